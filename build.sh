@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Set-up and build for Bulwark.
+#   ./build.sh run [bulwark flags...]   install what is missing, build, start the game
+#   ./build.sh test                     install what is missing, build, run every test
+# Environment: BUILD_DIR (default build), BUILD_TYPE (default RelWithDebInfo),
+#              SANITIZE=1 for an AddressSanitizer + UBSan build.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+missing_packages() {
+  local pkg
+  while read -r pkg; do
+    [ -z "$pkg" ] && continue
+    case "$pkg" in \#*) continue ;; esac
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || echo "$pkg"
+  done < deps/debian.txt
+}
+
+install_missing() {
+  local missing
+  missing=$(missing_packages | tr '\n' ' ')
+  [ -z "${missing// /}" ] && return 0
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      sudo="sudo"
+    else
+      echo "Missing Debian packages. Install them as root with:" >&2
+      echo "  apt-get install -y --no-install-recommends $missing" >&2
+      exit 1
+    fi
+  fi
+  echo "Installing: $missing"
+  $sudo apt-get update
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+}
+
+build() {
+  local dir="${BUILD_DIR:-build}" type="${BUILD_TYPE:-RelWithDebInfo}"
+  local extra=()
+  [ "${SANITIZE:-0}" = "1" ] && extra+=(-DBULWARK_SANITIZE=ON)
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "${extra[@]}" >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+}
+
+verb="${1:-}"
+[ $# -gt 0 ] && shift
+case "$verb" in
+  run)
+    install_missing
+    build
+    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && ! printf '%s\n' "$@" | grep -q -- '--headless'; then
+      echo "No display found: run headless with ./build.sh run --headless --frames 900 --autoplay, or start an X server (e.g. xvfb-run ./build.sh run)." >&2
+      exit 1
+    fi
+    exec "${BUILD_DIR:-build}/app/bulwark" "$@"
+    ;;
+  test)
+    install_missing
+    build
+    cd "${BUILD_DIR:-build}"
+    ctest --output-on-failure -j "$(nproc)"
+    ;;
+  deps)
+    install_missing
+    ;;
+  *)
+    echo "usage: $0 run [bulwark flags...] | test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,39 @@
+#include "engine/app/Log.h"
+
+#include <cstdio>
+
+#include "engine/app/Application.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Log::Log() : debugEnabled_(Application::isDebugBuild) {}
+
+void Log::Debug(std::string_view line) {
+  if (debugEnabled_) Write(Level::Debug, line);
+}
+
+void Log::Error(std::string_view line) { Write(Level::Error, line); }
+
+bool Log::Contains(std::string_view text) const {
+  for (const auto& line : captured_)
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+void Log::Write(Level level, std::string_view line) {
+  if (capturing_) captured_.emplace_back(line);
+  if (sink_) {
+    sink_(level, line);
+    return;
+  }
+  std::fprintf(stderr, "%s%.*s\n", level == Level::Error ? "error: " : "", static_cast<int>(line.size()), line.data());
+}
+
+Log& Log::Current() {
+  if (Scene* scene = Scene::Current()) return scene->log;
+  static Log fallback;
+  return fallback;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Two tiers: debug lines (a debug build's chatter, off in release unless switched on)
+// and error lines (always written). Tests capture both.
+class Log {
+public:
+  enum class Level { Debug, Error };
+  using Sink = std::function<void(Level, std::string_view)>;
+
+  Log();
+
+  void Debug(std::string_view line);
+  void Error(std::string_view line);
+
+  bool debugEnabled() const { return debugEnabled_; }
+  void SetDebugEnabled(bool on) { debugEnabled_ = on; }
+
+  // Replaces stderr as the destination; an empty sink restores stderr.
+  void SetSink(Sink sink) { sink_ = std::move(sink); }
+
+  // Keeps every line in memory (for tests) in addition to the sink.
+  void StartCapture() { capturing_ = true; }
+  const std::vector<std::string>& captured() const { return captured_; }
+  bool Contains(std::string_view text) const;
+
+  // The current scene's log, or a process-wide fallback when no scene runs.
+  static Log& Current();
+
+private:
+  void Write(Level level, std::string_view line);
+
+  bool debugEnabled_;
+  bool capturing_ = false;
+  Sink sink_;
+  std::vector<std::string> captured_;
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+#include <vector>
+
+#include "engine/scene/Ref.h"
+#include "engine/time/Task.h"
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+class Transform;
+
+// A behaviour attached to a scene object. Hooks, in the order they can run:
+//   Awake (first activation only) -> OnEnable -> Start (once, before the first Update)
+//   -> Update / LateUpdate each frame -> OnDisable (deactivation, tasks stopped first)
+//   -> OnDestroy. Nothing runs while the object is inactive in the hierarchy.
+class Component : public RefTarget {
+public:
+  Component() = default;
+  virtual ~Component();
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnContactEnter(SceneObject& /*other*/) {}
+  virtual void OnContactExit(SceneObject& /*other*/) {}
+  virtual void OnAppPause(bool /*paused*/) {}
+
+  // Per-frame calls and contacts skip a disabled component; its hooks still run.
+  bool enabled = true;
+
+  SceneObject& gameObject() const { return *object_; }
+  Transform& transform() const;
+  Scene& scene() const;
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+
+  // Runs the task at once until its first wait. Refused (the task is dropped, a debug
+  // line is written) while the object is inactive. Returns empty when it already ended.
+  TaskHandle StartTask(Task task);
+  void StopTask(TaskHandle task);
+  void StopAllTasks();
+  size_t runningTaskCount() const { return tasks_.size(); }
+
+  Ref<Component> ref() const { return MakeRef(const_cast<Component*>(this)); }
+
+  // Bookkeeping used by the scheduler.
+  void AdoptTask(TaskHandle h) { tasks_.push_back(h); }
+  void ReleaseTask(TaskHandle h);
+  bool OwnsTask(TaskHandle h) const;
+
+private:
+  friend class SceneObject;
+  friend class Scene;
+  friend class UpdateList;
+
+  SceneObject* object_ = nullptr;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;          // between OnEnable and OnDisable
+  bool pendingStart_ = false;
+  int updateIndex_ = -1;
+  std::vector<TaskHandle> tasks_;
+};
+
+}  // namespace engine

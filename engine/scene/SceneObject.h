@@ -1,0 +1,125 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+// A node of the scene: hierarchy, activation, components and a transform, nothing more.
+//
+// Activation order: when an object becomes active in the hierarchy, it and its subtree
+// are notified parent first, children in order, each object's components in the order
+// they were added (Awake on the first activation, then OnEnable). On deactivation the
+// walk runs backwards: children in reverse before their parent, components in reverse
+// (tasks stopped, then OnDisable). A hook may change activation again; the walk then
+// skips every component whose state no longer matches, so hooks pair up exactly.
+class SceneObject : public RefTarget {
+public:
+  SceneObject(Scene& scene, std::string name);
+  ~SceneObject();
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+  bool dontDestroyOnLoad = false;  // kept across scene changes (one scene here, but recorded)
+  Transform transform{*this};
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  bool CompareTag(std::string_view t) const { return tag == t; }
+
+  SceneObject* parent() const { return parent_; }
+  size_t childCount() const { return children_.size(); }
+  SceneObject* Child(size_t index) const;
+  SceneObject* FindChild(std::string_view childName) const;
+  SceneObject* AddChild(std::string childName);
+  // Moves this object under newParent (nullptr: to the scene root).
+  void SetParent(SceneObject* newParent, bool worldPositionStays = true);
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  Scene& scene() const { return scene_; }
+  Ref<SceneObject> ref() const { return MakeRef(const_cast<SceneObject*>(this)); }
+
+  // The resource path of the template this object was built from, if any.
+  const std::string& templatePath() const { return templatePath_; }
+
+private:
+  friend class Scene;
+  friend class Resources;
+
+  void AttachComponent(std::unique_ptr<Component> component);
+  void RefreshHierarchyActivation();
+  void MarkSubtree(bool active);
+
+  Scene& scene_;
+  SceneObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyQueued_ = false;
+  std::string templatePath_;
+};
+
+template <class T, class... Args>
+T* SceneObject::AddComponent(Args&&... args) {
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  T* raw = component.get();
+  AttachComponent(std::move(component));
+  return raw;
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (T* own = GetComponent<T>()) return own;
+  for (const auto& child : children_)
+    if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+  return nullptr;
+}
+
+template <class T>
+void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return object_->GetComponent<T>();
+}
+
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return object_->GetComponentInChildren<T>(includeInactive);
+}
+
+}  // namespace engine

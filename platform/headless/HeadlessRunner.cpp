@@ -1,0 +1,19 @@
+#include "platform/headless/HeadlessRunner.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/time/FrameLoop.h"
+
+namespace platform {
+
+int64_t HeadlessRunner::Run(int64_t frames, const std::function<void(int64_t)>& afterFrame) {
+  engine::FrameLoop loop(scene_);
+  int64_t ran = 0;
+  while (ran < frames && !scene_.app.quitRequested()) {
+    loop.Frame(kFrameSeconds);
+    ++ran;
+    if (afterFrame) afterFrame(ran);
+  }
+  return ran;
+}
+
+}  // namespace platform
