@@ -90,6 +90,11 @@ public:
   explicit ScriptedInput(const Time& time) : time_(time) {}
   // Events may be added in any order; those of one frame keep the order they were added.
   void Add(Event event);
+  void PointerDown(int64_t frame, glm::vec2 at) { Add({frame, Kind::PointerDown, at, {}, 0}); }
+  void PointerMove(int64_t frame, glm::vec2 at) { Add({frame, Kind::PointerMove, at, {}, 0}); }
+  void PointerUp(int64_t frame, glm::vec2 at) { Add({frame, Kind::PointerUp, at, {}, 0}); }
+  void Back(int64_t frame) { Add({frame, Kind::Back, {}, {}, 0}); }
+  void Axis(int64_t frame, std::string name, float value) { Add({frame, Kind::Axis, {}, std::move(name), value}); }
   void Poll(Input& input) override;
 
 private:

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/SingletonComponent.h"
+
+using namespace engine;
+
+namespace {
+
+class Manager : public SingletonComponent<Manager> {};
+class OtherManager : public SingletonComponent<OtherManager> {};
+
+TEST(Singleton, NoneInTheSceneCreatesOneOnANamedObjectThatSurvives) {
+  Scene scene;
+  Manager* m = Manager::Instance();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->gameObject().name, "(SINGLETON) Manager");
+  EXPECT_TRUE(m->gameObject().dontDestroyOnLoad);
+  EXPECT_EQ(Manager::Instance(), m);
+  std::vector<Manager*> all;
+  scene.FindObjectsOfType(all);
+  EXPECT_EQ(all.size(), 1u);
+}
+
+TEST(Singleton, OneInTheSceneIsReturnedWithoutBeingMarked) {
+  Scene scene;
+  Manager* placed = scene.CreateObject("managers")->AddComponent<Manager>();
+  EXPECT_EQ(Manager::Instance(), placed);
+  EXPECT_FALSE(placed->gameObject().dontDestroyOnLoad);
+}
+
+TEST(Singleton, TwoInTheSceneReturnTheFirstFoundMarkedAndNeverTheOther) {
+  Scene scene;
+  Manager* first = scene.CreateObject("a")->AddComponent<Manager>();
+  Manager* second = scene.CreateObject("b")->AddComponent<Manager>();
+  EXPECT_EQ(Manager::Instance(), first);
+  EXPECT_TRUE(first->gameObject().dontDestroyOnLoad);
+  EXPECT_FALSE(second->gameObject().dontDestroyOnLoad);
+  EXPECT_EQ(Manager::Instance(), first);
+}
+
+TEST(Singleton, AfterAnyComponentOfTheTypeIsDestroyedInstanceGivesNothing) {
+  Scene scene;
+  Manager* kept = scene.CreateObject("a")->AddComponent<Manager>();
+  SceneObject* extra = scene.CreateObject("b");
+  extra->AddComponent<Manager>();
+  EXPECT_EQ(Manager::Instance(), kept);
+  scene.DestroyImmediate(extra);  // not the one handed out
+  EXPECT_EQ(Manager::Instance(), nullptr);
+  scene.CreateObject("c")->AddComponent<Manager>();
+  EXPECT_EQ(Manager::Instance(), nullptr) << "also when a new one is added later";
+  EXPECT_NE(OtherManager::Instance(), nullptr) << "other types are unaffected";
+}
+
+TEST(Singleton, StateBelongsToTheScene) {
+  {
+    Scene first;
+    first.DestroyImmediate(&Manager::Instance()->gameObject());
+    EXPECT_EQ(Manager::Instance(), nullptr);
+  }
+  Scene second;
+  EXPECT_NE(Manager::Instance(), nullptr) << "a new scene starts clean";
+}
+
+}  // namespace
