@@ -38,9 +38,9 @@ install_missing() {
 
 build() {
   local dir="${BUILD_DIR:-build}" type="${BUILD_TYPE:-RelWithDebInfo}"
-  local extra=()
-  [ "${SANITIZE:-0}" = "1" ] && extra+=(-DBULWARK_SANITIZE=ON)
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "${extra[@]}" >/dev/null
+  local sanitize=OFF
+  [ "${SANITIZE:-0}" = "1" ] && sanitize=ON
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DBULWARK_SANITIZE="$sanitize" >/dev/null
   cmake --build "$dir" -j "$(nproc)"
 }
 
