@@ -14,9 +14,9 @@ namespace {
 class Lifecycle : public ::testing::Test {
 protected:
   void Frame() { loop.Frame(1.0f / 30); }
+  std::vector<std::string> log;  // outlives the scene, whose teardown still writes to it
   Scene scene;
   engine::FrameLoop loop{scene};
-  std::vector<std::string> log;
 };
 
 TEST_F(Lifecycle, ActivationNotifiesParentFirstAndDeactivationChildrenFirst) {
