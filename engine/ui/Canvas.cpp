@@ -1,0 +1,42 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+glm::vec2 Canvas::screenSize() const { return scene().System<Input>().screenSize; }
+
+float Canvas::scaleFactor() const {
+  const glm::vec2 screen = screenSize();
+  if (!(screen.x > 0.0f && screen.y > 0.0f) || !(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f))
+    return 0.0f;
+  const glm::vec2 ratio = screen / referenceResolution;
+  if (scaleMode == ScaleMode::Expand) return std::min(ratio.x, ratio.y);
+  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  return std::exp2(std::log2(ratio.x) * (1.0f - match) + std::log2(ratio.y) * match);
+}
+
+glm::vec2 Canvas::size() const {
+  const float k = scaleFactor();
+  return k > 0.0f ? screenSize() / k : referenceResolution;
+}
+
+glm::vec2 Canvas::ScreenToCanvas(glm::vec2 pixels) const {
+  const float k = scaleFactor();
+  return k > 0.0f ? pixels / k : glm::vec2(0.0f);
+}
+
+void Canvas::Awake() { RectTransform::Of(gameObject()); }
+
+void Canvas::OnEnable() { scene().System<UISystem>().Register(*this); }
+
+void Canvas::OnDisable() {
+  if (auto* ui = scene().FindSystem<UISystem>()) ui->Unregister(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+// The root of a UI tree. Layout is written in canvas units against a portrait reference
+// resolution and scaled to the screen (Input's screenSize) by one factor:
+//   Expand (default): scale = min(screenW / refW, screenH / refH). The whole reference
+//     area always fits on screen; the canvas grows along the other axis, so a layout
+//     anchored to the edges and the centre never falls off a wider or taller screen.
+//   MatchWidthOrHeight: scale = 2^lerp(log2(screenW / refW), log2(screenH / refH), match),
+//     0 matching the width, 1 the height, 0.5 in between.
+// Canvas (0, 0) is the screen's lower left corner: pixels = canvas units × scaleFactor.
+//
+// Drawing order is hierarchy order: a parent before its children, siblings in order, so a
+// later sibling is drawn over an earlier one and receives the pointer first. Canvases draw
+// in ascending sortingOrder, then in the order they went live; a disabled canvas is
+// neither drawn nor hit. Canvases do not nest: a canvas inside another's tree is not supported.
+class Canvas : public Component {
+public:
+  enum class ScaleMode { Expand, MatchWidthOrHeight };
+
+  glm::vec2 referenceResolution{1080.0f, 1920.0f};  // canvas units
+  ScaleMode scaleMode = ScaleMode::Expand;
+  float matchWidthOrHeight = 0.5f;  // MatchWidthOrHeight only: 0 width .. 1 height
+  int sortingOrder = 0;             // higher draws on top; read when the canvas goes live
+
+  float scaleFactor() const;  // pixels per canvas unit; 0 while the screen has no size
+  glm::vec2 size() const;     // the whole canvas in canvas units
+  glm::vec2 screenSize() const;
+  glm::vec2 ScreenToCanvas(glm::vec2 pixels) const;
+  glm::vec2 CanvasToScreen(glm::vec2 canvasPoint) const { return canvasPoint * scaleFactor(); }
+
+  // Calls fn(SceneObject&) for every object of this tree that is active in the hierarchy,
+  // in drawing order (back to front).
+  template <class Fn>
+  void ForEachInDrawOrder(Fn&& fn) const {
+    VisitBackToFront(gameObject(), fn);
+  }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+private:
+  template <class Fn>
+  static void VisitBackToFront(SceneObject& o, Fn& fn) {
+    if (!o.activeInHierarchy()) return;
+    fn(o);
+    for (size_t i = 0; i < o.childCount(); ++i) VisitBackToFront(*o.Child(i), fn);
+  }
+};
+
+}  // namespace engine

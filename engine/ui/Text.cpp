@@ -1,0 +1,25 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+float Text::pixelFontSize() const {
+  const auto* rt = GetComponent<RectTransform>();
+  if (!rt) return static_cast<float>(fontSize);
+  // The scales on the chain count too, so a label that pops with a scale tween grows.
+  const float chainScale = std::abs(rt->LocalToCanvas({0.0f, 1.0f}).y - rt->LocalToCanvas({0.0f, 0.0f}).y);
+  const Canvas* canvas = rt->canvas();
+  return static_cast<float>(fontSize) * chainScale * (canvas ? canvas->scaleFactor() : 1.0f);
+}
+
+Rect Text::screenRect() const {
+  const auto* rt = GetComponent<RectTransform>();
+  return rt ? rt->screenRect() : Rect{};
+}
+
+}  // namespace engine

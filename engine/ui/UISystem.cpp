@@ -1,0 +1,125 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/app/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+SceneObject* RaycastTree(SceneObject& o, glm::vec2 point) {
+  if (!o.activeInHierarchy()) return nullptr;
+  // Front to back: the last child is drawn last, so it is asked first.
+  for (size_t i = o.childCount(); i-- > 0;)
+    if (SceneObject* hit = RaycastTree(*o.Child(i), point)) return hit;
+  const Image* image = o.GetComponent<Image>();
+  if (!image || !image->raycastTarget || !image->enabled) return nullptr;
+  const auto* rt = o.GetComponent<RectTransform>();
+  return rt && rt->Contains(point) ? &o : nullptr;
+}
+
+template <class Handler>
+bool HasHandler(const SceneObject& o) {
+  for (const auto& c : o.components())
+    if (c->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) return true;
+  return false;
+}
+
+// The hit object or its nearest ancestor with a live handler of that kind.
+template <class Handler>
+Ref<SceneObject> FindReceiver(SceneObject* hit) {
+  for (SceneObject* o = hit; o; o = o->parent())
+    if (HasHandler<Handler>(*o)) return o->ref();
+  return {};
+}
+
+// Calls every live handler on the object. Indices, and fresh checks before each call,
+// because a handler may add components, switch its own object off or even destroy it.
+template <class Handler, class Call>
+void Send(const Ref<SceneObject>& target, Call call) {
+  if (!target) return;
+  const size_t count = target->components().size();
+  for (size_t i = 0; target && i < count && i < target->components().size(); ++i) {
+    Component* c = target->components()[i].get();
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* h = dynamic_cast<Handler*>(c)) call(*h);
+  }
+}
+
+}  // namespace
+
+UISystem::UISystem(Scene& scene) : scene_(scene), input_(scene.System<Input>()) {}
+
+void UISystem::Register(Canvas& canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) != canvases_.end()) return;
+  // After every canvas of the same or a lower sorting order: equal orders keep going-live order.
+  auto at = std::upper_bound(canvases_.begin(), canvases_.end(), canvas.sortingOrder,
+                             [](int order, const Canvas* c) { return order < c->sortingOrder; });
+  canvases_.insert(at, &canvas);
+}
+
+void UISystem::Unregister(Canvas& canvas) {
+  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &canvas), canvases_.end());
+}
+
+SceneObject* UISystem::Raycast(glm::vec2 screenPoint) const {
+  for (size_t i = canvases_.size(); i-- > 0;) {
+    if (!canvases_[i]->enabled) continue;  // a disabled canvas is neither drawn nor hit
+    if (SceneObject* hit = RaycastTree(canvases_[i]->gameObject(), screenPoint)) return hit;
+  }
+  return nullptr;
+}
+
+void UISystem::OnFrameBegin() {
+  const glm::vec2 position = input_.pointerPosition();
+  const bool held = input_.GetPointer();
+  if (input_.GetPointerDown()) {
+    if (press_.open) End(position);  // the earlier press was released within this frame
+    Begin(position);
+  } else if (press_.open && held && position != press_.lastPosition) {
+    Drag(position);
+  }
+  if (press_.open && !held) End(position);
+  if (!held) hovered_.reset();
+}
+
+PointerEvent UISystem::MakeEvent(glm::vec2 position, SceneObject* hit) const {
+  return {position, press_.pressPosition, position - press_.lastPosition, hit};
+}
+
+void UISystem::Begin(glm::vec2 position) {
+  SceneObject* hit = Raycast(position);
+  hovered_ = hit ? hit->ref() : Ref<SceneObject>();
+  press_.open = true;
+  press_.pressPosition = position;
+  press_.lastPosition = position;
+  press_.down = FindReceiver<IPointerDownHandler>(hit);
+  press_.drag = FindReceiver<IDragHandler>(hit);
+  press_.up = FindReceiver<IPointerUpHandler>(hit);
+  const PointerEvent event = MakeEvent(position, hit);
+  Send<IPointerDownHandler>(press_.down, [&](IPointerDownHandler& h) { h.OnPointerDown(event); });
+}
+
+void UISystem::Drag(glm::vec2 position) {
+  SceneObject* hit = Raycast(position);
+  hovered_ = hit ? hit->ref() : Ref<SceneObject>();
+  const PointerEvent event = MakeEvent(position, hit);
+  press_.lastPosition = position;
+  Send<IDragHandler>(press_.drag, [&](IDragHandler& h) { h.OnDrag(event); });
+}
+
+void UISystem::End(glm::vec2 position) {
+  SceneObject* hit = Raycast(position);
+  hovered_ = hit ? hit->ref() : Ref<SceneObject>();
+  const PointerEvent event = MakeEvent(position, hit);
+  // Closed before the call, so a handler that starts anything new sees no open press.
+  Press ended = press_;
+  press_ = {};
+  Send<IPointerUpHandler>(ended.up, [&](IPointerUpHandler& h) { h.OnPointerUp(event); });
+}
+
+}  // namespace engine
