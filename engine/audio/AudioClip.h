@@ -1,0 +1,39 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A sound held in memory as PCM. The whole game uses one format: signed 16-bit samples,
+// mono, 44100 frames a second, native byte order. A backend opens its device in that
+// format (converting to stereo itself if the device insists) and can hand the samples
+// over as they are. The samples never change after construction, so a backend may keep
+// a pointer into them for as long as it holds the clip.
+class AudioClip {
+public:
+  static constexpr int kSampleRate = 44100;  // frames a second
+  static constexpr int kChannels = 1;
+
+  AudioClip() = default;
+  AudioClip(std::string clipName, std::vector<int16_t> samples);
+
+  std::string name;
+
+  std::span<const int16_t> samples() const { return samples_; }
+  size_t sampleCount() const { return samples_.size(); }
+  size_t byteCount() const { return samples_.size() * sizeof(int16_t); }
+  float length() const;  // seconds
+
+private:
+  std::vector<int16_t> samples_;
+};
+
+// Clips are shared: the scene's clip arrays, the sources and a backend's cached chunk
+// all keep the same samples alive.
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+}  // namespace engine
