@@ -6,9 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "app/RunReport.h"
+#include "app/StartPresser.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Scene.h"
+#include "game/GameScene.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/sdl/SdlRunner.h"
 
 namespace {
 
@@ -24,7 +28,36 @@ struct Options {
   uint64_t seed = 1;
   std::string dataDir;
   bool debugLog = false;
+  bool start = false;
+  std::string report;
+  std::string window = "540x960";
+  bool fullscreen = false;
+  std::string screenshot;
+  int64_t atFrame = 1;
 };
+
+// "WxH" in pixels, each from 64 to 16384.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  char tail = 0;
+  return std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &tail) == 2 && width >= 64 && height >= 64 &&
+         width <= 16384 && height <= 16384;
+}
+
+// Plays in a window; where there is none to be had, one line says so and points to --headless.
+int RunWindowed(engine::Scene& scene, const Options& opt) {
+  platform::SdlRunner::Options window;
+  ParseWindowSize(opt.window, window.window.width, window.window.height);
+  window.window.fullscreen = opt.fullscreen;
+  window.screenshotPath = opt.screenshot;
+  window.screenshotFrame = opt.atFrame;
+  platform::SdlRunner runner(scene, window);
+  std::string error;
+  if (!runner.Open(error)) {
+    std::fprintf(stderr, "bulwark: cannot open a window: %s; run with --headless to play without one.\n", error.c_str());
+    return 2;
+  }
+  return runner.Run();
+}
 
 }  // namespace
 
@@ -37,6 +70,23 @@ int main(int argc, char** argv) {
   cli.add_option("--seed", opt.seed, "Seed of the run's random source");
   cli.add_option("--data-dir", opt.dataDir, "Where settings and logs are kept (default $XDG_DATA_HOME/bulwark)");
   cli.add_flag("--debug-log", opt.debugLog, "Write debug log lines (on by default in a debug build)");
+  cli.add_flag("--start", opt.start, "Press the main menu's start button once the boot has ended");
+  cli.add_option("--report", opt.report, "Write a JSON summary of the run to FILE at exit");
+  auto* headless = cli.get_option("--headless");
+  cli.add_option("--window", opt.window, "Window size in pixels, WxH (default 540x960)")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            int w = 0, h = 0;
+            return ParseWindowSize(text, w, h) ? std::string() : "expected WxH, e.g. 540x960";
+          },
+          "WxH"))
+      ->excludes(headless);
+  cli.add_flag("--fullscreen", opt.fullscreen, "Play full screen")->excludes(headless);
+  auto* screenshot = cli.add_option("--screenshot", opt.screenshot, "Write a frame as PNG to FILE and exit (fixed 1/30 s frames)")
+                         ->excludes(headless);
+  cli.add_option("--at-frame", opt.atFrame, "The frame --screenshot writes (default 1)")
+      ->check(CLI::PositiveNumber)
+      ->needs(screenshot);
   CLI11_PARSE(cli, argc, argv);
 
   const std::filesystem::path dataDir = opt.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(opt.dataDir);
@@ -47,13 +97,20 @@ int main(int argc, char** argv) {
   if (opt.debugLog) scene.log.SetDebugEnabled(true);
   if (ec) scene.log.Error("cannot create the data directory " + dataDir.string() + ": " + ec.message());
   scene.SetSettings(std::make_unique<engine::SettingsStore>(scene.log, (dataDir / "settings.sqlite3").string()));
+  const game::GameScene::Handles handles = game::GameScene::Build(scene);
+  StartPresser presser(*handles.uiManager);
+  if (opt.start) scene.System<engine::Input>().SetSource(&presser);
 
-  if (!opt.headless) {
-    std::fprintf(stderr, "This build has no window backend yet; run with --headless.\n");
-    return 2;
-  }
+  if (!opt.headless) return RunWindowed(scene, opt);
   platform::HeadlessRunner runner(scene);
   const int64_t ran = runner.Run(opt.frames);
   std::printf("ran %lld frames\n", static_cast<long long>(ran));
+  if (!opt.report.empty()) {
+    std::string error;
+    if (!RunReport::Write(opt.report, RunReport::Build(scene, ran), error)) {
+      std::fprintf(stderr, "error: %s\n", error.c_str());
+      return 1;
+    }
+  }
   return 0;
 }

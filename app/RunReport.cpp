@@ -1,0 +1,48 @@
+#include "app/RunReport.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Scene.h"
+#include "game/core/GameManager.h"
+#include "game/core/StageManager.h"
+#include "game/core/UpgradeManager.h"
+#include "game/ui/UIManager.h"
+
+std::string RunReport::Build(engine::Scene& scene, int64_t framesRun) {
+  nlohmann::json report;
+  report["frames"] = framesRun;
+  game::UIManager* ui = scene.FindObjectOfType<game::UIManager>(true);
+  report["booted"] = ui && ui->bootFinished();
+  if (auto* stage = scene.FindObjectOfType<game::StageManager>(true)) report["stage"] = stage->stageCount;
+  if (auto* gm = scene.FindObjectOfType<game::GameManager>(true)) {
+    report["coins"] = gm->coin;
+    report["score"] = gm->score;
+    report["scorePlayer"] = gm->scorePlayer;
+    report["highScore"] = gm->highScore;
+    report["gameRunning"] = gm->isGameStarted;
+    report["gameEnded"] = gm->isGameEnded;
+  }
+  if (ui && ui->upgradeManager) {
+    report["upgrades"] = {{"shieldCapacity", ui->upgradeManager->sCapacityLevel},
+                          {"shieldRecover", ui->upgradeManager->sRecoverLevel},
+                          {"barrierDuration", ui->upgradeManager->bDurationLevel}};
+  }
+  return report.dump(2) + "\n";
+}
+
+bool RunReport::Write(const std::string& path, const std::string& json, std::string& error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    error = "cannot open " + path + " for writing";
+    return false;
+  }
+  out << json;
+  out.close();
+  if (!out) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,20 @@
+#include "app/StartPresser.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/UIMainMenu.h"
+#include "game/ui/UIManager.h"
+
+void StartPresser::Poll(engine::Input& input) {
+  if (!ui_.bootFinished() || step_ >= 4) return;
+  auto* menu = ui_.mainMenu ? ui_.mainMenu->GetComponent<game::UIMainMenu>() : nullptr;
+  auto* rect = menu && menu->startButton ? menu->startButton->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return;
+  const glm::vec2 at = rect->screenRect().center();
+  switch (step_++) {
+    case 0: input.PressPointer(at); break;
+    case 1: input.ReleasePointer(at); break;
+    case 2: input.PressPointer(at); break;  // past the tutorial card
+    case 3: input.ReleasePointer(at); break;
+  }
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/app/Input.h"
+
+namespace game {
+class UIManager;
+}
+
+// Presses the main menu's start button once the boot has ended, through the pointer,
+// as a person would; then taps once more to get past the tutorial. For `--start`.
+class StartPresser : public engine::InputSource {
+public:
+  explicit StartPresser(game::UIManager& ui) : ui_(ui) {}
+  void Poll(engine::Input& input) override;
+
+private:
+  game::UIManager& ui_;
+  int step_ = 0;
+};

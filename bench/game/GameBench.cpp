@@ -1,0 +1,60 @@
+// Whole-game costs on the real scene, headless: the boot, and a frame of play with every
+// pool in use.
+#include <benchmark/benchmark.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "bench/support/AllocationCounter.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/FrameLoop.h"
+#include "game/GameScene.h"
+#include "game/core/GameManager.h"
+#include "game/ui/UIManager.h"
+#include "game/world/ResourceManager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 30;
+
+// CPU time of building the scene and running every frame of the boot.
+void BM_Boot(benchmark::State& state) {
+  int64_t frames = 0;
+  for (auto _ : state) {
+    engine::Scene scene;
+    engine::FrameLoop loop(scene);
+    auto handles = game::GameScene::Build(scene);
+    while (!handles.uiManager->bootFinished()) {
+      loop.Frame(kFrame);
+      ++frames;
+    }
+    benchmark::DoNotOptimize(handles.gameManager);
+  }
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_Boot)->Unit(benchmark::kMillisecond);
+
+// A frame of play with all 42 robots, 49 bullets and 3 boss bullets handed out.
+void BM_PlayFrameWithFullPools(benchmark::State& state) {
+  engine::Scene scene;
+  engine::FrameLoop loop(scene);
+  auto handles = game::GameScene::Build(scene);
+  while (!handles.uiManager->bootFinished()) loop.Frame(kFrame);
+  handles.gameManager->StartGame();
+  auto* rm = game::ResourceManager::Instance();
+  const glm::quat none(1, 0, 0, 0);
+  for (int key = 1; key <= 7; ++key) {
+    for (int i = 0; i < 6; ++i) rm->SpawnEnemy(key, {(i % 2 ? -6.0f : 6.0f), 0, 20.0f + 8 * i}, none);
+    for (int i = 0; i < 7; ++i) rm->SpawnBullet(key, {0, 1, 10.0f + 5 * i}, none);
+  }
+  for (int i = 0; i < 3; ++i) rm->SpawnBossBullet({0, 1, 30.0f + i}, none);
+  for (int i = 0; i < 10; ++i) loop.Frame(kFrame);
+  const size_t before = bench_support::Allocations();
+  for (auto _ : state) loop.Frame(kFrame);
+  state.counters["allocs/frame"] = benchmark::Counter(
+      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_PlayFrameWithFullPools)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

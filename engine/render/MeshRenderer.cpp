@@ -1,0 +1,16 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/RenderWorld.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+void MeshRenderer::OnEnable() { scene().System<RenderWorld>().Add(*this); }
+void MeshRenderer::OnDisable() { scene().System<RenderWorld>().Remove(*this); }
+
+MeshRenderer::~MeshRenderer() {
+  if (worldIndex_ >= 0)
+    if (auto* world = scene().FindSystem<RenderWorld>()) world->Remove(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "game/GameScene.h"
+
+#include "engine/app/Input.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/MathUtil.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "game/actors/Vanish.h"
+#include "game/content/StageTable.h"
+#include "game/content/UiTemplates.h"
+#include "game/content/WorldTemplates.h"
+#include "game/core/GameManager.h"
+#include "game/core/StageManager.h"
+#include "game/core/UpgradeManager.h"
+#include "game/effects/CameraMovement.h"
+#include "game/effects/ParticleManager.h"
+#include "game/effects/SoundManager.h"
+#include "game/services/AdsManager.h"
+#include "game/ui/UIManager.h"
+#include "game/world/ResourceManager.h"
+
+namespace game {
+
+namespace {
+
+// The puff shown where a robot or a boss is put into play; the stage manager clones it.
+void BuildSpawnDust(engine::SceneObject& dust) {
+  auto* puff = dust.AddComponent<engine::ParticleSystem>();
+  puff->burstCount = 24;
+  puff->minSpeed = 1.5f;
+  puff->maxSpeed = 4.0f;
+  puff->spread = 70;
+  puff->startSize = 1.2f;
+  puff->endSize = 0.2f;
+  puff->startColor = {0.75f, 0.85f, 1.0f, 0.8f};
+  puff->endColor = {0.4f, 0.5f, 0.8f, 0.0f};
+  puff->gravity = {0, -2.0f, 0};
+  dust.transform.SetLocalEulerAngles({-90, 0, 0});  // puffs upwards
+  dust.AddComponent<Vanish>();
+}
+
+}  // namespace
+
+GameScene::Handles GameScene::Build(engine::Scene& scene) {
+  RegisterUiTemplates(scene.resources);
+  RegisterWorldTemplates(scene.resources);
+  RegisterStageTable(scene.resources);
+  scene.resources.Register("Prefabs/Particles/SpawnDust", BuildSpawnDust, false);
+  // Input first, so that every frame begins with the frame's input.
+  scene.System<engine::Input>();
+  scene.System<engine::UISystem>();
+
+  Handles h;
+  engine::SceneObject* sun = scene.CreateObject("Sun");
+  sun->transform.SetEulerAngles({50, -30, 0});
+  sun->AddComponent<engine::Light>();
+
+  h.mainCamera = scene.CreateObject("MainCamera");
+  h.mainCamera->AddComponent<engine::Camera>();
+  h.mainCamera->AddComponent<CameraMovement>();
+  h.mainCamera->transform.localPosition = {-5.0f, 4.0f, 8.0f};
+  engine::SceneObject* loadingCamera = scene.CreateObject("LoadingCamera");
+  auto* loadingView = loadingCamera->AddComponent<engine::Camera>();
+  loadingView->depth = 1;
+  loadingView->clearColor = {0.04f, 0.06f, 0.14f};
+
+  h.canvas = scene.CreateObject("Canvas");
+  engine::RectTransform::Of(*h.canvas);
+  h.canvas->AddComponent<engine::Canvas>();
+
+  engine::SceneObject* bullets = scene.CreateObject("Bullets");
+  engine::SceneObject* enemies = scene.CreateObject("Enemies");
+  engine::SceneObject* playerRoot = scene.CreateObject("PlayerRoot");
+  engine::SceneObject* background = scene.CreateObject("Background");
+
+  engine::SceneObject* managers = scene.CreateObject("Managers");
+  h.adsManager = managers->AddComponent<AdsManager>();
+  h.gameManager = managers->AddComponent<GameManager>();
+  h.gameManager->adsManager = h.adsManager;
+  h.gameManager->cam = h.mainCamera;
+
+  auto* stage = scene.CreateObject("StageManager")->AddComponent<StageManager>();
+  stage->oriDust = scene.resources.Instantiate(scene.resources.Find("Prefabs/Particles/SpawnDust"), &stage->gameObject());
+
+  auto* resources = scene.CreateObject("ResourceManager")->AddComponent<ResourceManager>();
+  resources->bulletParent = bullets;
+  resources->enemyParent = enemies;
+  resources->playerParent = playerRoot;
+  resources->backgroundParent = background;
+
+  scene.CreateObject("ParticleManager")->AddComponent<ParticleManager>();
+
+  engine::SceneObject* soundObject = scene.CreateObject("SoundManager");
+  auto* sound = soundObject->AddComponent<SoundManager>();
+  sound->SFX = soundObject->AddChild("SFX")->AddComponent<engine::AudioSource>();
+  sound->BGM = soundObject->AddChild("BGM")->AddComponent<engine::AudioSource>();
+  sound->BGM->loop = true;
+
+  engine::SceneObject* uiObject = scene.CreateObject("UIManager");
+  uiObject->AddComponent<UpgradeManager>();
+  h.uiManager = uiObject->AddComponent<UIManager>();
+  h.uiManager->canvas = h.canvas;
+  h.uiManager->cameraLoading = loadingCamera;
+  return h;
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+
+namespace engine {
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+class AdsManager;
+class GameManager;
+class UIManager;
+
+// Builds the one scene of the game: the managers with their scene-set fields, the
+// canvas, the cameras, the light, the pool parents and the content. The boot starts by
+// itself with the first frame.
+class GameScene {
+public:
+  struct Handles {
+    GameManager* gameManager = nullptr;
+    UIManager* uiManager = nullptr;
+    AdsManager* adsManager = nullptr;
+    engine::SceneObject* canvas = nullptr;
+    engine::SceneObject* mainCamera = nullptr;
+  };
+
+  static Handles Build(engine::Scene& scene);
+};
+
+}  // namespace game

@@ -1,0 +1,318 @@
+#include "game/content/WorldTemplates.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "engine/physics/BoxBody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneObject.h"
+#include "game/actors/Bullet.h"
+#include "game/actors/Enemy.h"
+#include "game/actors/Player.h"
+#include "game/world/Spawner.h"
+
+namespace game {
+
+using engine::Material;
+using engine::PrimitiveType;
+using engine::SceneObject;
+
+namespace {
+
+// The look: flat low-poly shapes that glow in their weapon's colour.
+constexpr glm::vec3 RED{1.0f, 0.18f, 0.15f};
+constexpr glm::vec3 YELLOW{1.0f, 0.85f, 0.12f};
+constexpr glm::vec3 GREEN{0.2f, 1.0f, 0.35f};
+constexpr glm::vec3 BLUE{0.25f, 0.5f, 1.0f};
+constexpr glm::vec3 PURPLE{0.72f, 0.3f, 1.0f};
+constexpr glm::vec3 ORANGE{1.0f, 0.5f, 0.08f};
+constexpr glm::vec3 BOMB_DARK{0.12f, 0.12f, 0.15f};
+constexpr glm::vec3 BOSS_PINK{1.0f, 0.25f, 0.75f};
+constexpr glm::vec3 METAL{0.26f, 0.28f, 0.33f};
+constexpr glm::vec3 PLAYER_WHITE{0.92f, 0.95f, 1.0f};
+constexpr glm::vec3 PLAYER_CYAN{0.2f, 0.9f, 1.0f};
+
+constexpr glm::vec3 ORB_COLOURS[] = {RED, YELLOW, GREEN, BLUE, PURPLE};  // bullets of keys 1..5
+
+// Floor tiles: the track is 6 units wide between the robot sides (x from -3 to 3).
+constexpr float TILE_LENGTH = 70;  // units along z; the tiles lie 70 apart
+constexpr float TILE_WIDTH = 24;
+constexpr float TRACK_HALF_WIDTH = 3;
+
+// Player child layout (bound by index in the pools): 4 + k is spawner slot k + 1.
+constexpr float FIRST_SLOT_Z = 40;  // units ahead of the character
+constexpr float SLOT_STEP_Z = 4;
+// The boss stands ahead of where the character stops: the boss comes 15 units of
+// distance before the stage end, and the character runs 7 units for every 3 of distance.
+constexpr float BOSS_SPAWN_Z = 50;
+constexpr float AIM_HEIGHT = 1.3f;  // chest
+
+Material Glow(glm::vec3 colour, float glow = 0.6f, float alpha = 1.0f) {
+  return Material{colour, colour * glow, alpha};
+}
+Material Matte(glm::vec3 colour) { return Material{colour, glm::vec3(0.0f), 1.0f}; }
+
+glm::quat Pitch90() { return glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)); }  // +y onto +z
+
+SceneObject* Part(SceneObject& parent, std::string name, PrimitiveType type, glm::vec3 position, glm::vec3 scale,
+                  const Material& look) {
+  SceneObject* part = parent.AddChild(std::move(name));
+  part->transform.localPosition = position;
+  part->transform.localScale = scale;
+  part->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh(type), look);
+  return part;
+}
+
+SceneObject* Point(SceneObject& parent, std::string name, glm::vec3 position, bool active = true) {
+  SceneObject* point = parent.AddChild(std::move(name));
+  point->transform.localPosition = position;
+  point->SetActive(active);
+  return point;
+}
+
+engine::BoxBody* Body(SceneObject& object, glm::vec3 center, glm::vec3 size, bool trigger = false) {
+  auto* body = object.AddComponent<engine::BoxBody>();
+  body->center = center;
+  body->size = size;
+  body->isTrigger = trigger;
+  return body;
+}
+
+// A burst of sparks in `colour`, played each time its object is shown.
+SceneObject* Sparks(SceneObject& parent, std::string name, glm::vec3 position, glm::vec3 colour, int count) {
+  SceneObject* effect = Point(parent, std::move(name), position, false);
+  auto* sparks = effect->AddComponent<engine::ParticleSystem>();
+  sparks->burstCount = count;
+  sparks->maxParticles = count;
+  sparks->startColor = glm::vec4(colour, 1.0f);
+  sparks->endColor = glm::vec4(colour * 0.5f, 0.0f);
+  return effect;
+}
+
+// --- Robots -------------------------------------------------------------------------
+
+enum class Shape { Walker, Brute, Cone };
+
+struct RobotSpec {
+  EnemyWeapon weapon;
+  Enums::ENEMY kind;
+  EnemyHealth health;
+  Shape shape;
+  glm::vec3 accent;  // shell colour
+  glm::vec3 light;   // eyes and sparks
+  float size = 1;    // bosses are the same shapes, larger
+};
+
+// The shapes stand on y = 0 and face +z, which the robot turns towards the player.
+void BuildRobotShape(SceneObject& body, const RobotSpec& spec) {
+  const float s = spec.size;
+  const Material shell = Glow(spec.accent, 0.3f);
+  const Material metal = Matte(METAL);
+  const Material eye = Glow(spec.light, 1.6f);
+  switch (spec.shape) {
+    case Shape::Walker:
+      Part(body, "Torso", PrimitiveType::Box, glm::vec3(0, 1.1f, 0) * s, glm::vec3(0.9f, 1.0f, 0.6f) * s, shell);
+      Part(body, "Head", PrimitiveType::Box, glm::vec3(0, 1.85f, 0) * s, glm::vec3(0.6f, 0.45f, 0.5f) * s, metal);
+      Part(body, "Visor", PrimitiveType::Box, glm::vec3(0, 1.88f, 0.26f) * s, glm::vec3(0.45f, 0.12f, 0.04f) * s, eye);
+      Part(body, "LegL", PrimitiveType::Box, glm::vec3(-0.25f, 0.3f, 0) * s, glm::vec3(0.25f, 0.6f, 0.3f) * s, metal);
+      Part(body, "LegR", PrimitiveType::Box, glm::vec3(0.25f, 0.3f, 0) * s, glm::vec3(0.25f, 0.6f, 0.3f) * s, metal);
+      break;
+    case Shape::Brute:
+      Part(body, "Torso", PrimitiveType::Box, glm::vec3(0, 1.25f, 0) * s, glm::vec3(1.5f, 1.2f, 1.0f) * s, shell);
+      Part(body, "Head", PrimitiveType::Sphere, glm::vec3(0, 2.05f, 0.1f) * s, glm::vec3(0.55f) * s, metal);
+      Part(body, "Eye", PrimitiveType::Sphere, glm::vec3(0, 2.08f, 0.33f) * s, glm::vec3(0.2f) * s, eye);
+      Part(body, "LegL", PrimitiveType::Cylinder, glm::vec3(-0.45f, 0.33f, 0) * s, glm::vec3(0.4f, 0.66f, 0.4f) * s,
+           metal);
+      Part(body, "LegR", PrimitiveType::Cylinder, glm::vec3(0.45f, 0.33f, 0) * s, glm::vec3(0.4f, 0.66f, 0.4f) * s,
+           metal);
+      break;
+    case Shape::Cone:
+      Part(body, "Hull", PrimitiveType::Cone, glm::vec3(0, 0.65f, 0) * s, glm::vec3(1.0f, 1.3f, 1.0f) * s, shell);
+      Part(body, "Eye", PrimitiveType::Sphere, glm::vec3(0, 0.95f, 0.28f) * s, glm::vec3(0.3f) * s, eye);
+      Part(body, "Ring", PrimitiveType::Cylinder, glm::vec3(0, 0.2f, 0) * s, glm::vec3(1.2f, 0.12f, 1.2f) * s, metal);
+      break;
+  }
+  // The weapon on the right arm, along +z; rocket robots carry a launcher on the shoulder.
+  if (spec.weapon == EnemyWeapon::ROCKET) {
+    SceneObject* pod = Part(body, "Launcher", PrimitiveType::Cylinder, glm::vec3(0.75f, 1.9f, 0) * s,
+                            glm::vec3(0.35f, 0.9f, 0.35f) * s, Glow(ORANGE, 0.5f));
+    pod->transform.localRotation = Pitch90();
+  } else {
+    SceneObject* gun = Part(body, "Gun", PrimitiveType::Cylinder, glm::vec3(0.6f, 1.1f, 0.3f) * s,
+                            glm::vec3(0.18f, 0.7f, 0.18f) * s, metal);
+    gun->transform.localRotation = Pitch90();
+  }
+}
+
+void BuildRobot(SceneObject& root, const RobotSpec& spec) {
+  const float s = spec.size;
+  root.tag = "Enemy";
+  Body(root, glm::vec3(0, 1.1f, 0) * s, glm::vec3(1.4f, 2.2f, 1.2f) * s);
+  SceneObject* body = root.AddChild("Body");
+  BuildRobotShape(*body, spec);
+
+  auto* enemy = root.AddComponent<Enemy>();
+  enemy->enemyType = spec.kind;
+  enemy->bulletType = spec.weapon;
+  enemy->preHealth = spec.health;
+  enemy->body = body;
+  enemy->target = Point(root, "Target", glm::vec3(0, 1.2f, 0) * s);
+  enemy->muzzle = Point(root, "Muzzle", glm::vec3(0.6f, 1.1f, 0.75f) * s);
+  enemy->deadParticle = Sparks(root, "DeadParticle", glm::vec3(0, 1.0f, 0) * s, spec.light, 24);
+}
+
+void RegisterRobot(engine::Resources& resources, std::string path, RobotSpec spec) {
+  resources.Register(std::move(path), [spec](SceneObject& root) { BuildRobot(root, spec); });
+}
+
+// --- Bullets ------------------------------------------------------------------------
+
+// Bodies are a little larger than the glow so a deflection does not need a pixel hit.
+constexpr glm::vec3 BULLET_BODY{0.6f, 0.6f, 0.6f};
+
+Bullet* BulletRoot(SceneObject& root, const char* tag, glm::vec3 bodySize = BULLET_BODY) {
+  root.tag = tag;
+  Body(root, glm::vec3(0.0f), bodySize, true);
+  return root.AddComponent<Bullet>();
+}
+
+void BuildOrb(SceneObject& root, glm::vec3 colour, float diameter) {
+  BulletRoot(root, "Bullet");
+  Part(root, "Orb", PrimitiveType::Sphere, glm::vec3(0.0f), glm::vec3(diameter), Glow(colour, 1.4f));
+  Part(root, "Halo", PrimitiveType::Sphere, glm::vec3(0.0f), glm::vec3(diameter * 1.6f), Glow(colour, 1.0f, 0.35f));
+}
+
+// Rockets and bombs hit as hard as two bullets: tagged "Rocket".
+void BuildRocket(SceneObject& root) {
+  BulletRoot(root, "Rocket", glm::vec3(0.5f, 0.5f, 1.0f));
+  SceneObject* hull =
+      Part(root, "Hull", PrimitiveType::Cylinder, glm::vec3(0.0f), glm::vec3(0.3f, 0.8f, 0.3f), Glow(ORANGE, 0.6f));
+  hull->transform.localRotation = Pitch90();
+  SceneObject* nose =
+      Part(root, "Nose", PrimitiveType::Cone, glm::vec3(0, 0, 0.55f), glm::vec3(0.3f, 0.3f, 0.3f), Glow(ORANGE, 1.2f));
+  nose->transform.localRotation = Pitch90();
+  Part(root, "Flame", PrimitiveType::Sphere, glm::vec3(0, 0, -0.5f), glm::vec3(0.25f), Glow(YELLOW, 1.8f, 0.7f));
+}
+
+void BuildBomb(SceneObject& root) {
+  Bullet* bomb = BulletRoot(root, "Rocket", glm::vec3(0.8f));
+  Part(root, "Shell", PrimitiveType::Sphere, glm::vec3(0.0f), glm::vec3(0.7f), Matte(BOMB_DARK));
+  Part(root, "Band", PrimitiveType::Cylinder, glm::vec3(0.0f), glm::vec3(0.72f, 0.12f, 0.72f), Glow(RED, 1.2f));
+  SceneObject* blast = Point(root, "BombArea", glm::vec3(0.0f), false);
+  Part(*blast, "Blast", PrimitiveType::Sphere, glm::vec3(0.0f), glm::vec3(4.0f), Glow(ORANGE, 1.2f, 0.4f));
+  bomb->bombArea = blast;
+}
+
+// --- Floor tiles --------------------------------------------------------------------
+
+void BuildTile(SceneObject& root, glm::vec3 floor, glm::vec3 stripe, bool pylons) {
+  root.tag = "Ground";
+  // A slab below the floor surface: the passing-tile zone meets it, the robots on top do not.
+  Body(root, glm::vec3(0, -0.6f, 0), glm::vec3(TILE_WIDTH, 1.0f, TILE_LENGTH));
+  Part(root, "Floor", PrimitiveType::Box, glm::vec3(0, -0.25f, 0), glm::vec3(TILE_WIDTH, 0.5f, TILE_LENGTH),
+       Matte(floor));
+  Part(root, "Track", PrimitiveType::Box, glm::vec3(0, -0.2f, 0), glm::vec3(TRACK_HALF_WIDTH * 2, 0.42f, TILE_LENGTH),
+       Matte(floor * 0.7f));
+  for (float x : {-TRACK_HALF_WIDTH, TRACK_HALF_WIDTH})
+    Part(root, "LaneStripe", PrimitiveType::Box, glm::vec3(x, 0.02f, 0), glm::vec3(0.15f, 0.04f, TILE_LENGTH),
+         Glow(stripe, 1.5f));
+  for (float x : {-TILE_WIDTH * 0.5f + 0.2f, TILE_WIDTH * 0.5f - 0.2f})
+    Part(root, "Rail", PrimitiveType::Box, glm::vec3(x, 0.3f, 0), glm::vec3(0.4f, 0.6f, TILE_LENGTH),
+         Glow(stripe, 0.4f));
+  if (!pylons) return;
+  for (float z : {-TILE_LENGTH * 0.3f, TILE_LENGTH * 0.2f})
+    for (float x : {-11.0f, 11.0f}) {
+      Part(root, "Pylon", PrimitiveType::Box, glm::vec3(x, 1.5f, z), glm::vec3(0.6f, 3.0f, 0.6f), Matte(METAL));
+      Part(root, "PylonLight", PrimitiveType::Sphere, glm::vec3(x, 3.2f, z), glm::vec3(0.5f), Glow(stripe, 1.8f));
+    }
+}
+
+// --- Player -------------------------------------------------------------------------
+
+void BuildPlayer(SceneObject& root) {
+  root.tag = "Player";
+  Body(root, glm::vec3(0, 1.0f, 0), glm::vec3(0.8f, 2.0f, 0.8f));
+  auto* player = root.AddComponent<Player>();
+
+  // 0: the visible body
+  SceneObject* mesh = root.AddChild("Mesh");
+  Part(*mesh, "Torso", PrimitiveType::Capsule, glm::vec3(0, 0.85f, 0), glm::vec3(0.7f, 0.8f, 0.7f),
+       Glow(PLAYER_WHITE, 0.15f));
+  Part(*mesh, "Head", PrimitiveType::Sphere, glm::vec3(0, 1.95f, 0), glm::vec3(0.5f), Glow(PLAYER_WHITE, 0.15f));
+  Part(*mesh, "Visor", PrimitiveType::Box, glm::vec3(0, 1.97f, 0.2f), glm::vec3(0.36f, 0.12f, 0.14f),
+       Glow(PLAYER_CYAN, 1.6f));
+  player->meshPlayer = mesh;
+
+  Point(root, "BulletTarget", glm::vec3(0, AIM_HEIGHT, 0));           // 1
+  Point(root, "EnvironmentSpawn", glm::vec3(0, 0, TILE_LENGTH * 5));  // 2: where the far tile lies
+
+  // 3: the shield turns about the chest; its body is shown only while raised
+  SceneObject* pivot = Point(root, "ShieldPivot", glm::vec3(0, 1.2f, 0));
+  SceneObject* shield = Point(*pivot, "Shield", glm::vec3(0, 0, 1.3f), false);
+  shield->tag = "Shield";
+  Body(*shield, glm::vec3(0.0f), glm::vec3(3.0f, 2.4f, 0.4f), true);
+  Part(*shield, "Plate", PrimitiveType::Box, glm::vec3(0.0f), glm::vec3(3.0f, 2.4f, 0.08f),
+       Glow(PLAYER_CYAN, 1.0f, 0.45f));
+  player->shield = shield;
+  player->particle = Sparks(*pivot, "ShieldParticle", glm::vec3(0, 0, 1.3f), PLAYER_CYAN, 16);
+
+  // 4..9: spawner slots ahead of the character, off until a stage starts them
+  for (int k = 0; k < 6; ++k) {
+    SceneObject* slot =
+        Point(root, "Spawner" + std::to_string(k + 1), glm::vec3(0, 0, FIRST_SLOT_Z + SLOT_STEP_Z * k), false);
+    slot->AddComponent<Spawner>();
+  }
+
+  // 10: the immunity barrier; bullets meet it before the body and are sent back
+  SceneObject* barrier = Point(root, "ImmuneBarrier", glm::vec3(0.0f), false);
+  barrier->tag = "Shield";
+  Body(*barrier, glm::vec3(0, 1.0f, 0), glm::vec3(3.2f), true);
+  Part(*barrier, "Bubble", PrimitiveType::Sphere, glm::vec3(0, 1.0f, 0), glm::vec3(3.2f),
+       Glow(PLAYER_CYAN, 0.9f, 0.3f));
+  player->immuneObject = barrier;
+
+  Point(root, "BossSpawn", glm::vec3(0, 0, BOSS_SPAWN_Z));  // 11
+  player->deadParticle = Sparks(root, "DeadParticle", glm::vec3(0, 1.0f, 0), PLAYER_WHITE, 40);
+}
+
+}  // namespace
+
+void RegisterWorldTemplates(engine::Resources& resources) {
+  using K = Enums::ENEMY;
+  using H = EnemyHealth;
+  using W = EnemyWeapon;
+  const RobotSpec robots[] = {
+      {W::RED, K::LIGHT, H::ONE, Shape::Walker, RED, RED},
+      {W::YELLOW, K::HEAVY, H::TWO, Shape::Brute, YELLOW, YELLOW},
+      {W::GREEN, K::MINION, H::ONE, Shape::Cone, GREEN, GREEN},
+      {W::BLUE, K::HEAVY, H::THREE, Shape::Brute, BLUE, BLUE},
+      {W::PURPLE, K::LIGHT, H::ONE, Shape::Walker, PURPLE, PURPLE},
+      {W::ROCKET, K::HEAVY, H::TWO, Shape::Brute, ORANGE, ORANGE},
+      {W::BOMB, K::MINION, H::ONE, Shape::Cone, BOMB_DARK, RED},
+  };
+  for (const RobotSpec& spec : robots)
+    RegisterRobot(resources, "Prefabs/Enemy/Enemy" + std::to_string(static_cast<int>(spec.weapon)), spec);
+  RegisterRobot(resources, "Prefabs/Enemy/Boss", {W::RED, K::BOSS, H::FOUR, Shape::Brute, BOSS_PINK, BOSS_PINK, 2.4f});
+  RegisterRobot(resources, "Prefabs/Enemy/Boss_1", {W::BLUE, K::BOSS, H::FOUR, Shape::Walker, BLUE, PLAYER_CYAN, 2.6f});
+  RegisterRobot(resources, "Prefabs/Enemy/Boss_2", {W::GREEN, K::BOSS, H::FOUR, Shape::Cone, GREEN, YELLOW, 2.8f});
+
+  for (int k = 1; k <= 5; ++k) {
+    const glm::vec3 colour = ORB_COLOURS[k - 1];
+    resources.Register("Prefabs/Bullet/Bullet" + std::to_string(k),
+                       [colour](SceneObject& root) { BuildOrb(root, colour, 0.4f); });
+  }
+  resources.Register("Prefabs/Bullet/Bullet6", BuildRocket);
+  resources.Register("Prefabs/Bullet/Bullet7", BuildBomb);
+  resources.Register("Prefabs/Bullet/Boss_Bullet", [](SceneObject& root) { BuildOrb(root, BOSS_PINK, 0.75f); });
+
+  resources.Register("Prefabs/Environments",
+                     [](SceneObject& root) { BuildTile(root, glm::vec3(0.16f, 0.18f, 0.26f), PLAYER_CYAN, false); });
+  resources.Register("Prefabs/Environments2",
+                     [](SceneObject& root) { BuildTile(root, glm::vec3(0.2f, 0.16f, 0.26f), PURPLE, true); });
+  resources.Register("Prefabs/Player/Player", BuildPlayer);
+}
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#include "game/core/UpgradeManager.h"
+
+#include "engine/io/SettingsStore.h"
+#include "engine/scene/Scene.h"
+#include "game/core/GameManager.h"
+
+namespace game {
+
+void UpgradeManager::Init() {
+  auto& settings = scene().settings();
+  sCapacityLevel = settings.GetInt("SCapacityLevel", 1);
+  sRecoverLevel = settings.GetInt("SRecoverLevel", 1);
+  bDurationLevel = settings.GetInt("BDurationLevel", 1);
+  CostSCapacity();
+  CostSRecover();
+  CostBDuration();
+  barrierDuration = bDurationLevel * UP_BARRIERDURATION + PRE_BARRIERDURATION;
+  shieldCapacity = sCapacityLevel * UP_SHIELDCAPACITY + PRE_SHIELDCAPACITY;
+  shieldRecover = sRecoverLevel * UP_SHIELDRECOVER + PRE_SHIELDRECOVER;
+}
+
+bool UpgradeManager::Buy(const Track& track) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || gm->coin < track.cost) return false;  // never drive the coins negative
+  auto& settings = scene().settings();
+  gm->coin -= track.cost;
+  settings.SetInt("coin", gm->coin);
+  ++track.level;
+  // The same formula as at start-up, so a bought level reads the same after a restart.
+  track.value = track.base + track.level * track.step;
+  settings.SetInt(track.key, track.level);
+  track.cost = Price(track.level, track.priceFactor);
+  return true;
+}
+
+bool UpgradeManager::SCapacityUpgrade() {
+  return Buy({sCapacityLevel, currCostSCapacity, shieldCapacity, PRE_SHIELDCAPACITY, UP_SHIELDCAPACITY,
+              PRE_COST_SHIELDCAPACITY, "SCapacityLevel"});
+}
+
+bool UpgradeManager::SRecoverUpgrade() {
+  return Buy({sRecoverLevel, currCostSRecover, shieldRecover, PRE_SHIELDRECOVER, UP_SHIELDRECOVER,
+              PRE_COST_SHIELDRECOVER, "SRecoverLevel"});
+}
+
+bool UpgradeManager::BDurationUpgrade() {
+  return Buy({bDurationLevel, currCostBDuration, barrierDuration, PRE_BARRIERDURATION, UP_BARRIERDURATION,
+              PRE_COST_BARRIERDURATION, "BDurationLevel"});
+}
+
+void UpgradeManager::CostSCapacity() { currCostSCapacity = Price(sCapacityLevel, PRE_COST_SHIELDCAPACITY); }
+void UpgradeManager::CostSRecover() { currCostSRecover = Price(sRecoverLevel, PRE_COST_SHIELDRECOVER); }
+void UpgradeManager::CostBDuration() { currCostBDuration = Price(bDurationLevel, PRE_COST_BARRIERDURATION); }
+
+}  // namespace game

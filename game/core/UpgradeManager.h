@@ -1,0 +1,55 @@
+#pragma once
+#include "engine/scene/Component.h"
+
+namespace game {
+
+// Coins buy levels of three upgrades. Values follow base + level x step, prices
+// level^2 x 50. Lives on the screen manager's object; not a singleton.
+class UpgradeManager : public engine::Component {
+public:
+  static constexpr float PRE_SHIELDCAPACITY = 14.0f;
+  static constexpr float PRE_SHIELDRECOVER = 0.5f;   // charge per second
+  static constexpr float PRE_BARRIERDURATION = 1.0f; // seconds
+  static constexpr float UP_SHIELDCAPACITY = 0.2f;
+  static constexpr float UP_SHIELDRECOVER = 0.05f;
+  static constexpr float UP_BARRIERDURATION = 0.1f;
+  static constexpr int PRE_COST_SHIELDCAPACITY = 50;
+  static constexpr int PRE_COST_SHIELDRECOVER = 50;
+  static constexpr int PRE_COST_BARRIERDURATION = 50;
+
+  float shieldCapacity = 0;   // charge units; the battery drains 1.25 a second
+  float shieldRecover = 0;    // charge regained per second with the shield down
+  float shieldDegrade = 0;    // kept for the templates; nothing reads it
+  float barrierDuration = 0;  // seconds
+  int sCapacityLevel = 1;
+  int sRecoverLevel = 1;
+  int bDurationLevel = 1;
+  int currCostSCapacity = 0;
+  int currCostSRecover = 0;
+  int currCostBDuration = 0;
+
+  void Init();
+  // Each buys one level when the game controller's coins cover its price; otherwise
+  // nothing changes. Returns whether it bought.
+  bool SCapacityUpgrade();
+  bool SRecoverUpgrade();
+  bool BDurationUpgrade();
+  void CostSCapacity();
+  void CostSRecover();
+  void CostBDuration();
+
+private:
+  struct Track {
+    int& level;
+    int& cost;
+    float& value;
+    float base;
+    float step;
+    int priceFactor;
+    const char* key;
+  };
+  bool Buy(const Track& track);
+  static int Price(int level, int factor) { return level * level * factor; }
+};
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Button;
+}
+
+namespace game {
+
+// The revive offer: watch a rewarded advertisement to go on, or skip.
+class AdsReward : public engine::Component {
+public:
+  engine::Button* watchAds = nullptr;
+  engine::Button* skipAds = nullptr;
+
+  void Start() override;
+  void CheckReward();
+  void Skip();
+};
+
+}  // namespace game

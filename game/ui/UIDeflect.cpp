@@ -1,0 +1,22 @@
+#include "game/ui/UIDeflect.h"
+
+#include "engine/ui/Image.h"
+#include "game/core/GameManager.h"
+
+namespace game {
+
+void UIDeflect::OnEnable() {
+  GameManager* gm = GameManager::Instance();
+  const int combo = gm ? gm->combo : 0;
+  t = combo >= 4 ? (combo - 1) % 4 : combo;
+  if (t < 0 || t > 3) t = 0;
+  if (deflectImage) deflectImage->color = colorChange[static_cast<size_t>(t)];
+  StartTask(FadeIn());
+}
+
+engine::Task UIDeflect::FadeIn() {
+  co_await engine::RealSeconds(0.25f);
+  gameObject().SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Button;
+}
+
+namespace game {
+
+class UIManager;
+
+// Asks whether to quit the app; opened by the back key on the main menu.
+class UILeaveConfirmation : public engine::Component {
+public:
+  UIManager* UIM = nullptr;
+  engine::Button* no = nullptr;
+  engine::Button* yes = nullptr;
+
+  void StartInit();
+  void NoButtonClick();
+  void YesButtonClick();
+};
+
+}  // namespace game

@@ -1,0 +1,73 @@
+#include "game/ui/UIMainMenu.h"
+
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/sdk/Analytics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/actors/Player.h"
+#include "game/core/GameManager.h"
+#include "game/core/Progression.h"
+#include "game/core/StageManager.h"
+#include "game/core/UpgradeManager.h"
+#include "game/effects/SoundManager.h"
+#include "game/services/AdsManager.h"
+#include "game/ui/UIManager.h"
+#include "game/world/ResourceManager.h"
+
+namespace game {
+
+void UIMainMenu::StartInit() {
+  UIM = UIManager::Instance();
+  GM = GameManager::Instance();
+  SM = SoundManager::Instance();
+  if (startButton) startButton->onClick.AddListener([this] { StartClick(); });
+  if (sound) sound->onValueChanged.AddListener([this](bool on) { SoundClick(on); });
+  if (upgradeButton) upgradeButton->onClick.AddListener([this] { UpgradeButton(); });
+}
+
+void UIMainMenu::StartClick() {
+  if (!UIM || !GM) return;
+  if (GM->adsManager) GM->adsManager->ShowBanner();
+  UIM->isReward = true;
+  gameObject().SetActive(false);
+  if (UIM->inGame) UIM->inGame->SetActive(true);
+  if (!UIM->isTutorial) {
+    if (UIM->tutorialScreen) UIM->tutorialScreen->SetActive(true);  // it starts the game itself
+    UIM->isTutorial = true;
+  } else {
+    GM->StartGame();
+  }
+  GM->score = static_cast<float>(GM->stageCheck - GM->distanceTemp);
+  UIM->PauseCall();
+  UIM->CallCharge();
+  ResourceManager* rm = ResourceManager::Instance();
+  if (rm && rm->ply) rm->ply->CallMeshPlayer();
+  StageManager* stage = StageManager::Instance();
+  SendProgression(engine::ProgressionStatus::Start, stage ? stage->stageCount : 1);
+}
+
+void UIMainMenu::SoundClick(bool act) {
+  if (SM) {
+    if (SM->SFX) SM->SFX->mute = !act;
+    if (SM->BGM) SM->BGM->mute = !act;
+  }
+  scene().settings().SetInt("Music", act ? 0 : 1);
+}
+
+void UIMainMenu::UpgradeButton() {
+  if (SM) SM->PlayClickSound();
+  if (UIM) UIM->UIState(1);
+}
+
+void UIMainMenu::OnEnable() {
+  if (isFirst) isFirst = false;
+  StageManager* stage = StageManager::Instance();
+  if (stageLevel && stage) stageLevel->text = "Stage : " + std::to_string(stage->stageCount);
+  if (highScore && GM) highScore->text = std::to_string(GM->coin);
+}
+
+}  // namespace game

@@ -1,0 +1,288 @@
+#include "game/ui/UIManager.h"
+
+#include "engine/app/Input.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "game/actors/Player.h"
+#include "game/core/GameManager.h"
+#include "game/core/StageManager.h"
+#include "game/core/UpgradeManager.h"
+#include "game/effects/CameraMovement.h"
+#include "game/effects/ParticleManager.h"
+#include "game/effects/SoundManager.h"
+#include "game/services/AdsManager.h"
+#include "game/ui/UIGameplay.h"
+#include "game/ui/UILeaveConfirmation.h"
+#include "game/ui/UIMainMenu.h"
+#include "game/ui/UIPause.h"
+#include "game/ui/UIResult.h"
+#include "game/world/ResourceManager.h"
+
+namespace game {
+
+namespace {
+void SetActive(engine::SceneObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+}  // namespace
+
+bool UIManager::Shown(const engine::SceneObject* screen) { return screen && screen->activeInHierarchy(); }
+
+void UIManager::Start() { StartTask(UIStart()); }
+
+engine::Task UIManager::Load(std::string path, std::function<void(engine::SceneObject*)> act) {
+  engine::SceneObject* screen = engine::Instantiate(engine::Resources::Load(path), canvas);
+  co_await engine::NextPhysicsStep();
+  act(screen);
+}
+
+engine::Task UIManager::UIStart() {
+  SoundManager* sound = SoundManager::Instance();
+  if (sound) sound->MuteSFX();
+
+  const std::string ui = UI_PATH;
+  co_await Load(ui + "NewLoadingScreen", [this](engine::SceneObject* o) {
+    loadingScreen = o;
+    SetActive(o, true);
+  });
+  co_await Load(ui + "VirtualJoystick", [this](engine::SceneObject* o) {
+    virtualJoystick = o;
+    joystick = o ? o->GetComponent<engine::Joystick>() : nullptr;
+  });
+  co_await Load(ui + "HomeScreen", [this](engine::SceneObject* o) {
+    mainMenu = o;
+    SetActive(o, false);
+    UIMM = o ? o->GetComponent<UIMainMenu>() : nullptr;
+    if (UIMM) UIMM->StartInit();
+  });
+  co_await Load(ui + "Upgrade", [this](engine::SceneObject* o) {
+    upgradeScreen = o;
+    SetActive(o, false);
+  });
+  co_await Load(ui + "InGame", [this](engine::SceneObject* o) {
+    inGame = o;
+    SetActive(o, false);
+    UIG = o ? o->GetComponent<UIGameplay>() : nullptr;
+    if (UIG) {
+      UIG->StartInit();
+      battery = UIG->batteryShield;
+    }
+  });
+  co_await Load(ui + "PauseScreen", [this](engine::SceneObject* o) {
+    pauseScreen = o;
+    SetActive(o, false);
+    UIP = o ? o->GetComponent<UIPause>() : nullptr;
+    if (UIP) UIP->StartInit();
+  });
+  co_await Load(ui + "TutorialScreen", [this](engine::SceneObject* o) {
+    tutorialScreen = o;
+    SetActive(o, false);
+  });
+  co_await Load(ui + "ResultScreen", [this](engine::SceneObject* o) {
+    resultScreen = o;
+    SetActive(o, false);
+    UIR = o ? o->GetComponent<UIResult>() : nullptr;
+    if (UIR) UIR->StartInit();
+  });
+  co_await Load(ui + "LeaveConfirmation", [this](engine::SceneObject* o) {
+    leaveConfirmation = o;
+    SetActive(o, false);
+    UILC = o ? o->GetComponent<UILeaveConfirmation>() : nullptr;
+    if (UILC) UILC->StartInit();
+  });
+  co_await Load(ui + "FadeScreen", [this](engine::SceneObject* o) {
+    fadeScreen = o;
+    SetActive(o, false);
+  });
+  co_await Load(ui + "DeflectScreen", [this](engine::SceneObject* o) {
+    deflectScreen = o;
+    SetActive(o, false);
+  });
+  co_await Load(ui + "RewardedAds", [this](engine::SceneObject* o) {
+    rewardAds = o;
+    SetActive(o, false);
+  });
+
+  co_await GameManager::Instance()->PreLoad();
+  co_await StageManager::Instance()->PreLoad();
+  co_await ResourceManager::Instance()->PreLoad();
+  co_await ParticleManager::Instance()->PreLoad();
+
+  engine::SceneObject* icon = virtualJoystick ? virtualJoystick->Child(1) : nullptr;
+  iconJoystick = icon ? icon->GetComponent<engine::Image>() : nullptr;
+  upgradeManager = GetComponent<UpgradeManager>();
+  if (upgradeManager) {
+    upgradeManager->Init();
+    chargeShield = upgradeManager->shieldCapacity;
+    INCREMENT_BATTERY = upgradeManager->shieldRecover;
+  }
+  SetActive(mainMenu, true);
+  SetActive(inGame, false);
+  SetActive(loadingScreen, false);
+  SetActive(cameraLoading, false);
+  if (sound) sound->CallSFX();
+  const int music = scene().settings().GetInt("Music", 0);
+  if (UIMM && UIMM->sound) UIMM->sound->SetIsOn(music == 0);
+  if (sound) sound->PlayHomeSound();
+  bootFinished_ = true;
+}
+
+void UIManager::Update() {
+  BackKey();
+  Battery();
+}
+
+void UIManager::BackKey() {
+  if (!scene().System<engine::Input>().GetBackKeyDown()) return;
+  GameManager* gm = GameManager::Instance();
+  SoundManager* sound = SoundManager::Instance();
+  if (gm && gm->isGameStarted && !Shown(tutorialScreen) && !Shown(pauseScreen) && !gm->isGameEnded) {
+    if (UIG) UIG->PauseClick();
+  } else if (gm && Shown(pauseScreen) && gm->isGamePaused) {
+    if (UIP) UIP->ResumeClick();
+    if (sound) sound->UnpauseGameSound();
+  } else if (gm && gm->isGameEnded && Shown(resultScreen)) {
+    if (UIR) UIR->MainMenuClick();
+    if (sound) sound->PlayClickSound();
+  } else if (Shown(mainMenu) && !Shown(leaveConfirmation)) {
+    SetActive(mainMenu, false);
+    SetActive(leaveConfirmation, true);
+    if (sound) sound->PlayClickSound();
+    SetActive(fadeScreen, false);
+  } else if (Shown(leaveConfirmation) && !Shown(mainMenu)) {
+    SetActive(mainMenu, true);
+    SetActive(leaveConfirmation, false);
+    if (sound) sound->PlayClickSound();
+  }
+  if (curState == 1) {
+    if (sound) sound->PlayClickSound();
+    UIState(0);
+  }
+}
+
+void UIManager::Battery() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->isGameStarted || gm->isGamePaused || !upgradeManager) return;
+  const float capacity = upgradeManager->shieldCapacity;
+  if (chargeShield >= capacity) chargeShield = capacity;
+  const float dt = scene().time.deltaTime;
+  chargeShield += isCharge ? dt * INCREMENT_BATTERY : -dt * DECREMENT_BATTERY;
+  if (!battery) return;
+  if (battery->value() == 0) isCharge = true;  // empty: the shield is forced down
+  if (UIG) battery->SetValue(chargeShield / capacity);
+}
+
+void UIManager::UIState(int state) {
+  CameraMovement* camera = CameraMovement::Instance();
+  if (state == 1) {
+    if (camera) camera->UpgradeMovement();
+    SetActive(upgradeScreen, true);
+    SetActive(mainMenu, false);
+  } else if (state == 0) {
+    if (camera) camera->HomeMovement();
+    SetActive(mainMenu, true);
+    SetActive(upgradeScreen, false);
+  }
+  curState = state;
+}
+
+void UIManager::PauseCall() {
+  if (UIG && UIG->pauseButton) UIG->pauseButton->gameObject().SetActive(true);
+}
+
+void UIManager::PauseHide() {
+  if (UIG && UIG->pauseButton) UIG->pauseButton->gameObject().SetActive(false);
+}
+
+void UIManager::BugPause() { SetActive(pauseScreen, false); }
+
+void UIManager::EndGameScreen() {
+  SetActive(resultScreen, true);
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->adsManager) {
+    gm->adsManager->ShowInterstitial();
+    gm->adsManager->ShowBanner();
+  }
+  SetActive(inGame, false);
+}
+
+void UIManager::CallDeflect() { SetActive(deflectScreen, true); }
+void UIManager::HideResult() { SetActive(resultScreen, false); }
+void UIManager::HideMainmenu() { SetActive(inGame, false); }
+
+void UIManager::HideCombotxt() {
+  if (UIG) UIG->HideComboText();
+}
+
+void UIManager::CallJoystick() { SetActive(virtualJoystick, true); }
+void UIManager::KillJoystick() { SetActive(virtualJoystick, false); }
+
+void UIManager::CallVirtualJoystick() {
+  if (joystick) joystick->gameObject().SetActive(true);
+}
+
+void UIManager::ResetSlider() {
+  if (UIG && UIG->distance) UIG->distance->SetValue(0);
+}
+
+void UIManager::CallCharge() {
+  if (upgradeManager) chargeShield = upgradeManager->shieldCapacity;
+}
+
+void UIManager::inGameActive(bool check) { SetActive(inGame, check); }
+
+void UIManager::Retry() {
+  if (UIMM) UIMM->StartClick();
+}
+
+void UIManager::ForRetry() { StartTask(FadeRetry()); }
+
+engine::Task UIManager::CallFade() {
+  SetActive(fadeScreen, true);
+  co_await engine::Seconds(0.3f);
+  GameManager* gm = GameManager::Instance();
+  ResourceManager* rm = ResourceManager::Instance();
+  if (gm) gm->score = static_cast<float>(gm->stageCheck - gm->distanceTemp);
+  if (rm && rm->ply) rm->ply->CallMeshPlayer();
+  if (gm) {
+    gm->EndGame();
+    gm->scorePlayer = 0;
+  }
+  co_await engine::Seconds(0.2f);
+  SetActive(mainMenu, true);
+  HideResult();
+  SetActive(fadeScreen, false);
+}
+
+engine::Task UIManager::FadeRetry() {
+  SetActive(fadeScreen, true);
+  co_await engine::Seconds(0.5f);
+  GameManager* gm = GameManager::Instance();
+  ResourceManager* rm = ResourceManager::Instance();
+  SoundManager* sound = SoundManager::Instance();
+  if (rm) rm->DespawnEnemy();
+  if (sound) sound->PlayClickSound();
+  HideCombotxt();
+  PauseCall();
+  CallCharge();
+  CallJoystick();
+  SetActive(resultScreen, false);
+  SetActive(mainMenu, false);
+  SetActive(inGame, true);
+  if (gm && gm->adsManager) gm->adsManager->ShowBanner();
+  if (rm && rm->ply) rm->ply->CallMeshPlayer();
+  if (gm) {
+    gm->StartGame();
+    gm->score = static_cast<float>(gm->stageCheck - gm->distanceTemp);
+    gm->EndGame();
+    gm->scorePlayer = 0;
+  }
+  co_await engine::Seconds(0.45f);
+  if (gm) gm->StartGame();
+}
+
+}  // namespace game

@@ -1,0 +1,97 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/scene/SingletonComponent.h"
+#include "engine/time/Task.h"
+
+namespace engine {
+class Image;
+class Joystick;
+class Slider;
+}  // namespace engine
+
+namespace game {
+
+class UIGameplay;
+class UILeaveConfirmation;
+class UIMainMenu;
+class UIPause;
+class UIResult;
+class UpgradeManager;
+
+// The screen manager: owns the twelve screens, switches them for the rest of the game,
+// handles the back key, runs the two fades, and keeps the shield battery. Its boot task
+// builds the screens and runs the managers' preloads before anything is playable.
+class UIManager : public engine::SingletonComponent<UIManager> {
+public:
+  static constexpr const char* UI_PATH = "Prefabs/UI/";
+  static constexpr float DECREMENT_BATTERY = 1.25f;  // charge lost per second with the shield up
+
+  engine::SceneObject* canvas = nullptr;         // set by the scene: parent of every screen
+  engine::SceneObject* cameraLoading = nullptr;  // set by the scene: shows the loading screen
+  engine::SceneObject* mainMenu = nullptr;
+  engine::SceneObject* inGame = nullptr;
+  engine::SceneObject* pauseScreen = nullptr;
+  engine::SceneObject* resultScreen = nullptr;
+  engine::SceneObject* leaveConfirmation = nullptr;
+  engine::SceneObject* loadingScreen = nullptr;
+  engine::SceneObject* tutorialScreen = nullptr;
+  engine::SceneObject* fadeScreen = nullptr;
+  engine::SceneObject* deflectScreen = nullptr;
+  engine::SceneObject* virtualJoystick = nullptr;
+  engine::SceneObject* upgradeScreen = nullptr;
+  engine::SceneObject* rewardAds = nullptr;
+  engine::Image* iconJoystick = nullptr;
+  UIGameplay* UIG = nullptr;
+  engine::Joystick* joystick = nullptr;
+  UpgradeManager* upgradeManager = nullptr;
+  engine::Slider* battery = nullptr;
+  float chargeShield = 0;
+  bool isCharge = true;    // shield down, battery charging
+  bool isTutorial = false; // the tutorial has been shown in this run of the app
+  bool isReward = true;    // a revive may still be offered
+  float INCREMENT_BATTERY = 2;  // charge per second with the shield down; from the upgrades at boot
+
+  void Start() override;
+  void Update() override;
+
+  void UIState(int state);
+  void PauseCall();
+  void PauseHide();
+  void BugPause();
+  void EndGameScreen();
+  void CallDeflect();
+  void HideResult();
+  void HideMainmenu();
+  void HideCombotxt();
+  void CallJoystick();
+  void KillJoystick();
+  void CallVirtualJoystick();
+  void ResetSlider();
+  void CallCharge();
+  void inGameActive(bool check);
+  void Retry();
+  void ForRetry();
+  engine::Task CallFade();
+  engine::Task FadeRetry();
+  engine::Task Load(std::string path, std::function<void(engine::SceneObject*)> act);
+  engine::Task UIStart();
+
+  bool bootFinished() const { return bootFinished_; }
+  int curStateValue() const { return curState; }
+
+private:
+  void BackKey();
+  void Battery();
+  static bool Shown(const engine::SceneObject* screen);
+
+  UIResult* UIR = nullptr;
+  UIMainMenu* UIMM = nullptr;
+  UIPause* UIP = nullptr;
+  UILeaveConfirmation* UILC = nullptr;
+  int curState = 0;
+  bool bootFinished_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#include "game/ui/UIPause.h"
+
+#include "engine/sdk/Analytics.h"
+#include "engine/ui/Button.h"
+#include "game/core/GameManager.h"
+#include "game/core/Progression.h"
+#include "game/core/StageManager.h"
+#include "game/effects/SoundManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+void UIPause::StartInit() {
+  UIM = UIManager::Instance();
+  if (resume) resume->onClick.AddListener([this] { ResumeClick(); });
+  if (mainMenu) mainMenu->onClick.AddListener([this] { MainMenuClick(); });
+}
+
+void UIPause::ResumeClick() {
+  if (SoundManager* sound = SoundManager::Instance()) {
+    sound->UnpauseGameSound();
+    sound->PlayClickSound();
+  }
+  if (UIM && UIM->pauseScreen) UIM->pauseScreen->SetActive(false);
+  if (UIM && UIM->inGame) UIM->inGame->SetActive(true);
+  if (GameManager* gm = GameManager::Instance()) gm->isGamePaused = false;
+  scene().time.timeScale = 1;
+}
+
+void UIPause::MainMenuClick() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->UnpauseGameSound();
+  if (UIM) {
+    if (UIM->pauseScreen) UIM->pauseScreen->SetActive(false);
+    if (UIM->inGame) UIM->inGame->SetActive(false);
+    if (UIM->mainMenu) UIM->mainMenu->SetActive(true);
+  }
+  GameManager* gm = GameManager::Instance();
+  if (gm) {
+    gm->isGamePaused = false;
+    gm->EndGame();
+  }
+  scene().time.timeScale = 1;
+  if (gm) gm->score = static_cast<float>(gm->stageCheck - gm->distanceTemp);
+  if (UIM) UIM->KillJoystick();
+  StageManager* stage = StageManager::Instance();
+  SendProgression(engine::ProgressionStatus::Fail, stage ? stage->stageCount : 1, gm ? gm->score : 0.0f);
+}
+
+}  // namespace game

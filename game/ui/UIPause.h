@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Button;
+}
+
+namespace game {
+
+class UIManager;
+
+// The pause dialog: resume, or leave the game for the main menu.
+class UIPause : public engine::Component {
+public:
+  UIManager* UIM = nullptr;
+  engine::Button* resume = nullptr;
+  engine::Button* mainMenu = nullptr;
+
+  void StartInit();
+  void ResumeClick();
+  void MainMenuClick();
+};
+
+}  // namespace game

@@ -1,0 +1,86 @@
+#include "game/ui/UIResult.h"
+
+#include <string>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/actors/Player.h"
+#include "game/core/GameManager.h"
+#include "game/core/Progression.h"
+#include "game/core/StageManager.h"
+#include "game/effects/SoundManager.h"
+#include "game/ui/UIManager.h"
+#include "game/world/ResourceManager.h"
+
+namespace game {
+
+void UIResult::StartInit() {
+  UIM = UIManager::Instance();
+  GM = GameManager::Instance();
+  if (backToMenu) backToMenu->onClick.AddListener([this] { MainMenuClick(); });
+  if (retry) retry->onClick.AddListener([this] { Retry(); });
+}
+
+int UIResult::FinalScore() const { return GM ? GM->scorePlayer * GM->StageMultiplier() : 0; }
+
+bool UIResult::CreditOnce() {
+  if (credited_ || !GM) return false;
+  credited_ = true;
+  GM->SetCoin();
+  return true;
+}
+
+void UIResult::MainMenuClick() {
+  if (!CreditOnce()) return;  // the fade is already under way
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClickSound();
+  if (UIM) {
+    StartTask(UIM->CallFade());
+    if (UIM->pauseScreen) UIM->pauseScreen->SetActive(false);
+    if (UIM->inGame) UIM->inGame->SetActive(false);
+    UIM->HideCombotxt();
+  }
+}
+
+void UIResult::Retry() {
+  if (!CreditOnce()) return;
+  if (UIM) UIM->ForRetry();
+  StageManager* stage = StageManager::Instance();
+  SendProgression(engine::ProgressionStatus::Start, stage ? stage->stageCount : 1);
+}
+
+void UIResult::OnEnable() {
+  credited_ = false;
+  if (!GM) GM = GameManager::Instance();
+  if (!UIM) UIM = UIManager::Instance();
+  const float final = static_cast<float>(FinalScore());
+  if (UIM && UIM->iconJoystick) UIM->iconJoystick->gameObject().SetActive(false);
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayLoseSound();
+  scoreTemp = 0;
+  if (score) score->text = "0";
+  // Float division throughout: a final of 0 gives an infinite scoreTest and a step of 0.
+  scoreTest = time / final;
+  mult1 = scoreTest * 1000;
+  totalScoretest = 30 / mult1;
+  if (UIM) UIM->HideMainmenu();
+  StartTask(CallMesh());
+}
+
+void UIResult::Update() {
+  const int final = FinalScore();
+  if (scoreTemp < static_cast<float>(final)) {
+    if (score) score->text = std::to_string(static_cast<int>(scoreTemp));
+    scoreTemp += totalScoretest;  // once per frame, not scaled by frame time
+  } else if (score) {
+    score->text = std::to_string(final);
+  }
+}
+
+engine::Task UIResult::CallMesh() {
+  co_await engine::RealSeconds(0.25f);
+  ResourceManager* rm = ResourceManager::Instance();
+  if (rm && rm->ply) rm->ply->CallMeshPlayer();
+  if (UIM && UIM->fadeScreen) UIM->fadeScreen->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#include "game/ui/UIUpgrade.h"
+
+#include <string>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/core/UpgradeManager.h"
+#include "game/effects/SoundManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+void Write(engine::Text* label, const std::string& text) {
+  if (label) label->text = text;
+}
+void Pressable(engine::Button* button, bool yes) {
+  if (button) button->interactable = yes;
+}
+}  // namespace
+
+void UIUpgrade::Start() {
+  if (homeButton) homeButton->onClick.AddListener([this] { HomeButton(); });
+  if (shieldCapacity) shieldCapacity->onClick.AddListener([this] { ShieldCapacity(); });
+  if (shieldRecover) shieldRecover->onClick.AddListener([this] { ShieldRecoverSpeed(); });
+  if (immuneDuration) immuneDuration->onClick.AddListener([this] { ImmuneDuration(); });
+}
+
+void UIUpgrade::CheckIfUpgradeable() {
+  UIManager* ui = UIManager::Instance();
+  GameManager* gm = GameManager::Instance();
+  UpgradeManager* up = ui ? ui->upgradeManager : nullptr;
+  if (!gm || !up) return;
+  const int coins = gm->coin;
+  Write(coin, std::to_string(coins));
+  Pressable(immuneDuration, coins >= up->currCostBDuration);
+  Pressable(shieldCapacity, coins >= up->currCostSCapacity);
+  Pressable(shieldRecover, coins >= up->currCostSRecover);
+  Write(capacityText, std::to_string(up->currCostSCapacity));
+  Write(capacityLevelText, "LVL " + std::to_string(up->sCapacityLevel));
+  Write(recoverText, std::to_string(up->currCostSRecover));
+  Write(recoverLevelText, "LVL " + std::to_string(up->sRecoverLevel));
+  Write(immuneText, std::to_string(up->currCostBDuration));
+  Write(immuneLevelText, "LVL " + std::to_string(up->bDurationLevel));
+}
+
+void UIUpgrade::HomeButton() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClickSound();
+  if (UIManager* ui = UIManager::Instance()) ui->UIState(0);
+}
+
+template <class Purchase>
+void UIUpgrade::Buy(Purchase purchase) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClickSound();
+  UIManager* ui = UIManager::Instance();
+  if (ui && ui->upgradeManager) purchase(*ui->upgradeManager);
+  CheckIfUpgradeable();
+}
+
+void UIUpgrade::ShieldCapacity() {
+  Buy([](UpgradeManager& up) { up.SCapacityUpgrade(); });
+}
+void UIUpgrade::ShieldRecoverSpeed() {
+  Buy([](UpgradeManager& up) { up.SRecoverUpgrade(); });
+}
+void UIUpgrade::ImmuneDuration() {
+  Buy([](UpgradeManager& up) { up.BDurationUpgrade(); });
+}
+
+}  // namespace game

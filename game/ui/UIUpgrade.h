@@ -1,0 +1,40 @@
+#pragma once
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+// The upgrade screen: three upgrades with level, price and a buy button that is
+// pressable only while the coins cover the price.
+class UIUpgrade : public engine::Component {
+public:
+  engine::Button* homeButton = nullptr;
+  engine::Button* shieldCapacity = nullptr;
+  engine::Button* shieldRecover = nullptr;
+  engine::Button* immuneDuration = nullptr;
+  engine::Text* capacityText = nullptr;
+  engine::Text* recoverText = nullptr;
+  engine::Text* immuneText = nullptr;
+  engine::Text* capacityLevelText = nullptr;
+  engine::Text* recoverLevelText = nullptr;
+  engine::Text* immuneLevelText = nullptr;
+  engine::Text* coin = nullptr;
+
+  void Start() override;
+  void OnEnable() override { CheckIfUpgradeable(); }
+  void CheckIfUpgradeable();
+  void HomeButton();
+  void ShieldCapacity();
+  void ShieldRecoverSpeed();
+  void ImmuneDuration();
+
+private:
+  template <class Purchase>
+  void Buy(Purchase purchase);
+};
+
+}  // namespace game

@@ -1,0 +1,110 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/scene/SingletonComponent.h"
+#include "engine/time/Task.h"
+
+namespace game {
+
+class Player;
+class Spawner;
+
+// How many instances the loader makes for one pool key.
+struct EnemyStruct {
+  int32_t tag = 0;
+  int32_t size = 0;
+};
+struct BulletStruct {
+  int32_t tag = 0;
+  int32_t size = 0;
+};
+
+// Builds the play world once while the loading screen shows, then hands out pooled
+// instances. Every pool is a fixed ring served in strict rotation: a spawn takes the
+// front object and puts it straight back at the end, so when more are needed at once
+// than a key holds, the least recently spawned one is taken over. Nothing is created
+// or destroyed during play.
+class ResourceManager : public engine::SingletonComponent<ResourceManager> {
+public:
+  static constexpr int MAX_ENEMY_WEAPON = 7;   // pool keys 1..7 for enemies and for bullets
+  static constexpr int MAX_ENEMY_SPAWNER = 6;  // spawner slots
+  static constexpr const char* BULLET_PATH = "Prefabs/Bullet/";
+  static constexpr const char* ENEMY_PATH = "Prefabs/Enemy/";
+  static constexpr const char* PLAYER_PATH = "Prefabs/Player/";
+  static constexpr int ENEMY_COPIES = 6;   // per weapon key
+  static constexpr int BULLET_COPIES = 7;  // per weapon key
+  static constexpr int BOSS_BULLET_COPIES = 3;
+  static constexpr float TILE_LENGTH = 70;  // units along z between floor tiles
+
+  // Player children addressed by index (the player template's binding layout).
+  static constexpr size_t CHILD_BULLET_TARGET = 1;
+  static constexpr size_t CHILD_ENVIRONMENT_SPAWN = 2;
+  static constexpr size_t CHILD_FIRST_SPAWNER = 4;  // slots 1..6 are children 4..9
+  static constexpr size_t CHILD_BOSS_SPAWN = 11;
+
+  // Set by the scene builder.
+  engine::SceneObject* bulletParent = nullptr;
+  engine::SceneObject* enemyParent = nullptr;
+  engine::SceneObject* playerParent = nullptr;
+  engine::SceneObject* backgroundParent = nullptr;
+
+  engine::SceneObject* player = nullptr;
+  engine::SceneObject* environmentSpawn = nullptr;
+  engine::SceneObject* bossSpawn = nullptr;
+  std::array<engine::SceneObject*, 6> environment{};
+  std::array<engine::SceneObject*, 3> boss{};
+  std::array<engine::SceneObject*, MAX_ENEMY_SPAWNER> spwn{};
+  std::array<Spawner*, MAX_ENEMY_SPAWNER> spwnProp{};
+  engine::SceneObject* bulletTarget = nullptr;
+  Player* ply = nullptr;
+  std::vector<EnemyStruct> enemyPool;
+  std::vector<BulletStruct> bulletPool;
+  std::map<int, std::deque<engine::SceneObject*>> bulletDict;
+  std::map<int, std::deque<engine::SceneObject*>> enemyDict;
+  std::deque<engine::SceneObject*> bossBulletQueue;
+
+  engine::Task PreLoad();
+  engine::Task Init();
+  // Instantiates the template at `path` with no parent, waits one physics step, then
+  // hands the copy to `act`. A path that does not resolve is an error line and no call.
+  engine::Task Load(std::string path, std::function<void(engine::SceneObject*)> act);
+  engine::Task LoadEnemy(int type);
+  engine::Task LoadBullet();
+  engine::Task LoadBossBullet();
+
+  // Hand-outs: placed, rotated, activated, re-initialised; nullptr for a key without a
+  // pool. A non-null source becomes the bullet's shooter.
+  engine::SceneObject* SpawnBullet(int type, glm::vec3 pos, glm::quat rot, engine::SceneObject* source = nullptr);
+  engine::SceneObject* SpawnBossBullet(glm::vec3 pos, glm::quat rot, engine::SceneObject* source = nullptr);
+  engine::SceneObject* SpawnEnemy(int weapon, glm::vec3 pos, glm::quat rot);
+
+  // Despawns only deactivate, keeping every queue's order.
+  void DespawnBullet();
+  void DespawnEnemy();
+  void DespawnBossBullet();
+  void ResetPlayer();
+
+  void StartSpawner(int position, int weapon, float sec);
+  void DeactivateSpawner();
+  void SpawnBoss(int type);
+  void DespawnBoss();
+
+private:
+  using Queue = std::deque<engine::SceneObject*>;
+  // Loads `count` copies of `path`, each parked inactive under `parent` into `queue`.
+  engine::Task LoadCopies(std::string path, int count, engine::SceneObject* parent, Queue* queue);
+  engine::Task LoadBoss(std::string path, size_t index);
+  void FilePool(std::map<int, Queue>& dict, int key, Queue queue, const char* what);
+  static engine::SceneObject* Hand(Queue& queue, glm::vec3 pos, glm::quat rot, engine::SceneObject* source);
+  static void DeactivateAll(Queue& queue);
+};
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#include "platform/sdl/GlProgram.h"
+
+#include <epoxy/gl.h>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kPrelude =
+    "#version 330 core\n"
+    "precision highp float;\n";
+
+GLuint Compile(GLenum stage, const char* source, std::string& log) {
+  GLuint shader = glCreateShader(stage);
+  const char* parts[] = {kPrelude, source};
+  glShaderSource(shader, 2, parts, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return shader;
+  GLint length = 0;
+  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  log.assign(static_cast<size_t>(length > 1 ? length : 1), '\0');
+  glGetShaderInfoLog(shader, length, nullptr, log.data());
+  glDeleteShader(shader);
+  return 0;
+}
+
+}  // namespace
+
+GlProgram::~GlProgram() {
+  if (program_) glDeleteProgram(program_);
+}
+
+bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error) {
+  std::string log;
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
+  if (!vs) {
+    error = std::string(name) + " vertex shader: " + log;
+    return false;
+  }
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, log);
+  if (!fs) {
+    glDeleteShader(vs);
+    error = std::string(name) + " fragment shader: " + log;
+    return false;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (ok) return true;
+  GLint length = 0;
+  glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &length);
+  log.assign(static_cast<size_t>(length > 1 ? length : 1), '\0');
+  glGetProgramInfoLog(program_, length, nullptr, log.data());
+  error = std::string(name) + " link: " + log;
+  glDeleteProgram(program_);
+  program_ = 0;
+  return false;
+}
+
+void GlProgram::Use() const { glUseProgram(program_); }
+
+int GlProgram::Uniform(const char* uniformName) const { return glGetUniformLocation(program_, uniformName); }
+
+}  // namespace platform

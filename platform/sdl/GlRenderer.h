@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/time/FrameLoop.h"
+#include "platform/sdl/GlSceneRenderer.h"
+#include "platform/sdl/GlUiRenderer.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace platform {
+
+class SdlWindow;
+
+// The frame as the window shows it: every live camera in order of depth, then the user
+// interface over the whole window. Needs the window's GL context to be current.
+class GlRenderer : public engine::FrameRenderer {
+public:
+  explicit GlRenderer(SdlWindow& window) : window_(window) {}
+
+  // Compiles the shaders and opens the fonts; false with the reason in `error`.
+  bool Init(std::string& error);
+  void Render(engine::Scene& scene) override;
+
+  const GlSceneRenderer::Stats& sceneStats() const { return sceneStats_; }
+  const GlUiRenderer::Stats& uiStats() const { return ui_.stats(); }
+
+private:
+  SdlWindow& window_;
+  GlSceneRenderer scene_;
+  GlUiRenderer ui_;
+  std::vector<engine::Camera*> cameras_;
+  GlSceneRenderer::Stats sceneStats_;
+  int64_t framesSinceCollect_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,306 @@
+#include "platform/sdl/GlSceneRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/scene/SceneObject.h"
+
+namespace platform {
+
+namespace {
+
+// Flat colour from per-face normals, one directional light plus ambient, emissive on top,
+// then distance fog towards the sky. GLSL that ES 3.00 accepts as well.
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormal0;
+layout(location = 7) in vec3 aNormal1;
+layout(location = 8) in vec3 aNormal2;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec3 aEmissive;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmissive;
+void main() {
+  vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+  vColor = aColor;
+  vEmissive = aEmissive;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vEmissive;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFog;  // start, 1 / (end - start); 0 turns fog off
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, -uLightDirection), 0.0);
+  vec3 color = vColor.rgb * (uAmbient + uLightColor * diffuse) + vEmissive;
+  float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+  fragColor = vec4(mix(color, uFogColor, fog), vColor.w);
+}
+)";
+
+// Camera-facing squares with a soft round glow, added onto what is there.
+constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aPositionSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+uniform vec3 uCameraPosition;
+uniform vec2 uFog;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+  vec3 world = aPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aPositionSize.w;
+  float fog = clamp((distance(world, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+  vCorner = aCorner * 2.0;
+  vColor = vec4(aColor.rgb * aColor.w * (1.0 - fog), 1.0);
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  float glow = clamp(1.0 - length(vCorner), 0.0, 1.0);
+  fragColor = vec4(vColor.rgb * (glow * glow * 1.6), 1.0);
+}
+)";
+
+void Copy(float* out, const glm::mat4& m) { std::memcpy(out, glm::value_ptr(m), 16 * sizeof(float)); }
+void Copy(float* out, const glm::mat3& m) { std::memcpy(out, glm::value_ptr(m), 9 * sizeof(float)); }
+
+// Grows a stream buffer to at least `bytes`, orphaning the old storage.
+void EnsureCapacity(unsigned buffer, size_t& capacity, size_t bytes) {
+  if (bytes <= capacity) return;
+  capacity = std::max(bytes, capacity * 2);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+}
+
+}  // namespace
+
+GlSceneRenderer::~GlSceneRenderer() {
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (quadBuffer_) glDeleteBuffers(1, &quadBuffer_);
+  if (particleBuffer_) glDeleteBuffers(1, &particleBuffer_);
+  if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+}
+
+bool GlSceneRenderer::Init(std::string& error) {
+  if (!lit_.Build("lit", kLitVertex, kLitFragment, error)) return false;
+  if (!particles_.Build("particles", kParticleVertex, kParticleFragment, error)) return false;
+  litUniforms_ = {lit_.Uniform("uViewProjection"), lit_.Uniform("uLightDirection"), lit_.Uniform("uLightColor"),
+                  lit_.Uniform("uAmbient"),        lit_.Uniform("uCameraPosition"), lit_.Uniform("uFogColor"),
+                  lit_.Uniform("uFog")};
+  particleUniforms_ = {particles_.Uniform("uViewProjection"), particles_.Uniform("uCameraRight"),
+                       particles_.Uniform("uCameraUp"), particles_.Uniform("uCameraPosition"),
+                       particles_.Uniform("uFog")};
+
+  glGenBuffers(1, &instanceBuffer_);
+  glGenBuffers(1, &particleBuffer_);
+  glGenBuffers(1, &quadBuffer_);
+  glGenVertexArrays(1, &particleVao_);
+  glBindVertexArray(particleVao_);
+  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+  glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  for (int i = 0; i < 2; ++i) {
+    glEnableVertexAttribArray(1 + i);
+    glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          reinterpret_cast<void*>(i * 4 * sizeof(float)));
+    glVertexAttribDivisor(1 + i, 1);
+  }
+  glBindVertexArray(0);
+  return true;
+}
+
+void GlSceneRenderer::Draw(const engine::RenderWorld& world, const engine::Camera& camera, glm::ivec2 viewport) {
+  stats_ = {};
+  glViewport(0, 0, viewport.x, viewport.y);
+  glDepthMask(GL_TRUE);
+  switch (camera.clear) {
+    case engine::Camera::Clear::Color:
+      glClearColor(camera.clearColor.x, camera.clearColor.y, camera.clearColor.z, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case engine::Camera::Clear::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case engine::Camera::Clear::Nothing:
+      break;
+  }
+  const float aspect = viewport.y > 0 ? static_cast<float>(viewport.x) / static_cast<float>(viewport.y) : 1.0f;
+  const glm::mat4 viewProjection = camera.ViewProjectionMatrix(aspect);
+  const glm::vec3 eye = camera.transform().position();
+  const glm::vec3 forward = camera.transform().forward();
+
+  opaque_.clear();
+  transparent_.clear();
+  for (const engine::MeshRenderer* r : world.meshRenderers()) {
+    if (!r->enabled || !r->mesh || r->mesh->indices.empty()) continue;
+    Item item;
+    item.mesh = &r->mesh;
+    const glm::mat4 model = r->transform().localToWorldMatrix();
+    item.depth = glm::dot(glm::vec3(model[3]) - eye, forward);
+    Copy(item.data.model, model);
+    Copy(item.data.normal, glm::transpose(glm::inverse(glm::mat3(model))));
+    const engine::Material& m = r->material;
+    const float alpha = std::clamp(m.alpha, 0.0f, 1.0f);
+    std::memcpy(item.data.color, &m.color, 3 * sizeof(float));
+    item.data.color[3] = alpha;
+    std::memcpy(item.data.emissive, &m.emissive, 3 * sizeof(float));
+    if (alpha <= 0.0f) continue;
+    (alpha < 1.0f ? transparent_ : opaque_).push_back(item);
+  }
+  // Opaque by mesh, so each mesh is one instanced draw; transparent far to near.
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.mesh->get() < b.mesh->get(); });
+  std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+
+  upload_.clear();
+  for (const Item& item : opaque_) upload_.push_back(item.data);
+  for (const Item& item : transparent_) upload_.push_back(item.data);
+  if (!upload_.empty()) {
+    EnsureCapacity(instanceBuffer_, instanceCapacity_, upload_.size() * sizeof(Instance));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data());
+  }
+
+  lit_.Use();
+  SetFrameUniforms(world, camera, viewProjection);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // our meshes wind clockwise seen from outside (left-handed world)
+  glDisable(GL_BLEND);
+  DrawItems(opaque_, 0);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawItems(transparent_, opaque_.size());
+  DrawParticles(world, camera, viewProjection);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void GlSceneRenderer::SetFrameUniforms(const engine::RenderWorld& world, const engine::Camera& camera,
+                                       const glm::mat4& viewProjection) {
+  glUniformMatrix4fv(litUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  if (const engine::Light* light = world.light(); light && light->enabled) {
+    const glm::vec3 dir = light->direction();
+    const glm::vec3 color = light->color * light->intensity;
+    glUniform3f(litUniforms_.lightDirection, dir.x, dir.y, dir.z);
+    glUniform3f(litUniforms_.lightColor, color.x, color.y, color.z);
+    glUniform3f(litUniforms_.ambient, light->ambient.x, light->ambient.y, light->ambient.z);
+  } else {  // unlit: the base colour as it is
+    glUniform3f(litUniforms_.lightDirection, 0, -1, 0);
+    glUniform3f(litUniforms_.lightColor, 0, 0, 0);
+    glUniform3f(litUniforms_.ambient, 1, 1, 1);
+  }
+  const glm::vec3 eye = camera.transform().position();
+  glUniform3f(litUniforms_.cameraPosition, eye.x, eye.y, eye.z);
+  glUniform3f(litUniforms_.fogColor, camera.clearColor.x, camera.clearColor.y, camera.clearColor.z);
+  const float span = camera.fogEnd - camera.fogStart;
+  glUniform2f(litUniforms_.fog, camera.fogStart, camera.fog && span > 1e-3f ? 1.0f / span : 0.0f);
+}
+
+void GlSceneRenderer::BindInstanceAttributes(size_t firstInstance) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t base = firstInstance * sizeof(Instance);
+  auto attribute = [&](GLuint location, GLint size, size_t floatOffset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + floatOffset * sizeof(float)));
+    glVertexAttribDivisor(location, 1);
+  };
+  for (GLuint c = 0; c < 4; ++c) attribute(2 + c, 4, c * 4);
+  for (GLuint c = 0; c < 3; ++c) attribute(6 + c, 3, 16 + c * 3);
+  attribute(9, 4, 25);
+  attribute(10, 3, 29);
+}
+
+void GlSceneRenderer::DrawItems(const std::vector<Item>& items, size_t firstInstance) {
+  for (size_t begin = 0; begin < items.size();) {
+    size_t end = begin + 1;
+    while (end < items.size() && items[end].mesh->get() == items[begin].mesh->get()) ++end;
+    const GlMeshCache::Entry& gpu = meshes_.Get(*items[begin].mesh);
+    glBindVertexArray(gpu.vao);
+    BindInstanceAttributes(firstInstance + begin);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - begin));
+    ++stats_.drawCalls;
+    stats_.meshes += static_cast<int>(end - begin);
+    begin = end;
+  }
+}
+
+void GlSceneRenderer::DrawParticles(const engine::RenderWorld& world, const engine::Camera& camera,
+                                    const glm::mat4& viewProjection) {
+  particleUpload_.clear();
+  for (const engine::ParticleSystem* system : world.particleSystems()) {
+    if (!system->enabled) continue;
+    for (const engine::ParticleSystem::Particle& p : system->particles()) {
+      const float size = system->SizeOf(p);
+      const glm::vec4 color = system->ColorOf(p);
+      if (size <= 0.0f || color.w <= 0.0f) continue;
+      particleUpload_.push_back({{p.position.x, p.position.y, p.position.z, size}, {color.x, color.y, color.z, color.w}});
+    }
+  }
+  stats_.particles = static_cast<int>(particleUpload_.size());
+  if (particleUpload_.empty()) return;
+  EnsureCapacity(particleBuffer_, particleCapacity_, particleUpload_.size() * sizeof(ParticleInstance));
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(particleUpload_.size() * sizeof(ParticleInstance)),
+                  particleUpload_.data());
+
+  particles_.Use();
+  const glm::vec3 right = camera.transform().right(), up = camera.transform().up(), eye = camera.transform().position();
+  glUniformMatrix4fv(particleUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3f(particleUniforms_.cameraRight, right.x, right.y, right.z);
+  glUniform3f(particleUniforms_.cameraUp, up.x, up.y, up.z);
+  glUniform3f(particleUniforms_.cameraPosition, eye.x, eye.y, eye.z);
+  const float span = camera.fogEnd - camera.fogStart;
+  glUniform2f(particleUniforms_.fog, camera.fogStart, camera.fog && span > 1e-3f ? 1.0f / span : 0.0f);
+  glDisable(GL_CULL_FACE);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glBindVertexArray(particleVao_);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particleUpload_.size()));
+  ++stats_.drawCalls;
+}
+
+}  // namespace platform

@@ -1,0 +1,308 @@
+#include "platform/sdl/GlUiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <epoxy/gl.h>
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+
+namespace platform {
+
+namespace {
+
+enum Kind { kSolid = 0, kRounded, kEllipse, kText, kRing, kTriangle, kPause, kCross, kCheck };
+
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aRect;
+layout(location = 2) in vec4 aClip;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec4 aUv;
+uniform vec2 uViewport;
+out vec2 vLocal;
+out vec2 vUv;
+flat out vec2 vHalf;
+flat out vec4 vClip;
+flat out vec4 vColor;
+flat out vec2 vShape;
+void main() {
+  vec2 pixel = aRect.xy + aCorner * aRect.zw;
+  vHalf = aRect.zw * 0.5;
+  vLocal = pixel - (aRect.xy + vHalf);
+  vUv = vec2(mix(aUv.x, aUv.z, aCorner.x), mix(aUv.y, aUv.w, 1.0 - aCorner.y));
+  vClip = aClip;
+  vColor = aColor;
+  vShape = aShape.xy;
+  gl_Position = vec4(pixel / uViewport * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Shapes as signed distances in pixels (negative inside), so edges are smooth at any size.
+constexpr const char* kFragment = R"(
+in vec2 vLocal;
+in vec2 vUv;
+flat in vec2 vHalf;
+flat in vec4 vClip;
+flat in vec4 vColor;
+flat in vec2 vShape;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+
+float box(vec2 p, vec2 h, float r) {
+  vec2 q = abs(p) - h + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float segment(vec2 p, vec2 a, vec2 b) {
+  vec2 pa = p - a, ba = b - a;
+  return length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0));
+}
+float triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
+  vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
+  vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
+  vec2 q0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
+  vec2 q1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
+  vec2 q2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
+  float s = sign(e0.x * e2.y - e0.y * e2.x);
+  vec2 d = min(min(vec2(dot(q0, q0), s * (v0.x * e0.y - v0.y * e0.x)),
+                   vec2(dot(q1, q1), s * (v1.x * e1.y - v1.y * e1.x))),
+               vec2(dot(q2, q2), s * (v2.x * e2.y - v2.y * e2.x)));
+  return -sqrt(d.x) * sign(d.y);
+}
+
+void main() {
+  vec2 f = gl_FragCoord.xy;
+  if (f.x < vClip.x || f.y < vClip.y || f.x >= vClip.z || f.y >= vClip.w) discard;
+  int kind = int(vShape.x + 0.5);
+  vec2 p = vLocal;
+  float s = min(vHalf.x, vHalf.y);
+  float d = -1.0;
+  float alpha = 1.0;
+  if (kind == 1) d = box(p, vHalf, min(vShape.y, s));
+  else if (kind == 2) d = (length(p / max(vHalf, vec2(1e-3))) - 1.0) * s;
+  else if (kind == 3) alpha = texture(uTexture, vUv).a;
+  else if (kind == 4) d = abs((length(p / max(vHalf, vec2(1e-3))) - 1.0) * s + 0.12 * s) - 0.12 * s;
+  else if (kind == 5) d = triangle(p, vec2(-0.55, -0.7) * s, vec2(-0.55, 0.7) * s, vec2(0.75, 0.0) * s);
+  else if (kind == 6) d = min(box(p - vec2(0.35 * s, 0.0), vec2(0.16, 0.65) * s, 0.04 * s),
+                              box(p + vec2(0.35 * s, 0.0), vec2(0.16, 0.65) * s, 0.04 * s));
+  else if (kind == 7) d = min(segment(p, vec2(-0.6) * s, vec2(0.6) * s), segment(p, vec2(-0.6, 0.6) * s, vec2(0.6, -0.6) * s)) - 0.14 * s;
+  else if (kind == 8) d = min(segment(p, vec2(-0.55, 0.0) * s, vec2(-0.15, -0.45) * s),
+                              segment(p, vec2(-0.15, -0.45) * s, vec2(0.6, 0.5) * s)) - 0.13 * s;
+  if (kind != 0 && kind != 3) alpha = clamp(0.5 - d, 0.0, 1.0);
+  if (alpha <= 0.0) discard;
+  fragColor = vec4(vColor.rgb, vColor.a * alpha);
+}
+)";
+
+void ToFloats(engine::Color32 c, float* out) {
+  out[0] = c.r / 255.0f;
+  out[1] = c.g / 255.0f;
+  out[2] = c.b / 255.0f;
+  out[3] = c.a / 255.0f;
+}
+
+float KindOf(const engine::Sprite& sprite, bool& unknown) {
+  unknown = false;
+  switch (sprite.shape) {
+    case engine::Sprite::Shape::Solid:
+      return kSolid;
+    case engine::Sprite::Shape::RoundedRect:
+      return kRounded;
+    case engine::Sprite::Shape::Circle:
+      return kEllipse;
+    case engine::Sprite::Shape::Named:
+      break;
+  }
+  for (int i = 0; i < 5; ++i)
+    if (sprite.name == GlUiRenderer::kSpriteNames[i]) return static_cast<float>(kRing + i);
+  unknown = true;
+  return kSolid;
+}
+
+}  // namespace
+
+GlUiRenderer::~GlUiRenderer() {
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (cornerBuffer_) glDeleteBuffers(1, &cornerBuffer_);
+  if (quadBuffer_) glDeleteBuffers(1, &quadBuffer_);
+  if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+}
+
+bool GlUiRenderer::Init(std::string& error) {
+  if (!text_.Init(error)) return false;
+  if (!program_.Build("ui", kVertex, kFragment, error)) return false;
+  viewportUniform_ = program_.Uniform("uViewport");
+  textureUniform_ = program_.Uniform("uTexture");
+
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &cornerBuffer_);
+  glGenBuffers(1, &quadBuffer_);
+  glBindVertexArray(vao_);
+  const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
+  glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindVertexArray(0);
+
+  // Shapes sample nothing, but a sampler needs a texture behind it.
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  return true;
+}
+
+void GlUiRenderer::Draw(engine::Scene& scene, glm::ivec2 viewport) {
+  stats_ = {};
+  text_.NextFrame();
+  quads_.clear();
+  batches_.clear();
+  const engine::UISystem* ui = scene.FindSystem<engine::UISystem>();
+  if (!ui) return;
+  for (const engine::Canvas* canvas : ui->canvases())
+    if (canvas->enabled) AddCanvas(*canvas);
+  if (quads_.empty()) return;
+
+  const size_t bytes = quads_.size() * sizeof(Quad);
+  glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+  if (bytes > quadCapacity_) {
+    quadCapacity_ = std::max(bytes, quadCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), quads_.data());
+
+  glViewport(0, 0, viewport.x, viewport.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  program_.Use();
+  glUniform2f(viewportUniform_, static_cast<float>(viewport.x), static_cast<float>(viewport.y));
+  glUniform1i(textureUniform_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  for (const Batch& batch : batches_) {
+    for (GLuint a = 0; a < 5; ++a) {
+      glEnableVertexAttribArray(1 + a);
+      glVertexAttribPointer(1 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Quad),
+                            reinterpret_cast<void*>(batch.first * sizeof(Quad) + a * 4 * sizeof(float)));
+      glVertexAttribDivisor(1 + a, 1);
+    }
+    glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture : whiteTexture_);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(batch.count));
+    ++stats_.drawCalls;
+  }
+  stats_.quads = static_cast<int>(quads_.size());
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+void GlUiRenderer::AddCanvas(const engine::Canvas& canvas) {
+  // A widget's state tints its target graphic, wherever in the tree that image sits.
+  tints_.clear();
+  canvas.ForEachInDrawOrder([&](engine::SceneObject& o) {
+    for (const auto& c : o.components())
+      if (const auto* s = dynamic_cast<const engine::Selectable*>(c.get()); s && s->targetGraphic)
+        tints_.push_back({s->targetGraphic, s->stateColor()});
+  });
+  const float pixelsPerUnit = canvas.scaleFactor();
+  canvas.ForEachInDrawOrder([&](engine::SceneObject& o) {
+    for (const auto& c : o.components()) {
+      if (!c->enabled) continue;
+      if (const auto* image = dynamic_cast<const engine::Image*>(c.get()))
+        AddImage(*image, pixelsPerUnit);
+      else if (const auto* text = dynamic_cast<const engine::Text*>(c.get()))
+        AddText(*text);
+    }
+  });
+}
+
+void GlUiRenderer::AddImage(const engine::Image& image, float pixelsPerUnit) {
+  const engine::Rect rect = image.screenRect();
+  const engine::Rect filled = image.FilledScreenRect();
+  if (!(filled.width() > 0.0f && filled.height() > 0.0f)) return;
+  engine::Color32 color = image.color;
+  for (const Tint& t : tints_)
+    if (t.image == &image) color = engine::Multiply(color, t.color);
+  if (color.a == 0) return;  // an invisible touch area
+
+  bool unknown = false;
+  const float kind = KindOf(image.sprite, unknown);
+  if (unknown && unknownSprites_.insert(image.sprite.name).second)
+    image.scene().log.Debug("no sprite named '" + image.sprite.name + "': drawn as a rectangle");
+  Quad q;
+  q.rect[0] = rect.min.x;
+  q.rect[1] = rect.min.y;
+  q.rect[2] = rect.width();
+  q.rect[3] = rect.height();
+  q.clip[0] = filled.min.x;
+  q.clip[1] = filled.min.y;
+  q.clip[2] = filled.max.x;
+  q.clip[3] = filled.max.y;
+  ToFloats(color, q.color);
+  q.shape[0] = kind;
+  q.shape[1] = image.sprite.cornerRadius * pixelsPerUnit;
+  q.shape[2] = q.shape[3] = 0;
+  q.uv[0] = q.uv[1] = 0;
+  q.uv[2] = q.uv[3] = 1;
+  Push(q, 0);
+}
+
+void GlUiRenderer::AddText(const engine::Text& text) {
+  if (text.color.a == 0 || text.text.empty()) return;
+  const float pixelSize = text.pixelFontSize();
+  const TextCache::Texture* texture = text_.Get(text.text, pixelSize, text.bold);
+  if (!texture) return;
+  const float scale = pixelSize / static_cast<float>(texture->pixelSize);
+  const float w = static_cast<float>(texture->width) * scale, h = static_cast<float>(texture->height) * scale;
+  const engine::Rect r = text.screenRect();
+  using A = engine::Text::Alignment;
+  float x = r.center().x - w * 0.5f, y = r.center().y - h * 0.5f;
+  switch (text.alignment) {
+    case A::UpperLeft: case A::MiddleLeft: case A::LowerLeft: x = r.min.x; break;
+    case A::UpperRight: case A::MiddleRight: case A::LowerRight: x = r.max.x - w; break;
+    default: break;
+  }
+  switch (text.alignment) {
+    case A::UpperLeft: case A::UpperCenter: case A::UpperRight: y = r.max.y - h; break;
+    case A::LowerLeft: case A::LowerCenter: case A::LowerRight: y = r.min.y; break;
+    default: break;
+  }
+  if (std::abs(scale - 1.0f) < 1e-3f) {  // whole pixels keep glyphs crisp
+    x = std::round(x);
+    y = std::round(y);
+  }
+  Quad q;
+  q.rect[0] = x;
+  q.rect[1] = y;
+  q.rect[2] = w;
+  q.rect[3] = h;
+  q.clip[0] = q.clip[1] = -1e9f;  // labels may overflow their rectangle
+  q.clip[2] = q.clip[3] = 1e9f;
+  ToFloats(text.color, q.color);
+  q.shape[0] = kText;
+  q.shape[1] = q.shape[2] = q.shape[3] = 0;
+  q.uv[0] = q.uv[1] = 0;
+  q.uv[2] = q.uv[3] = 1;
+  Push(q, texture->id);
+  ++stats_.texts;
+}
+
+void GlUiRenderer::Push(const Quad& quad, unsigned texture) {
+  if (batches_.empty() || (texture && batches_.back().texture && batches_.back().texture != texture))
+    batches_.push_back({texture, quads_.size(), 0});
+  else if (texture)
+    batches_.back().texture = texture;
+  quads_.push_back(quad);
+  ++batches_.back().count;
+}
+
+}  // namespace platform

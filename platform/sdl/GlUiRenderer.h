@@ -1,0 +1,87 @@
+#pragma once
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/ui/Color32.h"
+#include "platform/sdl/GlProgram.h"
+#include "platform/sdl/TextCache.h"
+
+namespace engine {
+class Canvas;
+class Image;
+class Scene;
+class Text;
+}  // namespace engine
+
+namespace platform {
+
+// Draws the live canvases over the 3D picture, each in hierarchy order: images as
+// solid or rounded rectangles, circles and the code-built sprites (shapes computed per
+// pixel, smooth at any size), labels through the text cache, widgets tinted by their
+// state (a pressed or non-interactable button is darker). Quads that share a texture go
+// out in one instanced draw.
+class GlUiRenderer {
+public:
+  struct Stats {
+    int drawCalls = 0;
+    int quads = 0;
+    int texts = 0;
+  };
+  // Names of the sprites built in code; any other name draws as a solid rectangle.
+  static constexpr const char* kSpriteNames[] = {"Ring", "Triangle", "Pause", "Cross", "Check"};
+
+  GlUiRenderer() = default;
+  ~GlUiRenderer();
+  GlUiRenderer(const GlUiRenderer&) = delete;
+  GlUiRenderer& operator=(const GlUiRenderer&) = delete;
+
+  bool Init(std::string& error);
+  void Draw(engine::Scene& scene, glm::ivec2 viewport);
+  void CollectText() { text_.Collect(); }
+  const Stats& stats() const { return stats_; }
+  TextCache& text() { return text_; }
+
+private:
+  // Per-instance data, as the shader's attributes 1 to 5 read it.
+  struct Quad {
+    float rect[4];   // x, y, width, height in pixels (y from the bottom)
+    float clip[4];   // min x, min y, max x, max y: drawn only inside
+    float color[4];  // rgba 0..1
+    float shape[4];  // kind, corner radius in pixels, 0, 0
+    float uv[4];     // u0, v0 at the top left, u1, v1 at the bottom right
+  };
+  struct Batch {
+    unsigned texture;  // 0: shapes only, any texture will do
+    size_t first;
+    size_t count;
+  };
+  struct Tint {
+    const engine::Image* image;
+    engine::Color32 color;
+  };
+
+  void AddCanvas(const engine::Canvas& canvas);
+  void AddImage(const engine::Image& image, float pixelsPerUnit);
+  void AddText(const engine::Text& text);
+  void Push(const Quad& quad, unsigned texture);
+
+  GlProgram program_;
+  unsigned vao_ = 0;
+  unsigned cornerBuffer_ = 0;
+  unsigned quadBuffer_ = 0;
+  size_t quadCapacity_ = 0;
+  unsigned whiteTexture_ = 0;
+  int viewportUniform_ = -1;
+  int textureUniform_ = -1;
+  TextCache text_;
+  std::vector<Quad> quads_;
+  std::vector<Batch> batches_;
+  std::vector<Tint> tints_;
+  std::unordered_set<std::string> unknownSprites_;  // each reported once
+  Stats stats_;
+};
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+#include "platform/sdl/SdlRunner.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <epoxy/gl.h>
+#include <thread>
+
+#include "engine/app/Input.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/sdk/Haptics.h"
+#include "engine/time/FrameLoop.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlHaptics.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlMixer.h"
+
+namespace platform {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+}  // namespace
+
+// Times the renderer inside the frame loop, where it runs between LateUpdate and the
+// end-of-frame destroys.
+class SdlRunner::TimedRenderer : public engine::FrameRenderer {
+public:
+  TimedRenderer(GlRenderer& inner, bool finish) : inner_(inner), finish_(finish) {}
+  void Render(engine::Scene& scene) override {
+    const auto start = Clock::now();
+    inner_.Render(scene);
+    if (finish_) glFinish();
+    milliseconds = Milliseconds(Clock::now() - start);
+  }
+  double milliseconds = 0;
+
+private:
+  GlRenderer& inner_;
+  bool finish_;
+};
+
+SdlRunner::SdlRunner(engine::Scene& scene, Options options) : scene_(scene), options_(std::move(options)) {
+  if (!options_.screenshotPath.empty()) options_.fixedStep = true;  // a picture that can be reproduced
+}
+
+SdlRunner::~SdlRunner() {
+  if (input_) {
+    if (auto* input = scene_.FindSystem<engine::Input>()) input->SetSource(nullptr);
+  }
+  if (hapticsInstalled_) {
+    if (auto* haptics = scene_.FindSystem<engine::HapticsSystem>()) haptics->SetDevice(nullptr);
+  }
+  if (mixerInstalled_) {  // the device closes here, before SDL quits
+    if (auto* audio = scene_.FindSystem<engine::AudioSystem>()) audio->SetMixer(nullptr);
+  }
+  input_.reset();
+  renderer_.reset();  // GL objects go while the context still exists
+  window_.Close();
+  if (sdlInitialised_) SDL_Quit();
+}
+
+bool SdlRunner::Open(std::string& error) {
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key arrives as SDLK_AC_BACK
+  if (SDL_Init(0) != 0) {
+    error = std::string("SDL: ") + SDL_GetError();
+    return false;
+  }
+  sdlInitialised_ = true;
+  if (!window_.Open(options_.window, error)) return false;
+  if (!window_.vsyncActive()) scene_.log.Debug("no vsync here: frames are paced by the clock");
+
+  renderer_ = std::make_unique<GlRenderer>(window_);
+  if (!renderer_->Init(error)) return false;
+
+  engine::Input& input = scene_.System<engine::Input>();
+  input_ = std::make_unique<SdlInput>(window_, scene_.app);
+  input.SetSource(input_.get());
+  input.screenSize = glm::vec2(window_.drawableSize());
+
+  scene_.System<engine::HapticsSystem>().SetDevice(std::make_unique<SdlHaptics>());
+  hapticsInstalled_ = true;
+
+  auto mixer = std::make_unique<SdlMixer>();
+  std::string audioError;
+  if (!mixer->Open(audioError)) {
+    scene_.log.Error(audioError + ": playing silently");
+  } else {
+    if (mixer->silent()) scene_.log.Error("no sound device: playing silently");
+    scene_.System<engine::AudioSystem>().SetMixer(std::move(mixer));
+    mixerInstalled_ = true;
+  }
+  return true;
+}
+
+int SdlRunner::Run() {
+  engine::FrameLoop loop(scene_);
+  TimedRenderer timed(*renderer_, options_.finishEachFrame);
+  auto previous = Clock::now();
+  auto deadline = previous;
+  int64_t ran = 0;
+
+  while (!scene_.app.quitRequested() && (options_.maxFrames < 0 || ran < options_.maxFrames)) {
+    const auto start = Clock::now();
+    const float realDelta =
+        options_.fixedStep ? kFixedFrameSeconds : static_cast<float>(std::chrono::duration<double>(start - previous).count());
+    previous = start;
+
+    loop.Frame(realDelta, &timed);
+    ++ran;
+    const auto drawn = Clock::now();
+
+    if (!options_.screenshotPath.empty() && scene_.time.frameCount >= options_.screenshotFrame) {
+      std::string error;
+      if (!WriteScreenshot(options_.screenshotPath, window_.drawableSize(), error)) {
+        scene_.log.Error("screenshot: " + error);
+        return 1;
+      }
+      scene_.log.Debug("wrote " + options_.screenshotPath);
+      return 0;
+    }
+    window_.Swap();
+    const auto presented = Clock::now();
+
+    if (onFrame) {
+      FrameTiming t;
+      t.frame = scene_.time.frameCount;
+      t.render = timed.milliseconds;
+      t.update = Milliseconds(drawn - start) - t.render;
+      t.present = Milliseconds(presented - drawn);
+      onFrame(t);
+    }
+
+    // Pace to the game's frame rate; without it and without vsync, to 60 a second.
+    if (options_.fixedStep) continue;
+    const int target = scene_.time.targetFrameRate > 0 ? scene_.time.targetFrameRate : (window_.vsyncActive() ? 0 : 60);
+    if (target <= 0) continue;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+    deadline += period;
+    const auto now = Clock::now();
+    if (deadline < now - period) deadline = now;  // far behind: start again rather than rush
+    std::this_thread::sleep_until(deadline);
+  }
+  if (!options_.screenshotPath.empty()) {
+    scene_.log.Error("screenshot: the run ended before frame " + std::to_string(options_.screenshotFrame));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace platform

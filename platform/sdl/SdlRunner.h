@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/SdlWindow.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace platform {
+
+class GlRenderer;
+class SdlInput;
+
+// Plays a scene in a window: SDL events into Input, the frame loop with real frame
+// times, the GL renderer, the swap, and pacing to the scene's target frame rate (vsync
+// where the driver has it). Installs SDL's haptics and SDL_mixer's sound for the scene
+// while it runs; without a sound device the game plays silently and says so once.
+class SdlRunner {
+public:
+  struct Options {
+    SdlWindow::Options window;
+    std::string screenshotPath;  // set: write frame `screenshotFrame` as PNG and stop
+    int64_t screenshotFrame = 1;
+    int64_t maxFrames = -1;      // stop after this many frames; -1: until the app quits
+    bool fixedStep = false;      // 1/30 s per frame and no pacing, as headless (screenshots imply it)
+    bool finishEachFrame = false;  // wait for the GPU after drawing, so render times are honest
+  };
+
+  // Where the time of one frame went, in milliseconds.
+  struct FrameTiming {
+    int64_t frame = 0;
+    double update = 0;   // the frame loop without drawing: input, physics, game code, animation
+    double render = 0;   // building and submitting the draw calls (and the GPU, with finishEachFrame)
+    double present = 0;  // the swap
+  };
+
+  static constexpr float kFixedFrameSeconds = 1.0f / 30.0f;
+
+  SdlRunner(engine::Scene& scene, Options options);
+  ~SdlRunner();
+  SdlRunner(const SdlRunner&) = delete;
+  SdlRunner& operator=(const SdlRunner&) = delete;
+
+  // Opens the window and sets everything up; false with the reason in `error`.
+  bool Open(std::string& error);
+  // Runs until the app quits, the frame limit or the screenshot. Returns the process
+  // exit status: 0, or 1 when the screenshot could not be written.
+  int Run();
+
+  std::function<void(const FrameTiming&)> onFrame;  // after each frame, for measurements
+  GlRenderer* renderer() { return renderer_.get(); }
+  SdlWindow& window() { return window_; }
+
+private:
+  class TimedRenderer;
+
+  engine::Scene& scene_;
+  Options options_;
+  bool sdlInitialised_ = false;
+  SdlWindow window_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<SdlInput> input_;
+  bool hapticsInstalled_ = false;
+  bool mixerInstalled_ = false;
+};
+
+}  // namespace platform

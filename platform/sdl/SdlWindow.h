@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+#include <glm/vec2.hpp>
+
+struct SDL_Window;
+
+namespace platform {
+
+// The game's one window with its OpenGL 3.3 core context. SDL's video subsystem lives
+// as long as the window.
+class SdlWindow {
+public:
+  struct Options {
+    int width = 540;  // pixels: portrait, like a phone
+    int height = 960;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string title = "Bulwark";
+  };
+
+  SdlWindow() = default;
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // False with the reason in `error` when there is no display or no usable OpenGL.
+  bool Open(const Options& options, std::string& error);
+  void Close();
+
+  void Swap();
+  glm::ivec2 drawableSize() const;  // pixels (larger than the window's size on a HiDPI screen)
+  glm::ivec2 windowSize() const;    // SDL's window coordinates, as mouse events report them
+  bool vsyncActive() const { return vsync_; }
+  SDL_Window* handle() const { return window_; }
+
+private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool videoInitialised_ = false;
+  bool vsync_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,394 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/BoxBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/time/FrameLoop.h"
+
+using namespace engine;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+
+namespace {
+
+// Writes "label+other" for every contact enter and "label-other" for every exit.
+class ContactLog : public Component {
+public:
+  ContactLog(std::vector<std::string>& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+  void OnContactEnter(SceneObject& other) override {
+    journal_.push_back(label_ + "+" + other.name);
+    if (onEnter) onEnter(other);
+  }
+  void OnContactExit(SceneObject& other) override { journal_.push_back(label_ + "-" + other.name); }
+
+  std::function<void(SceneObject&)> onEnter;
+
+private:
+  std::vector<std::string>& journal_;
+  std::string label_;
+};
+
+// Moves its object at a constant velocity in the per-frame call, as the game's actors move.
+class Mover : public Component {
+public:
+  explicit Mover(glm::vec3 v) : velocity(v) {}
+  void Update() override { transform().localPosition += velocity * scene().time.deltaTime; }
+  glm::vec3 velocity;  // units per second
+};
+
+glm::quat AboutY(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+
+class Contacts : public ::testing::Test {
+protected:
+  // A box body with a ContactLog labelled with the object's name.
+  SceneObject* Body(const std::string& name, glm::vec3 position, glm::vec3 size = glm::vec3(1.0f),
+                    SceneObject* parent = nullptr) {
+    SceneObject* object = scene.CreateObject(name, parent);
+    object->transform.localPosition = position;
+    object->AddComponent<BoxBody>()->size = size;
+    Listen(*object);
+    return object;
+  }
+  ContactLog* Listen(SceneObject& object) { return object.AddComponent<ContactLog>(journal, object.name); }
+  void Step(int count = 1) {
+    for (int i = 0; i < count; ++i) loop.Frame(Time::kFixedDeltaTime);  // one physics step per frame
+  }
+  std::vector<std::string> Take() { return std::exchange(journal, {}); }
+
+  Scene scene;
+  FrameLoop loop{scene};
+  PhysicsWorld& physics = scene.System<PhysicsWorld>();
+  std::vector<std::string> journal;
+};
+
+TEST_F(Contacts, EnterOnceWhileOverlappingAndExitOnceOnLeavingForBothObjects) {
+  // Trigger or not, every overlapping pair is a contact for both of its objects.
+  const bool triggers[][2] = {{false, false}, {true, false}, {true, true}};
+  std::vector<SceneObject*> movers;
+  for (int i = 0; i < 3; ++i) {
+    const float lane = 100.0f * static_cast<float>(i);
+    Body("z" + std::to_string(i), {lane, 0, 0})->GetComponent<BoxBody>()->isTrigger = triggers[i][0];
+    movers.push_back(Body("b" + std::to_string(i), {lane + 3, 0, 0}));
+    movers.back()->GetComponent<BoxBody>()->isTrigger = triggers[i][1];
+  }
+  Step();
+  EXPECT_THAT(Take(), IsEmpty());
+
+  for (SceneObject* b : movers) b->transform.localPosition.x -= 2.5f;
+  Step(3);
+  EXPECT_THAT(Take(), ElementsAre("z0+b0", "b0+z0", "z1+b1", "b1+z1", "z2+b2", "b2+z2")) << "once, while they overlap";
+
+  for (SceneObject* b : movers) b->transform.localPosition.x += 2.5f;
+  Step(2);
+  EXPECT_THAT(Take(), ElementsAre("z0-b0", "b0-z0", "z1-b1", "b1-z1", "z2-b2", "b2-z2"));
+  EXPECT_EQ(physics.contactCount(), 0u);
+}
+
+TEST_F(Contacts, RotatedBoxesTouchOnlyAsOrientedBoxesWithEitherNarrowphase) {
+  struct Case {
+    const char* name;
+    glm::vec3 position;  // of the turned box, beside a unit box at the origin
+    glm::vec3 size;
+    float yaw;  // degrees about y
+    bool contact;
+  };
+  const Case cases[] = {
+      {"a corner of a box turned 45 degrees reaches in", {1.2f, 0, 0}, glm::vec3(1), 45, true},
+      {"a turned box just beside: a broadphase pair, no contact", {1.22f, 0, 0}, glm::vec3(1), 45, false},
+      {"on the diagonal: the bounds overlap, the boxes do not", {1.1f, 0, 1.1f}, glm::vec3(1), 45, false},
+      {"a long thin box reaches in only when turned", {1.2f, 0, 1.2f}, {4, 0.2f, 0.2f}, -45, true},
+      {"the same box unturned", {1.2f, 0, 1.2f}, {4, 0.2f, 0.2f}, 0, false},
+  };
+  for (const auto test : {PhysicsWorld::ContactTest::OrientedBoxes, PhysicsWorld::ContactTest::BulletNarrowphase}) {
+    physics.contactTest = test;
+    std::vector<SceneObject*> made;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const glm::vec3 lane(100.0f * static_cast<float>(i), 0, 0);
+      made.push_back(Body("u" + std::to_string(i), lane));
+      made.push_back(Body("r" + std::to_string(i), lane + cases[i].position, cases[i].size));
+      made.back()->transform.localRotation = AboutY(cases[i].yaw);
+    }
+    Step();
+    const std::vector<std::string> seen = Take();
+    const char* suffix = test == PhysicsWorld::ContactTest::OrientedBoxes ? "" : " (Bullet's narrowphase)";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const std::string expected = "u" + std::to_string(i) + "+r" + std::to_string(i);
+      if (cases[i].contact) {
+        EXPECT_THAT(seen, Contains(expected)) << cases[i].name << suffix;
+      } else {
+        EXPECT_THAT(seen, Not(Contains(expected))) << cases[i].name << suffix;
+      }
+    }
+    for (SceneObject* o : made) o->SetActive(false);
+    Step();
+    EXPECT_THAT(Take(), IsEmpty());
+  }
+}
+
+TEST_F(Contacts, ABodyThatLeavesDropsItsPairsWithoutAnExitAndCanEnterAgain) {
+  struct Way {
+    const char* name;
+    std::function<void(SceneObject&)> leave;
+    std::function<void(SceneObject&)> comeBack;  // none: the object is gone
+  };
+  const Way ways[] = {
+      {"body disabled", [](SceneObject& b) { b.GetComponent<BoxBody>()->enabled = false; },
+       [](SceneObject& b) { b.GetComponent<BoxBody>()->enabled = true; }},
+      {"object deactivated", [](SceneObject& b) { b.SetActive(false); }, [](SceneObject& b) { b.SetActive(true); }},
+      {"parent deactivated", [](SceneObject& b) { b.parent()->SetActive(false); },
+       [](SceneObject& b) { b.parent()->SetActive(true); }},
+      {"object destroyed", [this](SceneObject& b) { scene.Destroy(&b); }, nullptr},
+  };
+  for (size_t i = 0; i < std::size(ways); ++i) {
+    const Way& way = ways[i];
+    const float lane = 100.0f * static_cast<float>(i);
+    SceneObject* a = Body("a", {lane, 0, 0});
+    SceneObject* parent = scene.CreateObject("parent");
+    parent->transform.localPosition = {lane, 0, 0};
+    SceneObject* b = Body("b", {0.5f, 0, 0}, glm::vec3(1), parent);
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("a+b", "b+a")) << way.name;
+
+    way.leave(*b);
+    Step(2);
+    EXPECT_THAT(Take(), IsEmpty()) << way.name << ": no exit";
+
+    if (way.comeBack) {
+      way.comeBack(*b);
+    } else {
+      Body("b", {0.5f, 0, 0}, glm::vec3(1), parent);  // a new one in its place
+    }
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("a+b", "b+a")) << way.name << ": enters again";
+    a->SetActive(false);
+    parent->SetActive(false);
+    Step();
+    Take();
+  }
+
+  // Out of play and back before the next step (a pooled object handed out again at once):
+  // the old contact ended silently and a new one begins.
+  Body("a", {1000, 0, 0});
+  SceneObject* b = Body("b", {1000.5f, 0, 0});
+  Step();
+  Take();
+  b->SetActive(false);
+  b->SetActive(true);
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("a+b", "b+a"));
+}
+
+TEST_F(Contacts, OnlyLiveEnabledComponentsOfTheBodysOwnObjectHear) {
+  SceneObject* parent = scene.CreateObject("parent");
+  Listen(*parent);
+  SceneObject* b = Body("b", {0.5f, 0, 0}, glm::vec3(1), parent);
+  b->AddComponent<ContactLog>(journal, "b-disabled")->enabled = false;
+  Listen(*b->AddChild("child"));
+  SceneObject* a = Body("a", {0, 0, 0});
+  a->AddComponent<BoxBody>()->center = {-0.6f, 0, 0};  // overlaps a's other body only: no contact with itself
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("b+a", "a+b"));
+}
+
+TEST_F(Contacts, ABodyLeftByAnEarlierCallbackOfTheStepHearsNothingMore) {
+  // z touches p and q in the same step; on entering p, z's handler takes q out of play.
+  struct Way {
+    const char* name;
+    std::function<void(Scene&, SceneObject&)> takeOut;
+  };
+  const Way ways[] = {
+      {"deactivated", [](Scene&, SceneObject& q) { q.SetActive(false); }},
+      {"destroyed at once", [](Scene& s, SceneObject& q) { s.DestroyImmediate(&q); }},
+      {"body disabled", [](Scene&, SceneObject& q) { q.GetComponent<BoxBody>()->enabled = false; }},
+  };
+  for (size_t i = 0; i < std::size(ways); ++i) {
+    const float lane = 100.0f * static_cast<float>(i);
+    SceneObject* z = Body("z", {lane, 0, 0}, glm::vec3(3));
+    SceneObject* p = Body("p", {lane, 0, 0});
+    SceneObject* q = Body("q", {lane + 0.5f, 0, 0});
+    const Way& way = ways[i];
+    z->GetComponent<ContactLog>()->onEnter = [&, q](SceneObject& other) {
+      if (other.name == "p") way.takeOut(scene, *q);
+    };
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("z+p", "p+z")) << way.name << ": the pairs (z, q) and (p, q) are skipped";
+    z->SetActive(false);
+    p->SetActive(false);
+  }
+
+  // A contact skipped that way begins at the next step if the body is back by then.
+  SceneObject* z = Body("z", {300, 0, 0}, glm::vec3(3));
+  Body("p", {300, 0, 0});
+  BoxBody* q = Body("q", {300, 0, 1.2f})->GetComponent<BoxBody>();
+  z->GetComponent<ContactLog>()->onEnter = [q](SceneObject& other) {
+    if (other.name == "p") q->enabled = false;
+  };
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("z+p", "p+z"));
+  q->enabled = true;
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("z+q", "q+z"));
+  z->SetActive(false);
+
+  // Within one pair, a handler that deactivates its own object (a bullet going back to its
+  // pool) does not keep the other object from hearing of the same contact.
+  SceneObject* bullet = Body("bullet", {500, 0, 0});
+  bullet->GetComponent<ContactLog>()->onEnter = [bullet](SceneObject&) { bullet->SetActive(false); };
+  bullet->AddComponent<ContactLog>(journal, "bullet-later");
+  Body("robot", {500.5f, 0, 0});
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("bullet+robot", "robot+bullet"));
+}
+
+TEST_F(Contacts, SeveralChangesInOneStepComeExitsFirstInTheOrderTheBodiesWentLive) {
+  Body("zone", {0, 0, 0}, {10, 1, 1});
+  SceneObject* c = Body("c", {0, 0, 20});
+  SceneObject* a = Body("a", {2, 0, 0});
+  Body("b", {-2, 0, 0});
+  SceneObject* d = Body("d", {0, 0, 30});
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("zone+a", "a+zone", "zone+b", "b+zone"));
+
+  d->transform.localPosition = {4, 0, 0};
+  a->transform.localPosition = {-20, 0, 0};
+  c->transform.localPosition = {0, 0, 0};
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("zone-a", "a-zone", "zone+c", "c+zone", "zone+d", "d+zone"));
+}
+
+TEST_F(Contacts, BodiesMadeOrMovedByACallbackCountFromTheNextStep) {
+  SceneObject* zone = Body("zone", {0, 0, 0}, glm::vec3(3));
+  Body("p", {0, 0, 0});
+  SceneObject* far = Body("far", {50, 0, 0});
+  zone->GetComponent<ContactLog>()->onEnter = [&](SceneObject& other) {
+    if (other.name != "p") return;
+    Body("made", {0.5f, 0, 0});
+    far->transform.localPosition = {0, 0, 0};
+  };
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("zone+p", "p+zone"));
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("zone+far", "far+zone", "zone+made", "made+zone", "p+far", "far+p", "p+made",
+                                  "made+p", "far+made", "made+far"));
+}
+
+// The game's bullets move 0.67 units a frame outbound and 2 units deflected (20 and 60 units a
+// second at 30 frames a second), and physics steps every 0.02 s. A 0.5 bullet and a 0.5 thick
+// shield overlap over only 1 unit of travel, which a 2-unit frame can jump over.
+TEST_F(Contacts, FastBulletsCrossingTheShieldBetweenFramesAreCaught) {
+  int lane = 0;
+  auto caught = [&](float speed) {
+    int count = 0;
+    for (int phase = 0; phase < 10; ++phase) {
+      const float x = 10.0f * static_cast<float>(lane++);
+      const float start = static_cast<float>(phase) * speed / 30.0f / 10.0f;  // spread over one frame's travel
+      SceneObject* shield = Body("shield", {x, 1, 10}, {3, 3, 0.5f});
+      SceneObject* bullet = Body("bullet", {x, 1.5f, start}, glm::vec3(0.5f));
+      bullet->AddComponent<Mover>(glm::vec3(0, 0, speed));
+      while (bullet->transform.localPosition.z < 14) loop.Frame(1.0f / 30);
+      const std::vector<std::string> seen = Take();
+      const auto enters = std::count(seen.begin(), seen.end(), "shield+bullet");
+      const auto exits = std::count(seen.begin(), seen.end(), "shield-bullet");
+      EXPECT_EQ(enters, exits) << "speed " << speed << " phase " << phase;
+      count += enters == 1;
+      shield->SetActive(false);
+      bullet->SetActive(false);
+    }
+    return count;
+  };
+  EXPECT_EQ(caught(20), 10);
+  EXPECT_EQ(caught(60), 10);
+  physics.maxSweepDistance = 0;
+  EXPECT_LT(caught(60), 10) << "the plain test alone misses some: the sweep is what catches them";
+}
+
+TEST_F(Contacts, AJumpLongerThanTheSweepIsAPlacementNotAPath) {
+  // A floor tile moved 420 units ahead must not touch everything in between.
+  Body("zone", {0, 0, 100}, {20, 10, 1});
+  SceneObject* tile = Body("tile", {0, 0, 35}, {20, 1, 70});
+  SceneObject* bullet = Body("bullet", {0, 0, 97}, glm::vec3(0.5f));
+  Step();
+  tile->transform.localPosition.z += 420;
+  bullet->transform.localPosition.z += 6;  // a short move through the zone is swept
+  Step(2);
+  EXPECT_THAT(Take(), ElementsAre("zone+bullet", "bullet+zone", "zone-bullet", "bullet-zone"));
+}
+
+TEST_F(Contacts, TheBodyTakesItsObjectsWorldPlacementRotationAndScale) {
+  // A unit box a (child of a parent) against a unit box b whose near face is at x = 0.7.
+  struct Case {
+    const char* name;
+    bool contact;
+    glm::vec3 scale{1.0f};  // a's own
+    glm::vec3 parentScale{1.0f};
+    glm::vec3 position{0.0f};  // a's, under the parent
+    float parentYaw = 0;       // degrees about y
+    float parentShift = 0;     // along x
+    glm::vec3 center{0.0f};    // the body's
+    glm::vec3 size{1.0f};
+  };
+  const Case cases[] = {
+      {.name = "as placed", .contact = false},
+      {.name = "object scale", .contact = true, .scale = {1.5f, 1, 1}},
+      {.name = "negative scale", .contact = true, .scale = {-1.5f, 1, 1}},
+      {.name = "parent scale", .contact = true, .parentScale = {1.5f, 1, 1}},
+      {.name = "parent moved", .contact = true, .parentShift = 0.3f},
+      {.name = "parent turned carries an offset child", .contact = true, .position = {0, 0, 0.3f}, .parentYaw = 90},
+      {.name = "parent turned turns the scale", .contact = true, .scale = {1, 1, 1.5f}, .parentYaw = 90},
+      {.name = "body centre", .contact = true, .center = {0.3f, 0, 0}},
+      {.name = "body centre under a smaller scale", .contact = false, .scale = {0.5f, 1, 1}, .center = {0.3f, 0, 0}},
+      {.name = "body size", .contact = true, .size = {1.6f, 1, 1}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const float lane = 100.0f * static_cast<float>(i);
+    SceneObject* parent = scene.CreateObject("parent");
+    parent->transform.localPosition = {c.parentShift, 0, lane};
+    parent->transform.localRotation = AboutY(c.parentYaw);
+    parent->transform.localScale = c.parentScale;
+    SceneObject* a = Body("a" + std::to_string(i), c.position, c.size, parent);
+    a->transform.localScale = c.scale;
+    a->GetComponent<BoxBody>()->center = c.center;
+    Body("b" + std::to_string(i), {1.2f, 0, lane});
+  }
+  Step();
+  const std::vector<std::string> seen = Take();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string expected = "b" + std::to_string(i) + "+a" + std::to_string(i);
+    if (cases[i].contact) {
+      EXPECT_THAT(seen, Contains(expected)) << cases[i].name;
+    } else {
+      EXPECT_THAT(seen, Not(Contains(expected))) << cases[i].name;
+    }
+  }
+}
+
+TEST_F(Contacts, ABrokenPlacementIsReportedOnceAndLeftOutUntilMended) {
+  scene.log.StartCapture();
+  scene.log.SetSink([](Log::Level, std::string_view) {});
+  Body("a", {0, 0, 0});
+  SceneObject* b = Body("b", {0.5f, 0, 0});
+  b->transform.localPosition.x = std::numeric_limits<float>::quiet_NaN();
+  Step(3);
+  EXPECT_THAT(Take(), IsEmpty());
+  const auto& lines = scene.log.captured();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("BoxBody on 'b'") != std::string::npos; }),
+            1);
+  b->transform.localPosition.x = 0.5f;
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("a+b", "b+a"));
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include <btBulletCollisionCommon.h>
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+#include <random>
+
+#include "engine/physics/OrientedBox.h"
+
+using engine::OrientedBox;
+
+namespace {
+
+OrientedBox Box(glm::vec3 center, glm::vec3 size = glm::vec3(1.0f), glm::quat rotation = glm::quat(1, 0, 0, 0)) {
+  OrientedBox box;
+  box.center = center;
+  box.axes = glm::mat3_cast(rotation);
+  box.halfExtents = 0.5f * size;
+  return box;
+}
+
+glm::quat AboutY(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+
+TEST(OrientedBox, SeparatingAxisTestCases) {
+  const glm::quat tilted = AboutY(45) * glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0));
+  struct Case {
+    const char* name;
+    OrientedBox b;  // against a unit box at the origin
+    bool overlap;
+  };
+  const Case cases[] = {
+      {"apart", Box({1.5f, 0, 0}), false},
+      {"faces touching count as a contact", Box({1.0f, 0, 0}), true},
+      {"overlapping", Box({0.9f, 0.3f, -0.2f}), true},
+      {"45 degrees beside: a corner reaches in", Box({1.2f, 0, 0}, glm::vec3(1), AboutY(45)), true},
+      {"45 degrees beside: a broadphase pair only", Box({1.22f, 0, 0}, glm::vec3(1), AboutY(45)), false},
+      {"45 degrees on the diagonal: the bounds overlap, the boxes do not",
+       Box({1.1f, 0, 1.1f}, glm::vec3(1), AboutY(45)), false},
+      {"long thin box along the diagonal: only the turned box reaches",
+       Box({1.2f, 0, 1.2f}, {4, 0.2f, 0.2f}, AboutY(-45)), true},
+      {"the same box unturned", Box({1.2f, 0, 1.2f}, {4, 0.2f, 0.2f}), false},
+      {"edges crossing: only an edge-edge axis separates", Box({0, 0.9f, 1.2f}, glm::vec3(1), tilted), false},
+      {"flat box lying on a face", Box({0, 0.5f, 0}, {3, 0, 3}), true},
+      {"one box inside the other", Box({0.1f, 0, 0}, glm::vec3(0.2f)), true},
+  };
+  const OrientedBox unit = Box(glm::vec3(0));
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::Overlap(unit, c.b), c.overlap) << c.name;
+    EXPECT_EQ(engine::Overlap(c.b, unit), c.overlap) << c.name << " (swapped)";
+  }
+}
+
+TEST(OrientedBox, SweptTestFindsPassesBetweenTwoPlacements) {
+  const OrientedBox shield = Box({0, 0, 0}, {3, 3, 0.5f});
+  const glm::quat turned = AboutY(30);
+  struct Case {
+    const char* name;
+    OrientedBox bullet;  // where it ends
+    glm::vec3 motion;    // how far it came
+    bool met;
+  };
+  const Case cases[] = {
+      {"straight through", Box({0, 0, 1.5f}, glm::vec3(0.5f)), {0, 0, 3}, true},
+      {"a turned bullet through a corner", Box({1.2f, 1.2f, 2}, glm::vec3(0.5f), turned), {0, 0, 4}, true},
+      {"beside the shield", Box({2.5f, 0, 1.5f}, glm::vec3(0.5f)), {0, 0, 3}, false},
+      {"stopping short", Box({0, 0, -0.6f}, glm::vec3(0.5f)), {0, 0, 1}, false},
+      {"moving away", Box({0, 0, 3}, glm::vec3(0.5f)), {0, 0, 1}, false},
+      {"diagonally across an edge", Box({2, 0, 1}, glm::vec3(0.5f)), {2, 0, 2}, true},
+      {"past a corner: the swept bounds overlap, the path not", Box({3, 0, 0}, glm::vec3(0.5f)), {2, 0, 2}, false},
+      {"no motion is the plain test", Box({0, 0, 0.5f}, glm::vec3(0.5f)), {0, 0, 0}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::SweptOverlap(shield, c.bullet, c.motion), c.met) << c.name;
+}
+
+// Bullet's own box-box test as an independent judge, over random boxes. Cases within a
+// hair of touching are skipped: there the two tests may round differently.
+TEST(OrientedBox, AgreesWithBulletsBoxBoxTestOnRandomBoxes) {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher(&configuration);
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world(&dispatcher, &broadphase, &configuration);
+  btBoxShape shapeA(btVector3(1, 1, 1)), shapeB(btVector3(1, 1, 1));
+  btCollisionObject objectA, objectB;
+  shapeA.setMargin(0);
+  shapeB.setMargin(0);
+  objectA.setCollisionShape(&shapeA);
+  objectB.setCollisionShape(&shapeB);
+  world.addCollisionObject(&objectA);
+  world.addCollisionObject(&objectB);
+  auto place = [](btCollisionObject& object, btBoxShape& shape, const OrientedBox& box) {
+    btTransform t;
+    t.setOrigin(btVector3(box.center.x, box.center.y, box.center.z));
+    const glm::mat3& a = box.axes;
+    t.getBasis().setValue(a[0][0], a[1][0], a[2][0], a[0][1], a[1][1], a[2][1], a[0][2], a[1][2], a[2][2]);
+    object.setWorldTransform(t);
+    shape.setImplicitShapeDimensions(btVector3(box.halfExtents.x, box.halfExtents.y, box.halfExtents.z));
+  };
+  auto bulletTouches = [&] {
+    world.performDiscreteCollisionDetection();
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+      const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+      for (int p = 0; p < manifold->getNumContacts(); ++p)
+        if (manifold->getContactPoint(p).getDistance() <= 0) return true;
+    }
+    return false;
+  };
+
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::uniform_real_distribution<float> extent(0.05f, 1.5f);
+  auto randomBox = [&] {
+    glm::quat q(unit(random), unit(random), unit(random), unit(random));
+    if (glm::length(q) < 0.1f) q = glm::quat(1, 0, 0, 0);
+    return Box(glm::vec3(unit(random), unit(random), unit(random)),
+               glm::vec3(extent(random), extent(random), extent(random)), glm::normalize(q));
+  };
+  int compared = 0, overlapping = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const OrientedBox a = randomBox();
+    OrientedBox b = randomBox();
+    OrientedBox shrunk = b, grown = b;
+    shrunk.halfExtents *= 0.99f;
+    grown.halfExtents *= 1.01f;
+    const bool verdict = engine::Overlap(a, b);
+    if (engine::Overlap(a, shrunk) != engine::Overlap(a, grown)) continue;
+    place(objectA, shapeA, a);
+    place(objectB, shapeB, b);
+    ASSERT_EQ(verdict, bulletTouches()) << "case " << i;
+    ++compared;
+    overlapping += verdict;
+  }
+  EXPECT_GT(compared, 3500);
+  EXPECT_GT(overlapping, compared / 5) << "both outcomes are well represented";
+  EXPECT_LT(overlapping, compared * 4 / 5);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/io/SettingsStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/FrameLoop.h"
+#include "game/core/GameManager.h"
+#include "game/core/UpgradeManager.h"
+
+using game::GameManager;
+
+namespace {
+
+// The controller alone, with the saved defaults a fresh install reads.
+struct Controller {
+  explicit Controller(std::unique_ptr<engine::SettingsStore> store = nullptr) {
+    if (store) scene.SetSettings(std::move(store));
+    gm = scene.CreateObject("Managers")->AddComponent<GameManager>();
+    gm->stageCheck = scene.settings().GetInt("StageCheck", 30);
+    gm->distanceTemp = scene.settings().GetInt("DistanceTemp", 30);
+    gm->distance = scene.settings().GetInt("Distance", 0);
+    gm->alrFirst = scene.settings().GetInt("alrFirst", 0);
+  }
+  engine::Scene scene;
+  GameManager* gm = nullptr;
+};
+
+TEST(GameController, StageDistancesAndMultipliersForTheFirstSevenStages) {
+  Controller c;
+  struct Stage {
+    int start, end, length, multiplier;
+  } stages[] = {{0, 30, 30, 1},    {30, 65, 35, 1},   {65, 105, 40, 2},  {105, 150, 45, 3},
+                {150, 200, 50, 4}, {200, 255, 55, 4}, {255, 315, 60, 5}};
+  for (const Stage& s : stages) {
+    SCOPED_TRACE(s.start);
+    EXPECT_EQ(c.gm->stageCheck - c.gm->distanceTemp, s.start);
+    EXPECT_EQ(c.gm->stageCheck, s.end);
+    EXPECT_EQ(c.gm->distanceTemp, s.length);
+    EXPECT_EQ(c.gm->StageMultiplier(), s.multiplier);
+    c.gm->DistanceIncrement();
+  }
+}
+
+TEST(GameController, AWonStageIsSavedAndReadBackByANewScene) {
+  const auto path = std::filesystem::temp_directory_path() / ("bulwark-gm-" + std::to_string(::getpid()) + ".sqlite3");
+  std::filesystem::remove(path);
+  {
+    engine::Log log;
+    Controller c(std::make_unique<engine::SettingsStore>(log, path.string()));
+    c.gm->score = 33.5f;
+    c.gm->DistanceIncrement();
+    c.gm->CheckHighScore();
+    EXPECT_EQ(c.gm->distance, 30);
+    EXPECT_EQ(c.gm->distanceTemp, 35);
+    EXPECT_EQ(c.gm->stageCheck, 65);
+  }
+  engine::Log log;
+  engine::SettingsStore store(log, path.string());
+  EXPECT_EQ(store.GetInt("alrFirst", 0), 1);
+  EXPECT_EQ(store.GetInt("Distance", -1), 30);
+  EXPECT_EQ(store.GetInt("DistanceTemp", -1), 35);
+  EXPECT_EQ(store.GetInt("StageCheck", -1), 65);
+  EXPECT_FLOAT_EQ(store.GetFloat("Score", 0), 33.5f);
+  EXPECT_EQ(store.GetInt("HighScore", 0), 33);
+  std::filesystem::remove(path);
+  std::filesystem::remove(path.string() + "-wal");
+  std::filesystem::remove(path.string() + "-shm");
+}
+
+TEST(GameController, CoinsForFortyPointsInStageThree) {
+  Controller c;
+  c.gm->DistanceIncrement();
+  c.gm->DistanceIncrement();  // stage 3: 65..105, multiplier 105 div 40 = 2
+  c.gm->scorePlayer = 40;
+  c.gm->SetCoin();
+  EXPECT_EQ(c.gm->coin, 80);
+  EXPECT_EQ(c.scene.settings().GetInt("coin", 0), 80);
+  EXPECT_EQ(c.gm->scorePlayer, 40) << "SetCoin leaves the points to its callers";
+}
+
+TEST(GameController, ComboLapsesTwoSecondsAfterTheLastDeflection) {
+  struct Case {
+    float gap;
+    int comboAfterNext;
+  } cases[] = {{1.875f, 2}, {2.0f, 1}, {2.5f, 1}};  // frames of 1/16 s add up exactly
+  for (const Case& k : cases) {
+    Controller c;
+    engine::FrameLoop loop(c.scene);
+    c.gm->StartGame();
+    c.gm->AddCombo();
+    // Advance `gap` seconds in small frames, then deflect again.
+    const int frames = static_cast<int>(k.gap * 16);
+    for (int i = 0; i < frames; ++i) loop.Frame(1.0f / 16);
+    c.gm->AddCombo();
+    EXPECT_EQ(c.gm->combo, k.comboAfterNext) << "gap " << k.gap;
+    EXPECT_EQ(c.gm->comboBarrier, k.comboAfterNext) << "gap " << k.gap;
+  }
+}
+
+TEST(GameController, PointsScaleWithTheStageAndHighScoreIsRewrittenWhenEqual) {
+  Controller c;
+  EXPECT_EQ(c.gm->SetScorePlayerShield(), 5);
+  EXPECT_EQ(c.gm->SetScorePlayerEnemy(), 7);
+  c.gm->highScore = 30;
+  c.gm->score = 30.0f;
+  c.scene.settings().SetInt("HighScore", -1);  // proves the rewrite
+  c.gm->CheckHighScore();
+  EXPECT_EQ(c.scene.settings().GetInt("HighScore", 0), 30);
+  c.gm->score = 29.9f;
+  c.gm->CheckHighScore();
+  EXPECT_EQ(c.gm->highScore, 30);
+  EXPECT_EQ(c.gm->AddScore(), 39);
+  c.gm->bossTime = true;
+  EXPECT_EQ(c.gm->AddScore(), 39) << "no distance bonus while the boss is up";
+}
+
+TEST(Upgrades, PricesValuesAndPurchases) {
+  const auto path = std::filesystem::temp_directory_path() / ("bulwark-up-" + std::to_string(::getpid()) + ".sqlite3");
+  std::filesystem::remove(path);
+  {
+    engine::Log log;
+    Controller c(std::make_unique<engine::SettingsStore>(log, path.string()));
+    auto* up = c.scene.CreateObject("ui")->AddComponent<game::UpgradeManager>();
+    up->Init();
+    EXPECT_FLOAT_EQ(up->shieldCapacity, 14.2f);
+    EXPECT_FLOAT_EQ(up->shieldRecover, 0.55f);
+    EXPECT_FLOAT_EQ(up->barrierDuration, 1.1f);
+    EXPECT_EQ(up->currCostSCapacity, 50);
+    c.gm->coin = 49;
+    EXPECT_FALSE(up->SCapacityUpgrade()) << "coins that fall short change nothing";
+    EXPECT_EQ(c.gm->coin, 49);
+    EXPECT_EQ(up->sCapacityLevel, 1);
+    c.gm->coin = 50;
+    EXPECT_TRUE(up->SCapacityUpgrade());
+    EXPECT_EQ(c.gm->coin, 0);
+    EXPECT_EQ(up->sCapacityLevel, 2);
+    EXPECT_EQ(up->currCostSCapacity, 200);
+    EXPECT_FLOAT_EQ(up->shieldCapacity, 14.4f) << "the same formula as at start-up";
+    const int prices[] = {50, 200, 450, 800, 1250};
+    for (int level = 1; level <= 5; ++level) {
+      up->bDurationLevel = level;
+      up->CostBDuration();
+      EXPECT_EQ(up->currCostBDuration, prices[level - 1]);
+    }
+  }
+  engine::Log log;
+  engine::Scene scene;
+  scene.SetSettings(std::make_unique<engine::SettingsStore>(log, path.string()));
+  auto* up = scene.CreateObject("ui")->AddComponent<game::UpgradeManager>();
+  up->Init();
+  EXPECT_FLOAT_EQ(up->shieldCapacity, 14.4f) << "a bought level reads the same after a restart";
+  EXPECT_EQ(scene.settings().GetInt("coin", -1), 0);
+  std::filesystem::remove(path);
+  std::filesystem::remove(path.string() + "-wal");
+  std::filesystem::remove(path.string() + "-shm");
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/Input.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/FrameLoop.h"
+#include "game/GameScene.h"
+#include "game/ui/UIManager.h"
+
+namespace testing_support {
+
+// The real game scene, booted headless on a settings file of its own.
+class BootedGame {
+public:
+  explicit BootedGame(const std::string& settingsPath = "", uint64_t seed = 1) : scene(seed) {
+    if (!settingsPath.empty()) scene.SetSettings(std::make_unique<engine::SettingsStore>(scene.log, settingsPath));
+    handles = game::GameScene::Build(scene);
+    input = &scene.System<engine::Input>();
+    input->SetSource(&script);
+  }
+
+  // Runs frames until the boot has ended; false if it never does.
+  bool Boot(int maxFrames = 600) {
+    for (int i = 0; i < maxFrames; ++i) {
+      Frame();
+      if (handles.uiManager->bootFinished()) return true;
+    }
+    return false;
+  }
+  void Frame() { loop.Frame(1.0f / 30); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  int64_t frame() const { return scene.time.frameCount; }
+
+  engine::Scene scene;
+  engine::FrameLoop loop{scene};
+  game::GameScene::Handles handles;
+  engine::Input* input = nullptr;
+  engine::ScriptedInput script{scene.time};
+};
+
+// A settings file in a fresh temporary folder, removed with the object.
+class TempSettings {
+public:
+  TempSettings() {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("bulwark-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  ~TempSettings() { std::filesystem::remove_all(dir_); }
+  std::string path() const { return (dir_ / "settings.sqlite3").string(); }
+
+private:
+  static inline int counter_ = 0;
+  std::filesystem::path dir_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,78 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "game/core/GameManager.h"
+#include "game/core/StageManager.h"
+#include "game/core/UpgradeManager.h"
+#include "game/ui/UIMainMenu.h"
+#include "game/world/ResourceManager.h"
+#include "tests/game/support/BootedGame.h"
+
+using testing_support::BootedGame;
+using testing_support::TempSettings;
+
+namespace {
+
+TEST(Boot, LoadsTheScreensInOrderRunsThePreloadsAndEndsOnTheMainMenu) {
+  TempSettings settings;
+  BootedGame game(settings.path());
+  game.Frames(2);  // the first load ends at the first physics step after the boot starts
+  EXPECT_TRUE(game.handles.uiManager->loadingScreen && game.handles.uiManager->loadingScreen->activeSelf())
+      << "the loading screen covers the boot";
+  ASSERT_TRUE(game.Boot());
+
+  game::UIManager& ui = *game.handles.uiManager;
+  const char* order[] = {"NewLoadingScreen", "VirtualJoystick", "HomeScreen",   "Upgrade",
+                         "InGame",           "PauseScreen",     "TutorialScreen", "ResultScreen",
+                         "LeaveConfirmation", "FadeScreen",     "DeflectScreen", "RewardedAds"};
+  ASSERT_EQ(game.handles.canvas->childCount(), 12u);
+  for (size_t i = 0; i < 12; ++i) EXPECT_EQ(game.handles.canvas->Child(i)->name, order[i]);
+
+  EXPECT_TRUE(ui.mainMenu->activeSelf());
+  for (engine::SceneObject* hidden : {ui.inGame, ui.upgradeScreen, ui.pauseScreen, ui.tutorialScreen, ui.resultScreen,
+                                      ui.leaveConfirmation, ui.fadeScreen, ui.deflectScreen, ui.rewardAds,
+                                      ui.loadingScreen, ui.cameraLoading})
+    EXPECT_FALSE(hidden->activeSelf()) << hidden->name;
+
+  // The preloads ran to the end, one after another.
+  auto* gm = game.handles.gameManager;
+  EXPECT_EQ(gm->stageCheck, 30);
+  EXPECT_EQ(gm->distanceTemp, 30);
+  EXPECT_EQ(game::StageManager::Instance()->stageCount, 1);
+  EXPECT_FALSE(game::StageManager::Instance()->data.empty());
+  auto* rm = game::ResourceManager::Instance();
+  ASSERT_NE(rm->player, nullptr);
+  EXPECT_NE(rm->ply, nullptr);
+  EXPECT_EQ(rm->enemyDict.size(), 7u);
+  EXPECT_EQ(rm->bulletDict.size(), 7u);
+
+  ASSERT_NE(ui.upgradeManager, nullptr);
+  EXPECT_FLOAT_EQ(ui.chargeShield, ui.upgradeManager->shieldCapacity) << "the battery is full";
+  EXPECT_FLOAT_EQ(ui.INCREMENT_BATTERY, 0.55f);
+  EXPECT_NE(ui.iconJoystick, nullptr);
+  EXPECT_NE(ui.battery, nullptr);
+  // Over a hundred loads, one physics step each: the loading screen keeps drawing between them.
+  EXPECT_GT(game.frame(), 60);
+}
+
+TEST(Boot, MusicSettingDecidesTheSoundToggle) {
+  struct Case {
+    int music;
+    bool toggleOn;
+  } cases[] = {{0, true}, {1, false}};
+  for (const Case& c : cases) {
+    TempSettings settings;
+    {
+      engine::Log log;
+      engine::SettingsStore(log, settings.path()).SetInt("Music", c.music);
+    }
+    BootedGame game(settings.path());
+    ASSERT_TRUE(game.Boot());
+    auto* menu = game.handles.uiManager->mainMenu->GetComponent<game::UIMainMenu>();
+    EXPECT_EQ(menu->sound->isOn(), c.toggleOn) << "Music = " << c.music;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// Draws a small scene for real and checks the picture: placement (not mirrored), light,
+// emissive colour, transparency, fog, particles and the UI pass.
+#include <gtest/gtest.h>
+#include <stb_image.h>  // implemented in Debian's libstb
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/SdlRunner.h"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class Picture {
+public:
+  explicit Picture(const std::string& path) { data_ = stbi_load(path.c_str(), &width, &height, &channels_, 3); }
+  ~Picture() { stbi_image_free(data_); }
+  bool loaded() const { return data_ != nullptr; }
+  // x from the left, y from the bottom, like the engine's screen points.
+  Rgb At(glm::vec2 p) const {
+    const int x = static_cast<int>(p.x), y = height - 1 - static_cast<int>(p.y);
+    const unsigned char* px = data_ + (static_cast<size_t>(y) * width + x) * 3;
+    return {px[0], px[1], px[2]};
+  }
+  int width = 0, height = 0;
+
+private:
+  int channels_ = 0;
+  unsigned char* data_ = nullptr;
+};
+
+Rgb ToRgb(glm::vec3 c) {
+  auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return {byte(c.x), byte(c.y), byte(c.z)};
+}
+
+::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance) {
+  if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+      std::abs(actual.b - expected.b) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << actual.r << ", " << actual.g << ", " << actual.b << "), expected ("
+                                       << expected.r << ", " << expected.g << ", " << expected.b << ") within "
+                                       << tolerance;
+}
+
+MeshRenderer* AddShape(Scene& scene, const char* name, PrimitiveType type, glm::vec3 position, float scale,
+                       Material material) {
+  SceneObject* o = scene.CreateObject(name);
+  o->transform.localPosition = position;
+  o->transform.localScale = glm::vec3(scale);
+  return o->AddComponent<MeshRenderer>(PrimitiveMesh(type), material);
+}
+
+SceneObject* AddUi(SceneObject& parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
+                   glm::vec2 position, glm::vec2 size) {
+  SceneObject* o = CreateUIObject(parent, name);
+  RectTransform& rt = RectTransform::Of(*o);
+  rt.anchorMin = anchorMin;
+  rt.anchorMax = anchorMax;
+  rt.pivot = pivot;
+  rt.anchoredPosition = position;
+  rt.sizeDelta = size;
+  return o;
+}
+
+class WindowPicture : public testing::Test {
+protected:
+  void SetUp() override {
+    path_ = (std::filesystem::temp_directory_path() / ("bulwark-shot-" + std::to_string(getpid()) + ".png")).string();
+  }
+  void TearDown() override { if (!getenv("KEEP")) std::filesystem::remove(path_); else std::filesystem::copy_file(path_, std::string("/tmp/sdl/") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".png", std::filesystem::copy_options::overwrite_existing); }
+
+  // Runs the scene in a window and writes frame 3; skips where no display can be opened.
+  bool Shoot(Scene& scene, platform::SdlRunner::Options options = {}) {
+    options.screenshotPath = path_;
+    options.screenshotFrame = 3;
+    platform::SdlRunner runner(scene, options);
+    std::string error;
+    if (!runner.Open(error)) {
+      skipReason_ = "no window here (" + error + "); run under xvfb-run";
+      return false;
+    }
+    EXPECT_EQ(runner.Run(), 0);
+    return true;
+  }
+
+  std::string path_;
+  std::string skipReason_;
+};
+
+TEST_F(WindowPicture, ShowsTheSceneItsEffectsAndTheUserInterface) {
+  Scene scene;
+  SceneObject* eye = scene.CreateObject("camera");
+  eye->transform.localPosition = {0, 2, -10};
+  eye->transform.LookAt({0, 1, 0});
+  Camera* camera = eye->AddComponent<Camera>();
+  SceneObject* sun = scene.CreateObject("sun");
+  sun->transform.SetEulerAngles({50, 30, 0});
+  Light* light = sun->AddComponent<Light>();
+
+  AddShape(scene, "red box", PrimitiveType::Box, {-2.5f, 1, 0}, 1.5f, {{0.9f, 0.1f, 0.1f}, {0, 0, 0}, 1});
+  AddShape(scene, "green ball", PrimitiveType::Sphere, {2.5f, 1, 0}, 1.5f, {{0.1f, 0.8f, 0.2f}, {0, 0, 0}, 1});
+  const glm::vec3 glow(1.0f, 0.2f, 0.8f);
+  AddShape(scene, "glowing cube", PrimitiveType::Box, {0, 0.5f, 0}, 1.2f, {{0, 0, 0}, glow, 1});
+  const glm::vec3 glass(0, 0, 1);
+  AddShape(scene, "glass ball", PrimitiveType::Sphere, {0.2f, 0.5f, -1.5f}, 1.0f, {{0, 0, 0}, glass, 0.5f});
+  const glm::vec3 far(1, 0, 0);
+  AddShape(scene, "far box", PrimitiveType::Box, {0, 6, 90}, 10.0f, {{0, 0, 0}, far, 1});
+
+  SceneObject* sparks = scene.CreateObject("sparks");
+  sparks->transform.localPosition = {0, 4.5f, 0};
+  ParticleSystem* burst = sparks->AddComponent<ParticleSystem>();
+  burst->burstCount = 60;
+  burst->minSpeed = burst->maxSpeed = 0;
+  burst->startSize = burst->endSize = 1.5f;
+  burst->startColor = burst->endColor = {1, 0.9f, 0.3f, 1};
+
+  SceneObject* canvasObject = scene.CreateObject("canvas");
+  canvasObject->AddComponent<Canvas>();  // 1080 x 1920 reference: half scale at 540 x 960
+  SceneObject* panel = AddUi(*canvasObject, "panel", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 300});
+  Image* panelImage = panel->AddComponent<Image>();
+  panelImage->color = {20, 30, 60, 255};
+  panelImage->sprite = Sprite::RoundedRect(40);
+  SceneObject* label = AddUi(*panel, "score", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 200});
+  Text* text = label->AddComponent<Text>();
+  text->text = "SCORE 1234";
+  text->fontSize = 96;
+  text->bold = true;
+  Button* buttons[2];
+  for (int i = 0; i < 2; ++i) {
+    SceneObject* b = AddUi(*canvasObject, i ? "locked" : "play", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
+                           {i ? 250.0f : -250.0f, -40}, {300, 120});
+    b->AddComponent<Image>()->color = {255, 160, 0, 255};
+    buttons[i] = b->AddComponent<Button>();
+  }
+  buttons[1]->interactable = false;
+
+  if (!Shoot(scene)) GTEST_SKIP() << skipReason_;
+  Picture picture(path_);
+  ASSERT_TRUE(picture.loaded()) << path_;
+  ASSERT_EQ(picture.width, 540);
+  ASSERT_EQ(picture.height, 960);
+  const glm::vec2 screen(540, 960);
+  auto at = [&](glm::vec3 world) { return glm::vec2(camera->WorldToScreenPoint(world, screen)); };
+
+  // The sky, where nothing is.
+  EXPECT_TRUE(Near(picture.At({20, 700}), ToRgb(camera->clearColor), 2));
+
+  // World -x on the left, +x on the right, each lit: the red box and the green ball.
+  const glm::vec2 redAt = at({-2.5f, 1, -0.75f}), greenAt = at({2.5f, 1, -0.75f});
+  EXPECT_LT(redAt.x, 270);
+  EXPECT_GT(greenAt.x, 270);
+  const Rgb red = picture.At(redAt), green = picture.At(greenAt);
+  EXPECT_GT(red.r, 2 * red.g) << "the red box";
+  EXPECT_GT(red.r, 2 * red.b);
+  EXPECT_GT(green.g, 2 * green.r) << "the green ball";
+  // Lit faces are brighter than ambient alone, the shade stays above black.
+  EXPECT_GT(red.r, static_cast<int>(0.9f * light->ambient.x * 255) + 10);
+
+  // Emissive colour shows as it is, and the half-transparent ball blends over it.
+  EXPECT_TRUE(Near(picture.At(at({-0.45f, 0.9f, -0.6f})), ToRgb(glow), 3)) << "the glowing cube";
+  EXPECT_TRUE(Near(picture.At(at({0.2f, 0.5f, -1.5f})), ToRgb(0.5f * glass + 0.5f * glow), 4)) << "glass over the cube";
+
+  // Fog: the far box, about 95 units away, is partly the sky's colour.
+  const glm::vec3 farPoint(0, 6, 85);
+  const float fog = (glm::distance(farPoint, eye->transform.position()) - camera->fogStart) /
+                    (camera->fogEnd - camera->fogStart);
+  EXPECT_TRUE(Near(picture.At(at(farPoint)), ToRgb(glm::mix(far, camera->clearColor, fog)), 8)) << "fog " << fog;
+
+  // Sixty additive sparks glow almost white over the sky.
+  const Rgb spark = picture.At(at({0, 4.5f, 0}));
+  EXPECT_GE(spark.r, 250);
+  EXPECT_GE(spark.g, 245);
+
+  // The UI: the panel along the bottom, its white label, and the two buttons, the
+  // non-interactable one dimmed.
+  EXPECT_TRUE(Near(picture.At({30, 40}), {20, 30, 60}, 2)) << "the panel";
+  int white = 0;
+  for (int y = 45; y < 105; ++y)
+    for (int x = 70; x < 470; ++x) {
+      const Rgb p = picture.At({x, y});
+      if (p.r > 220 && p.g > 220 && p.b > 220) ++white;
+    }
+  EXPECT_GT(white, 500) << "the label's glyphs";
+  EXPECT_TRUE(Near(picture.At({145, 930}), {255, 160, 0}, 2)) << "the interactable button";
+  const Rgb locked = picture.At({395, 930});
+  EXPECT_FALSE(Near(locked, {255, 160, 0}, 30)) << "the locked button looks the same";
+  EXPECT_LT(locked.r + locked.g + locked.b, 255 + 160 + 0 + 120) << "the locked button is not dimmed";
+}
+
+TEST_F(WindowPicture, TakesTheWindowSizeItIsGiven) {
+  Scene scene;
+  scene.CreateObject("camera")->AddComponent<Camera>()->clearColor = {1, 0, 0};
+  platform::SdlRunner::Options options;
+  options.window.width = 320;
+  options.window.height = 480;
+  if (!Shoot(scene, options)) GTEST_SKIP() << skipReason_;
+  Picture picture(path_);
+  ASSERT_TRUE(picture.loaded());
+  EXPECT_EQ(picture.width, 320);
+  EXPECT_EQ(picture.height, 480);
+  EXPECT_TRUE(Near(picture.At({160, 240}), {255, 0, 0}, 0));
+}
+
+}  // namespace
