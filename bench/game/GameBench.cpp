@@ -43,8 +43,9 @@ void BM_PlayFrameWithFullPools(benchmark::State& state) {
   auto* rm = game::ResourceManager::Instance();
   const glm::quat none(1, 0, 0, 0);
   for (int key = 1; key <= 7; ++key) {
-    for (int i = 0; i < 6; ++i) rm->SpawnEnemy(key, {(i % 2 ? -6.0f : 6.0f), 0, 20.0f + 8 * i}, none);
-    for (int i = 0; i < 7; ++i) rm->SpawnBullet(key, {0, 1, 10.0f + 5 * i}, none);
+    // Spread along the track as in play: robots on both sides, bullets in flight between.
+    for (int i = 0; i < 6; ++i) rm->SpawnEnemy(key, {(i % 2 ? -6.0f : 6.0f), 0, 20.0f + 8 * i + key * 1.1f}, none);
+    for (int i = 0; i < 7; ++i) rm->SpawnBullet(key, {-9.0f + key * 2.5f, 1, 10.0f + 5 * i}, none);
   }
   for (int i = 0; i < 3; ++i) rm->SpawnBossBullet({0, 1, 30.0f + i}, none);
   for (int i = 0; i < 10; ++i) loop.Frame(kFrame);

@@ -27,7 +27,8 @@ void UpdateList::Remove(Component& c) {
     std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
     std::replace(startBatch_.begin(), startBatch_.end(), &c, static_cast<Component*>(nullptr));
   }
-  if (walking_ == 0) Compact();
+  // Holes are compacted at most once a frame, before a walk: removing many components
+  // at once (a pool despawn, a screen closing) then costs one pass, not one per removal.
 }
 
 void UpdateList::RunStarts() {
@@ -46,6 +47,7 @@ void UpdateList::RunStarts() {
 
 template <class Fn>
 void UpdateList::Walk(Fn&& call) {
+  if (walking_ == 0) Compact();
   ++walking_;
   const size_t count = live_.size();
   for (size_t i = 0; i < count; ++i) {
@@ -53,7 +55,6 @@ void UpdateList::Walk(Fn&& call) {
     if (c && c->started_ && c->enabled) call(*c);
   }
   --walking_;
-  if (walking_ == 0) Compact();
 }
 
 void UpdateList::RunUpdates() {
