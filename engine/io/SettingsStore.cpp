@@ -24,12 +24,13 @@ SettingsStore::SettingsStore(Log& log, const std::string& path) : log_(log), pat
 }
 
 SettingsStore::~SettingsStore() {
-  if (db_) sqlite3_close(db_);
+  if (db_) sqlite3_close_v2(db_);
 }
 
 void SettingsStore::Fail(const std::string& what) {
   log_.Error("settings: " + what + " (" + path_ + "); progress is kept in memory only for this run");
-  if (db_) sqlite3_close(db_);
+  // close_v2: a statement still open in the caller is finalized later; the handle goes then.
+  if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
 
