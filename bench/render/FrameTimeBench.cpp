@@ -96,7 +96,7 @@ void BuildScene(Scene& scene, bool countingScore) {
     o->transform.localScale = glm::vec3(0.8f);
     Material m{{0.3f + 0.1f * static_cast<float>(i % 5), 0.4f, 0.9f - 0.1f * static_cast<float>(i % 4)}, {}, 1};
     if (i % 6 == 0) m.emissive = {1.0f, 0.4f, 0.1f};  // glowing bullets
-    if (i % 13 == 0) m.alpha = 0.5f;                   // shields
+    if (i % 13 == 0) m.alpha = 0.5f;                  // shields
     o->AddComponent<MeshRenderer>(PrimitiveMesh(shapes[i % 5]), m);
     o->AddComponent<Drifter>()->phase = static_cast<float>(i);
   }
@@ -214,13 +214,14 @@ int main(int argc, char** argv) {
   std::printf("frame at 540x960, %d frames after %d of warm-up\n", kMeasured, kWarmup);
   std::printf("  scene: %lld meshes in %lld draw calls (particles included), %lld particles\n",
               static_cast<long long>(meshes), static_cast<long long>(drawCalls), static_cast<long long>(particles));
-  std::printf("  ui: %lld quads in %lld draw calls\n", static_cast<long long>(uiQuads), static_cast<long long>(uiDraws));
+  std::printf("  ui: %lld quads in %lld draw calls\n", static_cast<long long>(uiQuads),
+              static_cast<long long>(uiDraws));
   std::printf("  %-8s median %6.2f ms   p95 %6.2f ms\n", "update", u.median, u.p95);
   std::printf("  %-8s median %6.2f ms   p95 %6.2f ms\n", "render", r.median, r.p95);
   std::printf("  %-8s median %6.2f ms   p95 %6.2f ms\n", "present", p.median, p.p95);
   std::printf("  %-8s median %6.2f ms   p95 %6.2f ms\n", "frame", f.median, f.p95);
-  std::printf("  share of the median frame: update %.0f%%, render %.0f%%, present %.0f%%\n",
-              100 * u.median / f.median, 100 * r.median / f.median, 100 * p.median / f.median);
+  std::printf("  share of the median frame: update %.0f%%, render %.0f%%, present %.0f%%\n", 100 * u.median / f.median,
+              100 * r.median / f.median, 100 * p.median / f.median);
   std::printf("  heap allocations per frame: %.2f%s\n", allocations,
               staticScore ? "" : " (the score label changes every frame: a new string and a new text texture)");
   return 0;

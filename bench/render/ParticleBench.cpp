@@ -27,8 +27,8 @@ void BM_ParticleFrame(benchmark::State& state) {
   const size_t before = bench_support::Allocations();
   for (auto _ : state) loop.Frame(1.0f / 30);
   state.counters["particles"] = static_cast<double>(alive);
-  state.counters["allocs/frame"] = benchmark::Counter(
-      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench_support::Allocations() - before) /
+                                                      static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_ParticleFrame)->Arg(10);
 

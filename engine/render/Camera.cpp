@@ -10,7 +10,8 @@ namespace engine {
 glm::mat4 Camera::ViewMatrix() const {
   // The inverse of the camera's placement without its scale: a scaled parent must not
   // stretch the picture. Both spaces are left-handed, so nothing is mirrored.
-  const glm::mat4 placement = glm::translate(glm::mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+  const glm::mat4 placement =
+      glm::translate(glm::mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
   return glm::inverse(placement);
 }
 

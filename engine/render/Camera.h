@@ -26,7 +26,7 @@ public:
   float fogStart = 40.0f;  // units from the camera
   float fogEnd = 160.0f;
 
-  glm::mat4 ViewMatrix() const;  // world to camera space (left-handed, z forward)
+  glm::mat4 ViewMatrix() const;                    // world to camera space (left-handed, z forward)
   glm::mat4 ProjectionMatrix(float aspect) const;  // to clip space, depth -1 to 1
   glm::mat4 ViewProjectionMatrix(float aspect) const { return ProjectionMatrix(aspect) * ViewMatrix(); }
 

@@ -12,10 +12,12 @@ void Mesh::RecalculateFlatNormals() {
   flatNormals.reserve(indices.size());
   flatIndices.reserve(indices.size());
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const size_t n = positions.size();
+    if (indices[i] >= n || indices[i + 1] >= n || indices[i + 2] >= n) continue;  // a broken triangle
     const glm::vec3 a = positions[indices[i]], b = positions[indices[i + 1]], c = positions[indices[i + 2]];
-    const glm::vec3 n = glm::cross(b - a, c - a);
-    const float len = glm::length(n);
-    const glm::vec3 unit = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
+    const glm::vec3 normal = glm::cross(b - a, c - a);
+    const float len = glm::length(normal);
+    const glm::vec3 unit = len > 1e-12f ? normal / len : glm::vec3(0, 1, 0);
     for (const glm::vec3& p : {a, b, c}) {
       flatIndices.push_back(static_cast<uint32_t>(flatPositions.size()));
       flatPositions.push_back(p);

@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 namespace engine {
 
@@ -17,7 +16,8 @@ struct Mesh {
   std::vector<uint32_t> indices;   // three per triangle
 
   size_t triangleCount() const { return indices.size() / 3; }
-  // Splits shared vertices so that each triangle gets its own face normal.
+  // Splits shared vertices so that each triangle gets its own face normal; triangles
+  // that index past the positions are dropped.
   void RecalculateFlatNormals();
   // The corners of the local axis-aligned box around every position.
   glm::vec3 boundsMin() const;

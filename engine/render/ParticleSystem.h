@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "engine/scene/Component.h"
 
@@ -30,18 +29,18 @@ public:
 
   // Emission
   int maxParticles = 100;
-  int burstCount = 20;     // emitted at once when playing starts
-  float rate = 0;          // particles a second while playing
-  float duration = 0;      // seconds the stream runs after Play; 0: until Stop
+  int burstCount = 20;  // emitted at once when playing starts
+  float rate = 0;       // particles a second while playing
+  float duration = 0;   // seconds the stream runs after Play; 0: until Stop
   bool playOnEnable = true;
-  float radius = 0;        // units: emitted from within a sphere around the object
-  float spread = 180;      // degrees: half-angle of the cone around forward (180: all around)
+  float radius = 0;    // units: emitted from within a sphere around the object
+  float spread = 180;  // degrees: half-angle of the cone around forward (180: all around)
 
   // Each particle
-  float minLifetime = 0.4f, maxLifetime = 0.8f;  // seconds
-  float minSpeed = 2.0f, maxSpeed = 6.0f;        // units a second
-  glm::vec3 gravity{0.0f};                       // units a second squared, world space
-  float startSize = 0.6f, endSize = 0.1f;        // units, over the particle's life
+  float minLifetime = 0.4f, maxLifetime = 0.8f;   // seconds
+  float minSpeed = 2.0f, maxSpeed = 6.0f;         // units a second
+  glm::vec3 gravity{0.0f};                        // units a second squared, world space
+  float startSize = 0.6f, endSize = 0.1f;         // units, over the particle's life
   glm::vec4 startColor{1.0f, 0.85f, 0.4f, 1.0f};  // rgba over life; additive, so alpha is brightness
   glm::vec4 endColor{1.0f, 0.3f, 0.1f, 0.0f};
   uint32_t seed = 0;  // 0: each system gets its own
@@ -73,9 +72,9 @@ private:
 
   std::vector<Particle> particles_;
   bool emitting_ = false;
-  bool burstDue_ = false;   // Play was called: the next step emits the burst
-  float playTime_ = 0;      // seconds since Play
-  float emitCarry_ = 0;     // fractional particles owed by the stream
+  bool burstDue_ = false;  // Play was called: the next step emits the burst
+  float playTime_ = 0;     // seconds since Play
+  float emitCarry_ = 0;    // fractional particles owed by the stream
   uint32_t rngState_ = 0;
   int worldIndex_ = -1;
 };

@@ -14,7 +14,7 @@ Mesh MakeBox();
 Mesh MakeSphere(int segments = 12, int rings = 8);
 Mesh MakeCylinder(int segments = 12);
 Mesh MakeCapsule(int segments = 12, int capRings = 3);
-Mesh MakePlane();  // 1 x 1 in the x-z plane, facing +y (one-sided)
+Mesh MakePlane();                  // 1 x 1 in the x-z plane, facing +y (one-sided)
 Mesh MakeCone(int segments = 12);  // base at y = -0.5, tip at y = 0.5
 
 }  // namespace engine

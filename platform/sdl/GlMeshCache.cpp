@@ -1,6 +1,7 @@
 #include "platform/sdl/GlMeshCache.h"
 
 #include <epoxy/gl.h>
+
 #include <vector>
 
 namespace platform {
@@ -34,12 +35,19 @@ void GlMeshCache::Collect() {
   }
 }
 
-void GlMeshCache::Upload(const engine::Mesh& mesh, Entry& entry) {
+void GlMeshCache::Upload(const engine::Mesh& given, Entry& entry) {
+  // A mesh built without a normal per position gets flat ones here.
+  engine::Mesh flat;
+  if (given.normals.size() != given.positions.size()) {
+    flat = given;
+    flat.RecalculateFlatNormals();
+  }
+  const engine::Mesh& mesh = given.normals.size() != given.positions.size() ? flat : given;
   std::vector<float> interleaved;
   interleaved.reserve(mesh.positions.size() * 6);
   for (size_t i = 0; i < mesh.positions.size(); ++i) {
     const glm::vec3 p = mesh.positions[i];
-    const glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+    const glm::vec3 n = mesh.normals[i];
     interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
   }
   glGenVertexArrays(1, &entry.vao);

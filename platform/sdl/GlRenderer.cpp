@@ -1,7 +1,8 @@
 #include "platform/sdl/GlRenderer.h"
 
-#include <utility>
 #include <epoxy/gl.h>
+
+#include <utility>
 
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
@@ -25,7 +26,8 @@ void GlRenderer::Render(engine::Scene& scene) {
   // By depth, keeping the order they went live among equals; an insertion sort, since
   // std::stable_sort takes a buffer from the heap every frame.
   for (size_t i = 1; i < cameras_.size(); ++i)
-    for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
+    for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+      std::swap(cameras_[j], cameras_[j - 1]);
 
   // Nothing from an earlier frame may show through: clear when the first camera does not.
   if (cameras_.empty() || cameras_.front()->clear != engine::Camera::Clear::Color) {

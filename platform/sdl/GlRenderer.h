@@ -1,9 +1,8 @@
 #pragma once
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "engine/time/FrameLoop.h"
 #include "platform/sdl/GlSceneRenderer.h"

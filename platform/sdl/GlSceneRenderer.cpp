@@ -1,8 +1,9 @@
 #include "platform/sdl/GlSceneRenderer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cstring>
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
@@ -121,8 +122,12 @@ GlSceneRenderer::~GlSceneRenderer() {
 bool GlSceneRenderer::Init(std::string& error) {
   if (!lit_.Build("lit", kLitVertex, kLitFragment, error)) return false;
   if (!particles_.Build("particles", kParticleVertex, kParticleFragment, error)) return false;
-  litUniforms_ = {lit_.Uniform("uViewProjection"), lit_.Uniform("uLightDirection"), lit_.Uniform("uLightColor"),
-                  lit_.Uniform("uAmbient"),        lit_.Uniform("uCameraPosition"), lit_.Uniform("uFogColor"),
+  litUniforms_ = {lit_.Uniform("uViewProjection"),
+                  lit_.Uniform("uLightDirection"),
+                  lit_.Uniform("uLightColor"),
+                  lit_.Uniform("uAmbient"),
+                  lit_.Uniform("uCameraPosition"),
+                  lit_.Uniform("uFogColor"),
                   lit_.Uniform("uFog")};
   particleUniforms_ = {particles_.Uniform("uViewProjection"), particles_.Uniform("uCameraRight"),
                        particles_.Uniform("uCameraUp"), particles_.Uniform("uCameraPosition"),
@@ -188,7 +193,10 @@ void GlSceneRenderer::Draw(const engine::RenderWorld& world, const engine::Camer
     (alpha < 1.0f ? transparent_ : opaque_).push_back(item);
   }
   // Opaque by mesh, so each mesh is one instanced draw; transparent far to near.
-  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.mesh->get() < b.mesh->get(); });
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    // Near to far within a mesh, so the depth test rejects hidden pixels before shading.
+    return a.mesh->get() != b.mesh->get() ? a.mesh->get() < b.mesh->get() : a.depth < b.depth;
+  });
   std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
   upload_.clear();
@@ -278,7 +286,8 @@ void GlSceneRenderer::DrawParticles(const engine::RenderWorld& world, const engi
       const float size = system->SizeOf(p);
       const glm::vec4 color = system->ColorOf(p);
       if (size <= 0.0f || color.w <= 0.0f) continue;
-      particleUpload_.push_back({{p.position.x, p.position.y, p.position.z, size}, {color.x, color.y, color.z, color.w}});
+      particleUpload_.push_back(
+          {{p.position.x, p.position.y, p.position.z, size}, {color.x, color.y, color.z, color.w}});
     }
   }
   stats_.particles = static_cast<int>(particleUpload_.size());

@@ -1,9 +1,8 @@
 #pragma once
-#include <string>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/render/Mesh.h"
 #include "platform/sdl/GlMeshCache.h"
@@ -57,7 +56,8 @@ private:
     float color[4];
   };
 
-  void SetFrameUniforms(const engine::RenderWorld& world, const engine::Camera& camera, const glm::mat4& viewProjection);
+  void SetFrameUniforms(const engine::RenderWorld& world, const engine::Camera& camera,
+                        const glm::mat4& viewProjection);
   void DrawItems(const std::vector<Item>& items, size_t firstInstance);
   void DrawParticles(const engine::RenderWorld& world, const engine::Camera& camera, const glm::mat4& viewProjection);
   void BindInstanceAttributes(size_t firstInstance);

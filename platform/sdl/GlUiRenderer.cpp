@@ -1,8 +1,9 @@
 #include "platform/sdl/GlUiRenderer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
-#include <epoxy/gl.h>
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -259,6 +260,7 @@ void GlUiRenderer::AddImage(const engine::Image& image, float pixelsPerUnit) {
 void GlUiRenderer::AddText(const engine::Text& text) {
   if (text.color.a == 0 || text.text.empty()) return;
   const float pixelSize = text.pixelFontSize();
+  if (!(pixelSize >= 1.0f)) return;  // no screen yet, or scaled away
   const TextCache::Texture* texture = text_.Get(text.text, pixelSize, text.bold);
   if (!texture) return;
   const float scale = pixelSize / static_cast<float>(texture->pixelSize);
@@ -267,14 +269,32 @@ void GlUiRenderer::AddText(const engine::Text& text) {
   using A = engine::Text::Alignment;
   float x = r.center().x - w * 0.5f, y = r.center().y - h * 0.5f;
   switch (text.alignment) {
-    case A::UpperLeft: case A::MiddleLeft: case A::LowerLeft: x = r.min.x; break;
-    case A::UpperRight: case A::MiddleRight: case A::LowerRight: x = r.max.x - w; break;
-    default: break;
+    case A::UpperLeft:
+    case A::MiddleLeft:
+    case A::LowerLeft:
+      x = r.min.x;
+      break;
+    case A::UpperRight:
+    case A::MiddleRight:
+    case A::LowerRight:
+      x = r.max.x - w;
+      break;
+    default:
+      break;
   }
   switch (text.alignment) {
-    case A::UpperLeft: case A::UpperCenter: case A::UpperRight: y = r.max.y - h; break;
-    case A::LowerLeft: case A::LowerCenter: case A::LowerRight: y = r.min.y; break;
-    default: break;
+    case A::UpperLeft:
+    case A::UpperCenter:
+    case A::UpperRight:
+      y = r.max.y - h;
+      break;
+    case A::LowerLeft:
+    case A::LowerCenter:
+    case A::LowerRight:
+      y = r.min.y;
+      break;
+    default:
+      break;
   }
   if (std::abs(scale - 1.0f) < 1e-3f) {  // whole pixels keep glyphs crisp
     x = std::round(x);

@@ -1,9 +1,8 @@
 #pragma once
+#include <glm/vec2.hpp>
 #include <string>
 #include <unordered_set>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "engine/ui/Color32.h"
 #include "platform/sdl/GlProgram.h"

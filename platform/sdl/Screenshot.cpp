@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 #include <stb_image_write.h>  // implemented in Debian's libstb
+
 #include <algorithm>
 #include <vector>
 
@@ -20,7 +21,8 @@ bool WriteScreenshot(const std::string& path, glm::ivec2 size, std::string& erro
   // GL's first row is the bottom one; PNG starts at the top.
   std::vector<unsigned char> flipped(pixels.size());
   for (int y = 0; y < size.y; ++y)
-    std::copy_n(pixels.data() + static_cast<size_t>(size.y - 1 - y) * row, row, flipped.data() + static_cast<size_t>(y) * row);
+    std::copy_n(pixels.data() + static_cast<size_t>(size.y - 1 - y) * row, row,
+                flipped.data() + static_cast<size_t>(y) * row);
   if (!stbi_write_png(path.c_str(), size.x, size.y, 3, flipped.data(), static_cast<int>(row))) {
     error = "cannot write " + path;
     return false;

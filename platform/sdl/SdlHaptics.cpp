@@ -1,13 +1,12 @@
 #include "platform/sdl/SdlHaptics.h"
 
 #include <SDL.h>
+
 #include <algorithm>
 
 namespace platform {
 
-SdlHaptics::SdlHaptics() {
-  initialised_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) == 0;
-}
+SdlHaptics::SdlHaptics() { initialised_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) == 0; }
 
 SdlHaptics::~SdlHaptics() {
   Release();

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlInput.h"
 
 #include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,19 +58,30 @@ void SdlInput::Handle(const SDL_Event& event, engine::Input& input) {
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: app_.Quit(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+        case SDL_WINDOWEVENT_CLOSE:
+          app_.Quit();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimised_ = true;
+          break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          minimised_ = false;
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           const glm::ivec2 drawable = window_.drawableSize();
           drawable_ = glm::vec2(drawable);
           input.screenSize = drawable_;
           break;
         }
-        default: break;
+        default:
+          break;
       }
       UpdateBackground(input);
       break;

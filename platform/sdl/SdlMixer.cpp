@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -86,7 +87,8 @@ int SdlMixer::FreeChannel() {
   }
   if (static_cast<int>(channelOwner_.size()) >= kMaxChannels) return -1;
   const size_t first = channelOwner_.size();
-  channelOwner_.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(std::min<size_t>(first + 16, kMaxChannels)))), 0);
+  channelOwner_.resize(
+      static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(std::min<size_t>(first + 16, kMaxChannels)))), 0);
   return first < channelOwner_.size() ? static_cast<int>(first) : -1;
 }
 

@@ -57,9 +57,9 @@ private:
   struct Source {
     engine::AudioSourceId id = 0;
     engine::AudioClipPtr clip;
-    int clipChannel = -1;  // -1: the clip is not playing
+    int clipChannel = -1;      // -1: the clip is not playing
     bool clipLooping = false;  // as the channel was started
-    double position = 0;   // seconds into the clip
+    double position = 0;       // seconds into the clip
     bool paused = false;
     float volume = 1;
     bool mute = false;

@@ -1,8 +1,9 @@
 #include "platform/sdl/SdlRunner.h"
 
 #include <SDL.h>
-#include <chrono>
 #include <epoxy/gl.h>
+
+#include <chrono>
 #include <thread>
 
 #include "engine/app/Input.h"
@@ -103,8 +104,9 @@ int SdlRunner::Run() {
 
   while (!scene_.app.quitRequested() && (options_.maxFrames < 0 || ran < options_.maxFrames)) {
     const auto start = Clock::now();
-    const float realDelta =
-        options_.fixedStep ? kFixedFrameSeconds : static_cast<float>(std::chrono::duration<double>(start - previous).count());
+    const float realDelta = options_.fixedStep
+                                ? kFixedFrameSeconds
+                                : static_cast<float>(std::chrono::duration<double>(start - previous).count());
     previous = start;
 
     loop.Frame(realDelta, &timed);

@@ -25,8 +25,8 @@ public:
     SdlWindow::Options window;
     std::string screenshotPath;  // set: write frame `screenshotFrame` as PNG and stop
     int64_t screenshotFrame = 1;
-    int64_t maxFrames = -1;      // stop after this many frames; -1: until the app quits
-    bool fixedStep = false;      // 1/30 s per frame and no pacing, as headless (screenshots imply it)
+    int64_t maxFrames = -1;        // stop after this many frames; -1: until the app quits
+    bool fixedStep = false;        // 1/30 s per frame and no pacing, as headless (screenshots imply it)
     bool finishEachFrame = false;  // wait for the GPU after drawing, so render times are honest
   };
 

@@ -8,11 +8,27 @@ namespace platform {
 SdlWindow::~SdlWindow() { Close(); }
 
 bool SdlWindow::Open(const Options& options, std::string& error) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Say so plainly instead of letting the Wayland client library complain first.
+  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display (") + SDL_GetError() + ")";
     return false;
   }
   videoInitialised_ = true;
+  // Without a display SDL falls back to drivers that show nothing; only take one of
+  // those when asked for it by name (SDL_VIDEODRIVER=offscreen).
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(asked && driver == asked)) {
+    error = "no display (no X11 or Wayland server answered)";
+    Close();
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -2,9 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
-#include <epoxy/gl.h>
 #include <filesystem>
 #include <functional>
 

@@ -2,10 +2,10 @@
 // emissive colour, transparency, fog, particles and the UI pass.
 #include <gtest/gtest.h>
 #include <stb_image.h>  // implemented in Debian's libstb
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include <string>
 
 #include "engine/render/Camera.h"
@@ -87,7 +87,7 @@ protected:
   void SetUp() override {
     path_ = (std::filesystem::temp_directory_path() / ("bulwark-shot-" + std::to_string(getpid()) + ".png")).string();
   }
-  void TearDown() override { if (!getenv("KEEP")) std::filesystem::remove(path_); else std::filesystem::copy_file(path_, std::string("/tmp/sdl/") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".png", std::filesystem::copy_options::overwrite_existing); }
+  void TearDown() override { std::filesystem::remove(path_); }
 
   // Runs the scene in a window and writes frame 3; skips where no display can be opened.
   bool Shoot(Scene& scene, platform::SdlRunner::Options options = {}) {
@@ -182,8 +182,8 @@ TEST_F(WindowPicture, ShowsTheSceneItsEffectsAndTheUserInterface) {
 
   // Fog: the far box, about 95 units away, is partly the sky's colour.
   const glm::vec3 farPoint(0, 6, 85);
-  const float fog = (glm::distance(farPoint, eye->transform.position()) - camera->fogStart) /
-                    (camera->fogEnd - camera->fogStart);
+  const float fog =
+      (glm::distance(farPoint, eye->transform.position()) - camera->fogStart) / (camera->fogEnd - camera->fogStart);
   EXPECT_TRUE(Near(picture.At(at(farPoint)), ToRgb(glm::mix(far, camera->clearColor, fog)), 8)) << "fog " << fog;
 
   // Sixty additive sparks glow almost white over the sky.

@@ -1,6 +1,6 @@
 // SDL events as the core's Input sees them, in a real (virtual) window.
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/app/Input.h"
 #include "engine/time/FrameLoop.h"

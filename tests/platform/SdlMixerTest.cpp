@@ -1,7 +1,7 @@
 // The SDL_mixer backend on SDL's dummy driver, which consumes sound in real time.
-#include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
@@ -22,6 +22,17 @@ AudioClipPtr Tone(const char* name, float seconds) {
 }
 
 void Wait(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+// Lets the device play on, a frame at a time, until `done` or a generous deadline.
+template <class Done>
+bool PlayUntil(SdlMixer& mixer, Done done) {
+  for (int i = 0; i < 150; ++i) {
+    Wait(0.02);
+    mixer.Update(0.02f);
+    if (done()) return true;
+  }
+  return false;
+}
 
 class SdlMixerTest : public testing::Test {
 protected:
@@ -45,11 +56,9 @@ TEST_F(SdlMixerTest, OneShotsMixOnTheirOwnChannelsAndFreeThemWhenDone) {
   const AudioClipPtr shot = Tone("shot", 0.05f);
   for (int i = 0; i < 3; ++i) mixer.PlayOneShot(1, shot, 1);
   EXPECT_EQ(mixer.channelsInUse(), 3);
-  EXPECT_FALSE(mixer.IsPlaying(1));  // one-shots are not the source's clip
+  EXPECT_FALSE(mixer.IsPlaying(1));   // one-shots are not the source's clip
   EXPECT_EQ(mixer.chunkCount(), 1u);  // one chunk for the three
-  Wait(0.3);
-  mixer.Update(0.3f);
-  EXPECT_EQ(mixer.channelsInUse(), 0);
+  EXPECT_TRUE(PlayUntil(mixer, [&] { return mixer.channelsInUse() == 0; }));
 }
 
 TEST_F(SdlMixerTest, MusicPausesWhereItIsResumesAndMutesWithoutStopping) {
@@ -85,10 +94,10 @@ TEST_F(SdlMixerTest, AClipEndsOrLoopsAtItsEnd) {
   mixer.Play(3, Tone("blip", 0.05f));
   mixer.SetLoop(4, true);
   mixer.Play(4, Tone("loop", 0.05f));
-  Wait(0.3);
-  mixer.Update(0.3f);
-  EXPECT_FALSE(mixer.IsPlaying(3));
+  EXPECT_TRUE(PlayUntil(mixer, [&] { return !mixer.IsPlaying(3); }));
   EXPECT_EQ(mixer.Time(3), 0.0);
+  Wait(0.2);  // four times the loop's length
+  mixer.Update(0.2f);
   EXPECT_TRUE(mixer.IsPlaying(4));
 }
 

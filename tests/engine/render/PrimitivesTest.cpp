@@ -77,13 +77,15 @@ INSTANTIATE_TEST_SUITE_P(All, PrimitiveMeshes,
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(MeshBuiltInCode, FlatNormalsGiveEachTriangleItsFaceNormal) {
-  // A tetrahedron sharing its four corners, wound outwards.
+  // A tetrahedron sharing its four corners, wound outwards, and a triangle that points
+  // past the positions.
   Mesh mesh;
   mesh.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  mesh.indices = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
+  mesh.indices = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3, 0, 1, 99};
   mesh.RecalculateFlatNormals();
   ASSERT_EQ(mesh.positions.size(), 12u);
   ASSERT_EQ(mesh.normals.size(), 12u);
+  ASSERT_EQ(mesh.triangleCount(), 4u);
   EXPECT_NEAR(glm::distance(mesh.normals[0], glm::vec3(0, 0, -1)), 0, 1e-5f);
   EXPECT_NEAR(glm::distance(mesh.normals[3], glm::vec3(0, -1, 0)), 0, 1e-5f);
   EXPECT_NEAR(glm::distance(mesh.normals[6], glm::vec3(-1, 0, 0)), 0, 1e-5f);
