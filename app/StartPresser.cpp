@@ -6,6 +6,7 @@
 #include "game/ui/UIManager.h"
 
 void StartPresser::Poll(engine::Input& input) {
+  if (passThrough) passThrough->Poll(input);
   if (!ui_.bootFinished() || step_ >= 4) return;
   auto* menu = ui_.mainMenu ? ui_.mainMenu->GetComponent<game::UIMainMenu>() : nullptr;
   auto* rect = menu && menu->startButton ? menu->startButton->GetComponent<engine::RectTransform>() : nullptr;

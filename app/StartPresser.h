@@ -12,6 +12,9 @@ public:
   explicit StartPresser(game::UIManager& ui) : ui_(ui) {}
   void Poll(engine::Input& input) override;
 
+  // Polled first each frame, so that the window's own events still arrive.
+  engine::InputSource* passThrough = nullptr;
+
 private:
   game::UIManager& ui_;
   int step_ = 0;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "app/RunReport.h"
 #include "app/StartPresser.h"
 #include "engine/io/SettingsStore.h"
@@ -29,6 +30,7 @@ struct Options {
   std::string dataDir;
   bool debugLog = false;
   bool start = false;
+  bool autoplay = false;
   std::string report;
   std::string window = "540x960";
   bool fullscreen = false;
@@ -44,7 +46,14 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 }
 
 // Plays in a window; where there is none to be had, one line says so and points to --headless.
-int RunWindowed(engine::Scene& scene, const Options& opt) {
+// Puts `overlay` (the bot or the start presser) on top of the window's own input.
+template <class Overlay>
+void LayerOver(engine::Input& input, Overlay& overlay) {
+  overlay.passThrough = input.source();
+  input.SetSource(&overlay);
+}
+
+int RunWindowed(engine::Scene& scene, const Options& opt, Autoplay* bot, StartPresser* presser) {
   platform::SdlRunner::Options window;
   ParseWindowSize(opt.window, window.window.width, window.window.height);
   window.window.fullscreen = opt.fullscreen;
@@ -53,9 +62,14 @@ int RunWindowed(engine::Scene& scene, const Options& opt) {
   platform::SdlRunner runner(scene, window);
   std::string error;
   if (!runner.Open(error)) {
-    std::fprintf(stderr, "bulwark: cannot open a window: %s; run with --headless to play without one.\n", error.c_str());
+    std::fprintf(stderr, "bulwark: cannot play in a window: %s; run with --headless to play without one.\n",
+                 error.c_str());
     return 2;
   }
+  // Open installed the window's input; the bot or the presser plays on top of it.
+  engine::Input& input = scene.System<engine::Input>();
+  if (bot) LayerOver(input, *bot);
+  else if (presser) LayerOver(input, *presser);
   return runner.Run();
 }
 
@@ -71,6 +85,7 @@ int main(int argc, char** argv) {
   cli.add_option("--data-dir", opt.dataDir, "Where settings and logs are kept (default $XDG_DATA_HOME/bulwark)");
   cli.add_flag("--debug-log", opt.debugLog, "Write debug log lines (on by default in a debug build)");
   cli.add_flag("--start", opt.start, "Press the main menu's start button once the boot has ended");
+  cli.add_flag("--autoplay", opt.autoplay, "Let the built-in bot play; it presses start itself (replaces --start)");
   cli.add_option("--report", opt.report, "Write a JSON summary of the run to FILE at exit");
   auto* headless = cli.get_option("--headless");
   cli.add_option("--window", opt.window, "Window size in pixels, WxH (default 540x960)")
@@ -82,8 +97,9 @@ int main(int argc, char** argv) {
           "WxH"))
       ->excludes(headless);
   cli.add_flag("--fullscreen", opt.fullscreen, "Play full screen")->excludes(headless);
-  auto* screenshot = cli.add_option("--screenshot", opt.screenshot, "Write a frame as PNG to FILE and exit (fixed 1/30 s frames)")
-                         ->excludes(headless);
+  auto* screenshot =
+      cli.add_option("--screenshot", opt.screenshot, "Write a frame as PNG to FILE and exit (fixed 1/30 s frames)")
+          ->excludes(headless);
   cli.add_option("--at-frame", opt.atFrame, "The frame --screenshot writes (default 1)")
       ->check(CLI::PositiveNumber)
       ->needs(screenshot);
@@ -99,12 +115,21 @@ int main(int argc, char** argv) {
   scene.SetSettings(std::make_unique<engine::SettingsStore>(scene.log, (dataDir / "settings.sqlite3").string()));
   const game::GameScene::Handles handles = game::GameScene::Build(scene);
   StartPresser presser(*handles.uiManager);
+  Autoplay bot(scene);
   if (opt.start) scene.System<engine::Input>().SetSource(&presser);
+  if (opt.autoplay) scene.System<engine::Input>().SetSource(&bot);  // it presses start itself
 
-  if (!opt.headless) return RunWindowed(scene, opt);
+  if (!opt.headless)
+    return RunWindowed(scene, opt, opt.autoplay ? &bot : nullptr, opt.start && !opt.autoplay ? &presser : nullptr);
   platform::HeadlessRunner runner(scene);
   const int64_t ran = runner.Run(opt.frames);
   std::printf("ran %lld frames\n", static_cast<long long>(ran));
+  if (opt.autoplay) {
+    const Autoplay::Stats& played = bot.stats();
+    std::printf("autoplay: %lld games lost, %lld shield raises, %lld frames with the shield held\n",
+                static_cast<long long>(played.retryPresses), static_cast<long long>(played.raises),
+                static_cast<long long>(played.framesHeld));
+  }
   if (!opt.report.empty()) {
     std::string error;
     if (!RunReport::Write(opt.report, RunReport::Build(scene, ran), error)) {

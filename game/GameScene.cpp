@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/actors/Vanish.h"
+#include "game/content/EffectTemplates.h"
+#include "game/content/GameSounds.h"
 #include "game/content/StageTable.h"
 #include "game/content/UiTemplates.h"
 #include "game/content/WorldTemplates.h"
@@ -20,6 +22,7 @@
 #include "game/effects/CameraMovement.h"
 #include "game/effects/ParticleManager.h"
 #include "game/effects/SoundManager.h"
+#include "game/effects/VibrateController.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ResourceManager.h"
@@ -50,6 +53,7 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   RegisterUiTemplates(scene.resources);
   RegisterWorldTemplates(scene.resources);
   RegisterStageTable(scene.resources);
+  RegisterEffectTemplates(scene.resources);
   scene.resources.Register("Prefabs/Particles/SpawnDust", BuildSpawnDust, false);
   // Input first, so that every frame begins with the frame's input.
   scene.System<engine::Input>();
@@ -82,6 +86,7 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   h.adsManager = managers->AddComponent<AdsManager>();
   h.gameManager = managers->AddComponent<GameManager>();
   h.gameManager->adsManager = h.adsManager;
+  h.gameManager->vibrateController = managers->AddComponent<VibrateController>();
   h.gameManager->cam = h.mainCamera;
 
   auto* stage = scene.CreateObject("StageManager")->AddComponent<StageManager>();
@@ -92,6 +97,7 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   resources->enemyParent = enemies;
   resources->playerParent = playerRoot;
   resources->backgroundParent = background;
+  resources->characterMat = CharacterMaterials();
 
   scene.CreateObject("ParticleManager")->AddComponent<ParticleManager>();
 
@@ -100,6 +106,7 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   sound->SFX = soundObject->AddChild("SFX")->AddComponent<engine::AudioSource>();
   sound->BGM = soundObject->AddChild("BGM")->AddComponent<engine::AudioSource>();
   sound->BGM->loop = true;
+  LoadGameSounds(*sound);
 
   engine::SceneObject* uiObject = scene.CreateObject("UIManager");
   uiObject->AddComponent<UpgradeManager>();

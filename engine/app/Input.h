@@ -53,6 +53,7 @@ public:
   bool inBackground() const { return inBackground_; }
 
   void SetSource(InputSource* source) { source_ = source; }
+  InputSource* source() const { return source_; }
 
   static Input& Current();
 

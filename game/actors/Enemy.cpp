@@ -1,21 +1,128 @@
 #include "game/actors/Enemy.h"
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/anim/Animator.h"
 #include "engine/physics/BoxBody.h"
 #include "engine/scene/SceneObject.h"
+#include "game/actors/Bullet.h"
+#include "game/actors/Managers.h"
+#include "game/actors/Player.h"
+#include "game/core/GameManager.h"
+#include "game/world/ResourceManager.h"
 
 namespace game {
 
 namespace {
 // Robots face down the track towards the runner as they come into play.
 constexpr glm::vec3 kSpawnLookPoint{0, 0, 1};
+
+void SetFlag(engine::Animator* anim, const char* flag, bool value) {
+  if (anim) anim->SetBool(flag, value);
+}
+
+// The Bullet of a touched projectile. Looked up on inactive objects too: the bullet may
+// have put itself away in its own handler of the same contact.
+Bullet* BulletOf(engine::SceneObject& other) {
+  if (Bullet* own = other.GetComponent<Bullet>()) return own;
+  return other.GetComponentInChildren<Bullet>(true);
+}
 }  // namespace
 
-void Enemy::Awake() { box = GetComponent<engine::BoxBody>(); }
+void Enemy::TakeSingletons() {
+  if (!gameMaster) gameMaster = Existing<GameManager>();
+  if (!resourceMaster) resourceMaster = Existing<ResourceManager>();
+}
+
+void Enemy::Awake() {
+  TakeSingletons();
+  box = GetComponent<engine::BoxBody>();
+}
+
+void Enemy::HealthFromGrade() {
+  switch (preHealth) {
+    case HEALTH::ONE:
+      health = 1;
+      break;
+    case HEALTH::TWO:
+      health = 2;
+      break;
+    case HEALTH::THREE:
+      health = 3;
+      break;
+    case HEALTH::FOUR:
+      break;  // no health of its own
+  }
+}
+
+// Before OnObjectSpawn when a pool hands the robot out.
+void Enemy::OnEnable() {
+  if (isFirst) {
+    temp = static_cast<int32_t>(bulletType);
+    isFirst = false;
+  }
+  if (!isBoss()) HealthFromGrade();
+  if (!resourceMaster || !resourceMaster->ply) return;
+  engine::Random& random = scene().random;
+  const bool restorable = temp >= static_cast<int32_t>(WEAPON::RED) && temp <= static_cast<int32_t>(WEAPON::PURPLE);
+  switch (enemyType) {
+    case Enums::ENEMY::HEAVY:
+    case Enums::ENEMY::MINION: {
+      const int r = random.Range(0, 6);
+      speed = r == 0 ? 0.0f : (r <= 3 ? 4.0f : 8.0f);
+      break;
+    }
+    case Enums::ENEMY::LIGHT: {
+      // One appearance in four is a bomber; it changes back only to a colour weapon.
+      const bool bossPhase = resourceMaster->ply->isBoss;
+      if (random.Range(0, 4) == 0) {
+        bulletType = WEAPON::BOMB;
+        speed = bossPhase ? 3.0f : 0.0f;
+      } else {
+        speed = bossPhase ? BOSS_PHASE_LIGHT_SPEED : 8.0f;
+        if (restorable) bulletType = static_cast<WEAPON>(temp);
+      }
+      break;
+    }
+    case Enums::ENEMY::BOSS:
+      break;
+  }
+}
+
+// The first-frame health rule belongs to the load: the loader makes every robot active
+// and puts it away a physics step later. Whether Start still falls inside that window
+// depends on how the frame's physics steps line up, so a robot already readied for play
+// keeps the health it was handed out with.
+void Enemy::Start() {
+  if (handedOut_) return;
+  if (isBoss())
+    health = 2;
+  else
+    HealthFromGrade();
+}
+
+void Enemy::Update() {
+  if (!gameMaster || !gameMaster->isGameStarted || isBoss() || isDeath) return;
+  engine::Transform& t = transform();
+  glm::vec3 p = t.position();
+  if (resourceMaster && resourceMaster->player) {
+    const glm::vec3 runner = resourceMaster->player->transform.position();
+    t.LookAt({runner.x, p.y, runner.z});
+  }
+  // Along -z whatever the facing.
+  p.z -= speed * scene().time.deltaTime;
+  t.SetPosition(p);
+}
+
+void Enemy::OnDisable() {
+  SetFlag(anim, "Death", false);
+  SetFlag(anim, "Shoot", false);
+}
 
 // Runs after the pool has placed and activated the robot, so the health set here is
 // the one it enters play with, whatever its template grade.
 void Enemy::OnObjectSpawn() {
-  if (enemyType == Enums::ENEMY::BOSS) {
+  if (isBoss()) {
     ResetBoss();
     return;
   }
@@ -29,11 +136,75 @@ void Enemy::ResetBoss() {
 }
 
 void Enemy::ComeAlive() {
+  handedOut_ = true;
   transform().LookAt(kSpawnLookPoint);
   isDeath = false;
   canShoot = true;
   if (box) box->enabled = true;
   if (target) target->SetActive(true);
+}
+
+void Enemy::StartShoot() {
+  if (canShoot) SetFlag(anim, "Shoot", true);
+}
+
+void Enemy::CancelShoot() {
+  if (canShoot) SetFlag(anim, "Shoot", false);
+}
+
+void Enemy::Shoot() {
+  TakeSingletons();
+  if (gameMaster && gameMaster->isGameEnded) {
+    canShoot = false;  // silent until its next spawn
+    return;
+  }
+  if (!canShoot || !resourceMaster || !muzzle) return;
+  const glm::vec3 at = muzzle->transform.position();
+  const glm::quat none(1, 0, 0, 0);
+  // Its own aim point as the source: a deflected bullet flies back here.
+  if (isBoss())
+    resourceMaster->SpawnBossBullet(at, none, target);
+  else
+    resourceMaster->SpawnBullet(static_cast<int>(bulletType), at, none, target);
+}
+
+void Enemy::Deactive() {
+  if (deadParticle) deadParticle->SetActive(false);
+  if (target) target->SetActive(false);
+  gameObject().SetActive(false);
+}
+
+// The death animation takes it from here: the dissolve, then Deactive.
+void Enemy::Kill() {
+  canShoot = false;
+  SetFlag(anim, "Death", true);
+  isDeath = true;
+  if (target) target->SetActive(false);
+  if (box) box->enabled = false;
+}
+
+void Enemy::OnContactEnter(engine::SceneObject& other) {
+  if (other.CompareTag("Despawner")) {
+    Deactive();  // passed the runner: away at once, without the death animation
+    return;
+  }
+  const bool rocket = other.CompareTag("Rocket");
+  if (!other.CompareTag("Bullet") && !(rocket && !isBoss())) return;  // rockets do not harm a boss
+  // A dying robot takes no more hits: two bullets on a boss in one step would win twice.
+  if (isDeath) return;
+  const Bullet* bullet = BulletOf(other);
+  if (!bullet || bullet->goDestroy) return;  // outbound: passes through
+  if (enemyType == Enums::ENEMY::LIGHT) {
+    Kill();
+    return;
+  }
+  health -= rocket ? ROCKET_DAMAGE : 1;
+  if (health > 0) return;
+  Kill();
+  if (isBoss()) {
+    if (resourceMaster) resourceMaster->DespawnEnemy();
+    if (gameMaster) gameMaster->FinishGame(true);
+  }
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/actors/IPooledObject.h"
 
 namespace engine {
+class Animator;
 class BoxBody;
 class SceneObject;
 }  // namespace engine
@@ -14,10 +15,13 @@ class SceneObject;
 namespace game {
 
 class GameManager;
+class ParticleManager;
 class ResourceManager;
 
 // A robot: regular robots come from the enemy pools, bosses are the three boss
-// instances. Every field below the managers is template data.
+// instances. It fires at the rhythm of its shooting animation, takes damage only from
+// deflected bullets and rockets, and dies through its death animation, which dissolves
+// it and puts it back in its pool. Every field below the managers is template data.
 class Enemy : public engine::Component, public IPooledObject {
 public:
   using WEAPON = EnemyWeapon;
@@ -25,10 +29,13 @@ public:
 
   static constexpr int SPAWN_HEALTH = 2;  // hits a regular robot takes after a hand-out
   static constexpr int BOSS_HEALTH = 4;   // deflected bullet hits a boss takes
+  static constexpr int ROCKET_DAMAGE = 2;
+  static constexpr float BOSS_PHASE_LIGHT_SPEED = 15;  // units per second: light robots rush the boss fight
 
   ResourceManager* resourceMaster = nullptr;
   GameManager* gameMaster = nullptr;
-  engine::BoxBody* box = nullptr;  // the robot's own body, found on creation
+  ParticleManager* particleMaster = nullptr;  // kept for the templates; nothing reads it
+  engine::BoxBody* box = nullptr;             // the robot's own body, found on creation
   std::vector<engine::SceneObject*> smokeParticle;
   engine::SceneObject* deadParticle = nullptr;
   Enums::ENEMY enemyType = Enums::ENEMY::LIGHT;
@@ -41,16 +48,35 @@ public:
   bool isFirst = true;
   engine::SceneObject* body = nullptr;
   engine::SceneObject* target = nullptr;  // aim point that deflected bullets home on
+  engine::Animator* anim = nullptr;       // bool flags "Death" and "Shoot"
   engine::SceneObject* muzzle = nullptr;  // where its bullets appear
   int32_t health = 0;
 
   void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+  void OnContactEnter(engine::SceneObject& other) override;
+
   void OnObjectSpawn() override;
   // Readies a boss for a new fight.
   void ResetBoss();
 
+  // Called from the robot's animation, through StayRobot or FlyingRobot.
+  void StartShoot();
+  void CancelShoot();
+  void Shoot();
+  void Deactive();
+
 private:
   void ComeAlive();
+  void HealthFromGrade();
+  void Kill();
+  void TakeSingletons();
+  bool isBoss() const { return enemyType == Enums::ENEMY::BOSS; }
+
+  bool handedOut_ = false;  // a pool or the boss spawn has readied it at least once
 };
 
 }  // namespace game

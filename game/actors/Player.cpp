@@ -1,9 +1,18 @@
 #include "game/actors/Player.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "game/actors/Desolve.h"
+#include "game/actors/Managers.h"
 #include "game/core/GameManager.h"
 #include "game/core/UpgradeManager.h"
+#include "game/effects/CameraMovement.h"
+#include "game/effects/SoundManager.h"
+#include "game/services/AdsManager.h"
 #include "game/ui/UIManager.h"
+#include "game/world/ResourceManager.h"
 
 namespace game {
 
@@ -13,8 +22,18 @@ void Hide(engine::SceneObject* object) {
 }
 }  // namespace
 
+void Player::Start() {
+  if (cam) return;
+  // The camera mover sits on the game camera.
+  if (auto* mover = scene().FindObjectOfType<CameraMovement>()) cam = mover->GetComponent<engine::Camera>();
+}
+
 void Player::TakeScore() {
-  if (GameManager* gm = GameManager::Instance()) score = gm->score;
+  if (GameManager* gm = Existing<GameManager>()) score = gm->score;
+}
+
+void Player::SetFlag(const char* flag, bool value) {
+  if (anim) anim->SetBool(flag, value);
 }
 
 void Player::HideShield() {
@@ -22,18 +41,26 @@ void Player::HideShield() {
   Hide(particle);
 }
 
+// The barrier goes down with its object, so its state does too: a death or a reset never
+// leaves deflections uncounted behind a barrier that is not there, and a barrier taken
+// down while closing rises next time in its idle clip instead of finishing the close.
+void Player::BarrierOff() {
+  isBarrier = false;
+  isCounting = false;
+  IdleBarrier();
+  Hide(immuneObject);
+}
+
 void Player::ResetPlayer() {
   TakeScore();
   if (meshPlayer) meshPlayer->SetActive(true);
   isDeath = false;
   isBoss = false;
-  // The barrier goes down with its object, so its state does too: a reset never leaves
-  // deflections uncounted behind a barrier that is not there.
-  isBarrier = false;
-  isCounting = false;
-  Hide(shield);
-  Hide(particle);
-  Hide(immuneObject);
+  SetFlag("isDead", false);
+  SetFlag("isIdle", false);
+  SetFlag("isRun", true);
+  HideShield();
+  BarrierOff();
   StopAllTasks();
   CallMeshPlayer();
 }
@@ -41,13 +68,21 @@ void Player::ResetPlayer() {
 void Player::CallMeshPlayer() {
   TakeScore();
   if (meshPlayer) meshPlayer->SetActive(true);
+  SetFlag("isDead", false);
+  if (isBoss) {
+    SetFlag("isRun", false);
+    SetFlag("isIdle", true);
+  } else {
+    SetFlag("isIdle", false);
+    SetFlag("isRun", true);
+  }
 }
 
 void Player::CallBarrier() {
-  gameMaster = GameManager::Instance();
+  gameMaster = Existing<GameManager>();
   if (!gameMaster || gameMaster->comboBarrier < BARRIER_COMBO) return;
-  if (immuneObject && immuneObject->activeInHierarchy()) return;
-  UIManager* ui = UIManager::Instance();
+  if (immuneObject && immuneObject->activeInHierarchy()) return;  // still closing
+  UIManager* ui = Existing<UIManager>();
   if (ui && ui->upgradeManager) Bduration = ui->upgradeManager->barrierDuration;
   isBarrier = true;
   isCounting = true;
@@ -55,8 +90,101 @@ void Player::CallBarrier() {
   gameMaster->comboBarrier = 0;
 }
 
-void Player::StopCallDead() { Hide(deadParticle); }
+void Player::IdleBarrier() {
+  if (barrier) barrier->Play("IdleBarrier");
+}
+
+void Player::BlinkingBarrier() {
+  if (barrier) barrier->Play("BigShield");
+}
+
+void Player::BarrierDuration() { Bduration -= scene().time.deltaTime; }
+
+void Player::CallDead() { StartTask(CallParticleDeadPlayer()); }
+
+engine::Task Player::CallParticleDeadPlayer() {
+  if (deadParticle) deadParticle->SetActive(true);
+  co_await engine::RealSeconds(DEAD_PARTICLE_TIME);
+  if (deadParticle) deadParticle->SetActive(false);
+}
+
+void Player::StopCallDead() {
+  if (desolve) desolve->StopParticle();
+}
 
 void Player::ResetForRevive() { isDeath = false; }
+
+void Player::Update() {
+  GameManager* gm = Existing<GameManager>();
+  if (!gm) return;
+  const float dt = scene().time.deltaTime;
+
+  t = TintIndex(gm->combo);
+  ResourceManager* rm = Existing<ResourceManager>();
+  if (materialChange && rm && t >= 0 && static_cast<size_t>(t) < rm->characterMat.size())
+    materialChange->material = rm->characterMat[static_cast<size_t>(t)];
+
+  const float stageEnd = static_cast<float>(gm->stageCheck);
+  engine::Transform& tr = transform();
+  if (!isDeath && score < stageEnd && gm->isGameStarted) {
+    tr.Translate(tr.forward() * (RUN_SPEED * dt));
+  } else if (!gm->isGameStarted && !isDeath && !gm->isGameEnded) {
+    // Waiting on the menus: the camera's views are taken from where the character rests.
+    SetFlag("isDead", false);
+    SetFlag("isRun", false);
+    SetFlag("isIdle", true);
+    vecCam = tr.position();
+  }
+
+  if (isBarrier && gm->isGameStarted) {
+    if (Bduration < BARRIER_CLOSING) {
+      isBarrier = false;
+      isCounting = false;
+      BlinkingBarrier();
+    } else if (isCounting) {
+      BarrierDuration();
+    }
+  }
+
+  if (!gm->isGameStarted || gm->isGameEnded || score >= stageEnd) return;
+  gm->score += DISTANCE_RATE * dt;
+  score = gm->score;
+  if (score >= stageEnd - GameManager::BOSS_DISTANCE && !isBoss) {
+    isBoss = true;
+    SetFlag("isDead", false);
+    SetFlag("isRun", false);
+    gm->StartBoss();
+    return;
+  }
+  if (isBoss && score >= stageEnd) SetFlag("isIdle", true);
+}
+
+void Player::OnContactEnter(engine::SceneObject& other) {
+  if (!other.CompareTag("Bullet") && !other.CompareTag("Rocket")) return;
+  // One hit ends the character until a reset or revive: several bullets in one step
+  // would otherwise open the revive offer and end the game at once, or end it twice.
+  if (isDeath) return;
+  Die();
+}
+
+void Player::Die() {
+  isDeath = true;
+  SetFlag("isDead", true);
+  SetFlag("isRun", false);
+  SetFlag("isIdle", false);
+  GameManager* gm = Existing<GameManager>();
+  UIManager* ui = Existing<UIManager>();
+  const bool rewardReady = gm && gm->adsManager && gm->adsManager->IsRewardedVideoReady();
+  if (ui && ui->isReward && rewardReady) {
+    ui->isReward = false;  // one offer per run
+    gm->ForRevive();
+    if (ui->rewardAds) ui->rewardAds->SetActive(true);
+  } else if (gm) {
+    gm->FinishGame(false);
+  }
+  if (SoundManager* sound = Existing<SoundManager>()) sound->PlayEnemyDieSound();
+  HideShield();
+  BarrierOff();
+}
 
 }  // namespace game

@@ -3,37 +3,58 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/time/Task.h"
 
 namespace engine {
+class Animator;
+class Camera;
+class MeshRenderer;
 class SceneObject;
-}
+}  // namespace engine
 
 namespace game {
 
+class Desolve;
 class GameManager;
 
-// The running character: carries the shield, the immunity barrier, the aim point and
-// the spawn points as children of its template. The child objects below are template data.
+// The running character: runs the stage, turns running time into distance, calls the
+// boss near the stage end, tints itself by the combo, dies when a bullet or rocket
+// reaches its body (or opens the revive offer), and owns the immunity barrier. Carries
+// the shield, the aim point and the spawn points as children of its template; the
+// references below are template data.
 class Player : public engine::Component {
 public:
-  float score = 0;  // copy of the game controller's distance run
+  static constexpr int BARRIER_COMBO = 10;            // deflections in a chain that raise the barrier
+  static constexpr float RUN_SPEED = 7;               // world units per second
+  static constexpr float DISTANCE_RATE = 3;           // distance units per second of running
+  static constexpr float BARRIER_CLOSING = 1.5f;      // seconds left when the barrier starts to close
+  static constexpr float DEAD_PARTICLE_TIME = 0.75f;  // seconds, real time
+
+  float score = 0;                   // copy of the game controller's distance run
+  engine::Animator* anim = nullptr;  // flags "isDead", "isIdle", "isRun"
   engine::SceneObject* shield = nullptr;
   engine::SceneObject* particle = nullptr;      // the shield's glow
   engine::SceneObject* deadParticle = nullptr;  // shown while the character dies
   engine::SceneObject* meshPlayer = nullptr;    // the visible body
   engine::SceneObject* immuneObject = nullptr;  // the immunity barrier
-  float Bduration = 0;                          // seconds of barrier left
-  float Btimer = 7.5f;                          // kept for the templates; nothing reads it
+  engine::Camera* cam = nullptr;                // the game camera; the one the camera mover drives when unset
+  Desolve* desolve = nullptr;
+  float Bduration = 0;                  // seconds of barrier left
+  float Btimer = 7.5f;                  // kept for the templates; nothing reads it
+  engine::Animator* barrier = nullptr;  // states "IdleBarrier" and "BigShield"
   bool isBarrier = false;
   bool isCounting = false;
   bool isCombo = false;  // kept for the templates; nothing reads it
   bool isDeath = false;
   bool isBoss = false;
-  glm::vec3 vecCam{0.0f};  // the character's resting position
-  int32_t t = 0;           // index of the current character material
+  glm::vec3 vecCam{0.0f};                          // the character's resting position
+  engine::MeshRenderer* materialChange = nullptr;  // follows the combo
+  int32_t t = 0;                                   // index of the current character material
   GameManager* gameMaster = nullptr;
 
-  static constexpr int BARRIER_COMBO = 10;  // deflections in a chain that raise the barrier
+  void Start() override;
+  void Update() override;
+  void OnContactEnter(engine::SceneObject& other) override;
 
   void HideShield();
   // Back to the state of a fresh run: alive, no boss phase, shield and barrier down.
@@ -41,11 +62,23 @@ public:
   void ResetPlayer();
   void CallMeshPlayer();
   void CallBarrier();
+  void IdleBarrier();
+  void BlinkingBarrier();
+  void BarrierDuration();
+  // Called by the death animation.
+  void CallDead();
+  engine::Task CallParticleDeadPlayer();
   void StopCallDead();
   void ResetForRevive();
 
+  // combo 0..3 as it stands, then (combo - 1) mod 4: 4 -> 3, 5 -> 0, 8 -> 3.
+  static int TintIndex(int combo) { return combo > 3 ? (combo - 1) % 4 : combo; }
+
 private:
   void TakeScore();
+  void SetFlag(const char* flag, bool value);
+  void BarrierOff();
+  void Die();
 };
 
 }  // namespace game

@@ -81,22 +81,20 @@ Samples Resonant(Samples s, Pass pass, float q, float fromHz, float toHz) {
   return Resonant(std::move(s), pass, q, [=](double t) { return fromHz * std::pow(ratio, t); });
 }
 
-Samples Finish(Samples s, float peak) { return Normalize(std::move(s), peak); }
-
 // ---- Effects ----
 
 // Crisp and short: a falling high blip over a snap of bright noise.
 Samples Click() {
   Samples body = Percussive(Sweep(Waveform::Sine, 3400, 1900, 0.035f), 0.0005f, 3);
   Samples snap = Percussive(HighPass(Noise(0.010f, 11), 3500), 0.0003f, 2);
-  return Finish(Mix({body, Gain(snap, 0.6f)}), 0.6f);
+  return Normalize(Mix({body, Gain(snap, 0.6f)}), 0.6f);
 }
 
 // The click's softer, lower sibling.
 Samples Cancel() {
   Samples body = Percussive(Sweep(Waveform::Triangle, 1100, 600, 0.065f), 0.001f, 2.5f);
   Samples thud = Percussive(LowPass(Noise(0.02f, 12), 1400), 0.0005f, 2);
-  return Finish(Mix({body, Gain(thud, 0.5f)}), 0.45f);
+  return Normalize(Mix({body, Gain(thud, 0.5f)}), 0.45f);
 }
 
 // A power-down zap with a crunch: what a broken machine sounds like.
@@ -104,7 +102,7 @@ Samples EnemyDie() {
   Samples zap = LowPass(Percussive(Sweep(Waveform::Square, 900, 70, 0.55f), 0.002f, 1.5f), 2600);
   Samples crunch = Percussive(Resonant(Noise(0.4f, 21), Pass::Low, 2.0f, 5000, 250), 0.001f, 2);
   Samples sub = Percussive(Sweep(Waveform::Sine, 190, 45, 0.3f), 0.002f, 1.5f);
-  return Finish(Mix({Gain(zap, 0.45f), Gain(crunch, 0.7f), Gain(sub, 0.8f)}), 0.85f);
+  return Normalize(Mix({Gain(zap, 0.45f), Gain(crunch, 0.7f), Gain(sub, 0.8f)}), 0.85f);
 }
 
 // A low thump that drops in pitch, a punch on top and a noise tail that darkens as it fades.
@@ -122,7 +120,7 @@ Samples Boom(const BoomShape& b) {
   return Mix({thump, Gain(punch, 0.35f), Gain(tail, 0.9f)});
 }
 
-Samples Explosion() { return Finish(Boom({1.3f, 110, 36, 2600, 140, 31}), 0.9f); }
+Samples Explosion() { return Normalize(Boom({1.3f, 110, 36, 2600, 140, 31}), 0.9f); }
 
 // A slow, drooping "you lost": three falling notes, the last one sagging, over a soft octave below.
 Samples Lose() {
@@ -137,7 +135,7 @@ Samples Lose() {
   const std::array<float, 3> falling = {71, 70, 69};  // B4, Bb4, A4
   for (size_t i = 0; i < falling.size(); ++i) MixInto(out, note(falling[i], step + 0.04f, 1.0f), step * i);
   MixInto(out, note(68, 0.95f, 0.94f), step * 3);  // G#4, sagging towards G
-  return Finish(std::move(out), 0.45f);
+  return Normalize(std::move(out), 0.45f);
 }
 
 // A short pop with a little body.
@@ -145,7 +143,7 @@ Samples HandgunShot() {
   Samples body = Percussive(Sweep(Waveform::Sine, 380, 85, 0.12f), 0.0008f, 2);
   Samples blast = Percussive(LowPass(Noise(0.15f, 51), 3800), 0.0005f, 3);
   Samples snap = Percussive(HighPass(Noise(0.02f, 52), 4000), 0.0002f, 2);
-  return Finish(Mix({body, Gain(blast, 0.8f), Gain(snap, 0.4f)}), 0.7f);
+  return Normalize(Mix({body, Gain(blast, 0.8f), Gain(snap, 0.4f)}), 0.7f);
 }
 
 // A dry, noisy crack. It plays for every bullet, so it stays short and sits back in the mix.
@@ -153,7 +151,7 @@ Samples RifleShot() {
   Samples crack = Percussive(HighPass(Noise(0.14f, 61), 1500), 0.0003f, 4);
   Samples bite = Percussive(Resonant(Noise(0.08f, 62), Pass::Band, 1.5f, 3200, 1800), 0.0003f, 2.5f);
   Samples body = Percussive(Sweep(Waveform::Sine, 260, 90, 0.07f), 0.0005f, 2);
-  return Finish(Mix({crack, Gain(bite, 0.7f), Gain(body, 0.5f)}), 0.55f);
+  return Normalize(Mix({crack, Gain(bite, 0.7f), Gain(body, 0.5f)}), 0.55f);
 }
 
 // Ignition pop, then a whoosh: noise through a band-pass that opens and closes again.
@@ -165,7 +163,7 @@ Samples RocketShot() {
   whoosh = ApplyEnvelope(std::move(whoosh), {.attack = 0.08f, .decay = seconds - 0.08f, .sustain = 0, .curve = 1.6f});
   Samples rumble = Percussive(LowPass(Noise(seconds * 0.8f, 72), 160), 0.02f, 1.5f);
   Samples pop = Percussive(LowPass(Noise(0.05f, 73), 2500), 0.0005f, 2);
-  return Finish(Mix({Gain(whoosh, 1.4f), Gain(rumble, 1.5f), Gain(pop, 0.5f)}), 0.7f);
+  return Normalize(Mix({Gain(whoosh, 1.4f), Gain(rumble, 1.5f), Gain(pop, 0.5f)}), 0.7f);
 }
 
 // A bright bell-like ping: a quick upward zing into a ringing tone with an octave and a
@@ -177,7 +175,7 @@ Samples ShieldDeflect() {
   Samples fifth = Percussive(Tone(Waveform::Sine, hz * 1.5f, 0.3f), 0.001f, 3);
   Samples zing = Percussive(Sweep(Waveform::Triangle, hz * 0.5f, hz, 0.045f), 0.0005f, 1.5f);
   Samples tick = Percussive(HighPass(Noise(0.012f, 81), 5000), 0.0002f, 2);
-  return Finish(Mix({ring, Gain(octave, 0.45f), Gain(fifth, 0.25f), Gain(zing, 0.5f), Gain(tick, 0.35f)}), 0.8f);
+  return Normalize(Mix({ring, Gain(octave, 0.45f), Gain(fifth, 0.25f), Gain(zing, 0.5f), Gain(tick, 0.35f)}), 0.8f);
 }
 
 // A rising hum as the shield powers up: a buzz whose filter opens, and a clean tone above.
@@ -186,22 +184,20 @@ Samples ShieldDraw() {
   Samples buzz = Resonant(Sweep(Waveform::Saw, 110, 220, seconds), Pass::Low, 2.5f, 300, 2800);
   Samples tone = Gain(Sweep(Waveform::Sine, 220, 440, seconds), 0.5f);
   Samples air = Resonant(Noise(seconds, 91), Pass::Band, 2, 800, 4000);
-  return Finish(Held(Mix({buzz, tone, Gain(air, 0.15f)}), 0.08f, 0.15f), 0.5f);
+  return Normalize(Held(Mix({buzz, tone, Gain(air, 0.15f)}), 0.08f, 0.15f), 0.5f);
 }
 
 // Two tones alternating, twice over.
 Samples Warning() {
-  auto beep = [](float hz) {
-    return Held(LowPass(Tone(Waveform::Square, hz, 0.16f), 3500), 0.004f, 0.02f);
-  };
+  auto beep = [](float hz) { return Held(LowPass(Tone(Waveform::Square, hz, 0.16f), 3500), 0.004f, 0.02f); };
   const Samples high = beep(988), low = beep(740);  // B5, F#5
-  return Finish(Concat({high, low, high, low}), 0.3f);
+  return Normalize(Concat({high, low, high, low}), 0.3f);
 }
 
 Samples Bip() {
   const float hz = 1760;  // A6
   Samples tone = Mix({Tone(Waveform::Sine, hz, 0.08f), Gain(LowPass(Tone(Waveform::Square, hz, 0.08f), 4000), 0.2f)});
-  return Finish(Held(std::move(tone), 0.003f, 0.03f), 0.35f);
+  return Normalize(Held(std::move(tone), 0.003f, 0.03f), 0.35f);
 }
 
 // The combo explosion at `combo` in 0..7: everything grows with the combo (pitch,
@@ -209,8 +205,8 @@ Samples Bip() {
 // combo plays as a rising run.
 Samples ComboExplosion(int combo) {
   const float t = static_cast<float>(combo) / SoundManager::MAX_COMBO_SOUND;
-  Samples boom = Boom({0.7f + 0.5f * t, 80 + 60 * t, 34 + 16 * t, 1400 + 5600 * t, 150 + 350 * t,
-                       static_cast<uint64_t>(100 + combo)});
+  Samples boom = Boom(
+      {0.7f + 0.5f * t, 80 + 60 * t, 34 + 16 * t, 1400 + 5600 * t, 150 + 350 * t, static_cast<uint64_t>(100 + combo)});
   static constexpr std::array<float, 8> kChime = {72, 74, 76, 79, 81, 84, 86, 88};  // C5 .. E6
   const float hz = NoteHz(kChime[static_cast<size_t>(combo)]);
   const float ring = 0.3f + 0.2f * t;
@@ -219,7 +215,7 @@ Samples ComboExplosion(int combo) {
   Samples sparkle = Percussive(HighPass(Noise(0.25f + 0.2f * t, 200 + combo), 5000), 0.002f, 3);
   // The level is set on the boom alone: where the chime's peak lands on the boom's differs
   // from combo to combo, so a mix normalised by its peak would not grow steadily. The
-  // gains keep the biggest one under 0.9 of full scale.
+  // gains bring the biggest one to about 0.9 of full scale.
   Samples out = Mix({Normalize(std::move(boom)), Gain(chime, 0.25f + 0.2f * t), Gain(sparkle, 0.5f * t)});
   return Gain(std::move(out), 0.44f + 0.19f * t);
 }
@@ -231,9 +227,9 @@ constexpr int kBars = 12;
 constexpr float kBeatsPerBar = 4;
 
 struct Chord {
-  float bass;                 // root in the bass octave
-  std::array<float, 4> arp;   // root, third, fifth, octave for the arpeggio
-  std::array<float, 3> pad;   // close voicing for the pad
+  float bass;                // root in the bass octave
+  std::array<float, 4> arp;  // root, third, fifth, octave for the arpeggio
+  std::array<float, 3> pad;  // close voicing for the pad
 };
 constexpr std::array<Chord, 4> kChords = {{
     {45, {57, 60, 64, 69}, {57, 60, 64}},  // Am
@@ -256,7 +252,8 @@ std::vector<Note> BassLine() {
 std::vector<Note> Arpeggio() {
   std::vector<Note> notes;
   for (int bar = 0; bar < kBars; ++bar)
-    for (int i = 0; i < 16; ++i) notes.push_back({ChordOf(bar).arp[static_cast<size_t>(i % 4)], 0.25f, i % 4 == 0 ? 1.0f : 0.7f});
+    for (int i = 0; i < 16; ++i)
+      notes.push_back({ChordOf(bar).arp[static_cast<size_t>(i % 4)], 0.25f, i % 4 == 0 ? 1.0f : 0.7f});
   return notes;
 }
 
@@ -272,15 +269,15 @@ std::vector<Note> PadLine(size_t voice) {
 std::vector<Note> Melody() {
   const std::vector<Note> tune = {
       {76, 0.5f}, {79, 0.5f}, {81, 1}, {79, 0.5f}, {76, 0.5f}, {72, 1},  // Am
-      {77, 1.5f}, {76, 0.5f}, {72, 1}, {69, 1},                         // F
-      {72, 0.5f}, {74, 0.5f}, {76, 1}, {79, 1}, {76, 1},                // C
-      {74, 1.5f}, {71, 0.5f}, {74, 1}, {kRest, 1},                      // G
+      {77, 1.5f}, {76, 0.5f}, {72, 1}, {69, 1},                          // F
+      {72, 0.5f}, {74, 0.5f}, {76, 1}, {79, 1},    {76, 1},              // C
+      {74, 1.5f}, {71, 0.5f}, {74, 1}, {kRest, 1},                       // G
   };
   const std::vector<Note> answer = {
-      {81, 1}, {84, 1}, {83, 0.5f}, {81, 0.5f}, {79, 1},            // Am
-      {77, 0.5f}, {79, 0.5f}, {81, 1.5f}, {77, 0.5f}, {72, 1},      // F
-      {79, 1}, {76, 0.5f}, {79, 0.5f}, {84, 1.5f}, {83, 0.5f},      // C
-      {81, 1}, {79, 1}, {74, 1}, {76, 1},                           // G
+      {81, 1},    {84, 1},    {83, 0.5f}, {81, 0.5f}, {79, 1},     // Am
+      {77, 0.5f}, {79, 0.5f}, {81, 1.5f}, {77, 0.5f}, {72, 1},     // F
+      {79, 1},    {76, 0.5f}, {79, 0.5f}, {84, 1.5f}, {83, 0.5f},  // C
+      {81, 1},    {79, 1},    {74, 1},    {76, 1},                 // G
   };
   std::vector<Note> notes = {{kRest, 4 * kBeatsPerBar}};
   for (const auto* part : {&tune, &answer}) notes.insert(notes.end(), part->begin(), part->end());
@@ -347,14 +344,13 @@ Instrument Lead() {
 
 Instrument Pluck() {
   return [](float hz, float seconds) {
-    return ApplyEnvelope(LowPass(Tone(Waveform::Square, hz, seconds), 2200), {.attack = 0.002f, .decay = seconds, .sustain = 0});
+    return ApplyEnvelope(LowPass(Tone(Waveform::Square, hz, seconds), 2200),
+                         {.attack = 0.002f, .decay = seconds, .sustain = 0});
   };
 }
 
 Instrument Pad() {
-  return [](float hz, float seconds) {
-    return Held(LowPass(LowPass(Tone(Waveform::Saw, hz, seconds), 1400), 1400), 0.3f, 0.4f);
-  };
+  return [](float hz, float seconds) { return Held(LowPass(Tone(Waveform::Saw, hz, seconds), 1000), 0.3f, 0.4f); };
 }
 
 // Repeats that wrap around the loop's end, so the echoes of the last notes sound at its
@@ -406,7 +402,7 @@ Samples Music() {
   Samples out = std::move(beat);
   MixInto(out, ducked);
   MixInto(out, lead);
-  return Finish(std::move(out), 0.6f);
+  return Normalize(std::move(out), 0.6f);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Toggle.h"
 
 namespace game::ui {
 
@@ -25,6 +24,8 @@ void Stretch(engine::RectTransform& rect) {
   rect.sizeDelta = {0, 0};
   rect.anchoredPosition = {0, 0};
 }
+
+constexpr float SHADOW_DROP = 10.0f;  // canvas units below the widget
 }  // namespace
 
 engine::SceneObject& Screen(engine::SceneObject& root, engine::Color32 backdrop, bool catchesPointer) {
@@ -35,6 +36,10 @@ engine::SceneObject& Screen(engine::SceneObject& root, engine::Color32 backdrop,
   return root;
 }
 
+engine::SceneObject& Group(engine::SceneObject& parent, const std::string& name, const Place& place) {
+  return Placed(parent, name, place);
+}
+
 engine::Image& Panel(engine::SceneObject& parent, const std::string& name, const Place& place, engine::Color32 color,
                      float cornerRadius) {
   auto* image = Placed(parent, name, place).AddComponent<engine::Image>();
@@ -42,6 +47,27 @@ engine::Image& Panel(engine::SceneObject& parent, const std::string& name, const
   image->sprite = cornerRadius > 0 ? engine::Sprite::RoundedRect(cornerRadius) : engine::Sprite::Solid();
   image->raycastTarget = false;
   return *image;
+}
+
+engine::Image& Icon(engine::SceneObject& parent, const std::string& name, const Place& place,
+                    const engine::Sprite& sprite, engine::Color32 color) {
+  auto* image = Placed(parent, name, place).AddComponent<engine::Image>();
+  image->color = color;
+  image->sprite = sprite;
+  image->raycastTarget = false;
+  return *image;
+}
+
+engine::Image& Card(engine::SceneObject& parent, const std::string& name, const Place& place, engine::Color32 color,
+                    float cornerRadius) {
+  Place shadow = place;
+  shadow.position.y -= SHADOW_DROP * 2;
+  shadow.size += glm::vec2(12.0f);
+  Panel(parent, name + "Shadow", shadow, palette::SHADOW, cornerRadius + 6);
+  Place rim = place;
+  rim.size += glm::vec2(6.0f);
+  Panel(parent, name + "Rim", rim, palette::EDGE, cornerRadius + 3);
+  return Panel(parent, name, place, color, cornerRadius);
 }
 
 engine::Text& Label(engine::SceneObject& parent, const std::string& name, const Place& place, const std::string& text,
@@ -55,17 +81,54 @@ engine::Text& Label(engine::SceneObject& parent, const std::string& name, const 
   return *label;
 }
 
-engine::Button& TextButton(engine::SceneObject& parent, const std::string& name, const Place& place,
-                           const std::string& caption, engine::Color32 color) {
+namespace {
+// A button object without an image of its own: its shadow and face are children, so the
+// screen manager can show and hide the whole widget through the button's object, and the
+// face, as the topmost raycast target, takes the press for its parent button.
+engine::Button& ButtonBase(engine::SceneObject& parent, const std::string& name, const Place& place,
+                           const engine::Sprite& shape, engine::Color32 color, float drop) {
   engine::SceneObject& o = Placed(parent, name, place);
-  auto* image = o.AddComponent<engine::Image>();
-  image->color = color;
-  image->sprite = engine::Sprite::RoundedRect(place.size.y * 0.5f);
+  Place shadow = Fill(place.size);
+  shadow.position.y = -drop;
+  engine::Image& shade = Panel(o, "Shadow", shadow, palette::SHADOW, 0);
+  shade.sprite = shape;
+  auto* face = Placed(o, "Face", Fill(place.size)).AddComponent<engine::Image>();
+  face->color = color;
+  face->sprite = shape;
   auto* button = o.AddComponent<engine::Button>();
-  button->targetGraphic = image;
-  Label(o, "Caption", At(0.5f, 0.5f, place.size.x, place.size.y), caption, static_cast<int>(place.size.y * 0.42f),
-        palette::PANEL_SOLID, engine::Text::Alignment::MiddleCenter, true);
+  button->targetGraphic = face;
   return *button;
+}
+}  // namespace
+
+engine::Button& TextButton(engine::SceneObject& parent, const std::string& name, const Place& place,
+                           const std::string& caption, engine::Color32 color, const engine::Sprite* glyph) {
+  engine::Button& button =
+      ButtonBase(parent, name, place, engine::Sprite::RoundedRect(place.size.y * 0.5f), color, SHADOW_DROP);
+  engine::SceneObject& o = button.gameObject();
+  const float glyphSize = place.size.y * 0.34f;
+  const int fontSize = static_cast<int>(place.size.y * 0.36f);
+  float shift = 0.0f;
+  if (glyph) {
+    // Glyph and caption are centred as one group; bold capitals run about 0.62 of the
+    // type size wide.
+    const float gap = glyphSize * 0.45f;
+    const float captionWidth = static_cast<float>(caption.size()) * static_cast<float>(fontSize) * 0.62f;
+    const float group = glyphSize + gap + captionWidth;
+    Icon(o, "Glyph", At(0.5f, 0.5f, glyphSize, glyphSize, -group * 0.5f + glyphSize * 0.5f, 0), *glyph,
+         palette::PANEL_SOLID);
+    shift = -group * 0.5f + glyphSize + gap + captionWidth * 0.5f;
+  }
+  Label(o, "Caption", At(0.5f, 0.5f, place.size.x, place.size.y, shift, 0), caption, fontSize, palette::PANEL_SOLID,
+        engine::Text::Alignment::MiddleCenter, true);
+  return button;
+}
+
+engine::Button& RoundButton(engine::SceneObject& parent, const std::string& name, const Place& place,
+                            const engine::Sprite& glyph, engine::Color32 color, engine::Color32 glyphColor) {
+  engine::Button& button = ButtonBase(parent, name, place, engine::Sprite::Circle(), color, SHADOW_DROP * 0.6f);
+  Icon(button.gameObject(), "Glyph", Fill(place.size * 0.46f), glyph, glyphColor);
+  return button;
 }
 
 engine::Slider& Bar(engine::SceneObject& parent, const std::string& name, const Place& place, engine::Color32 fill,
@@ -75,25 +138,30 @@ engine::Slider& Bar(engine::SceneObject& parent, const std::string& name, const 
   track->color = palette::TRACK;
   track->sprite = engine::Sprite::RoundedRect(place.size.y * 0.5f);
   track->raycastTarget = false;
-  engine::Image& fillImage = Panel(o, "Fill", At(0.5f, 0.5f, place.size.x - 8, place.size.y - 8), fill,
-                                   (place.size.y - 8) * 0.5f);
+  const float inset = place.size.y > 30 ? 8.0f : 6.0f;
+  engine::Image& fillImage = Panel(o, "Fill", Fill(place.size - glm::vec2(inset)), fill, (place.size.y - inset) * 0.5f);
   auto* slider = o.AddComponent<engine::Slider>();
   slider->maxValue = maxValue;
   slider->fillImage = &fillImage;
   return *slider;
 }
 
-engine::Toggle& Switch(engine::SceneObject& parent, const std::string& name, const Place& place) {
-  engine::SceneObject& o = Placed(parent, name, place);
-  auto* back = o.AddComponent<engine::Image>();
-  back->color = palette::TRACK;
-  back->sprite = engine::Sprite::RoundedRect(place.size.y * 0.5f);
-  engine::Image& mark = Panel(o, "On", At(0.5f, 0.5f, place.size.x - 16, place.size.y - 16), palette::ACCENT,
-                              (place.size.y - 16) * 0.5f);
-  auto* toggle = o.AddComponent<engine::Toggle>();
-  toggle->targetGraphic = back;
-  toggle->graphic = &mark;
-  return *toggle;
+void Veil(engine::SceneObject& parent, const std::string& name, bool top, float height, engine::Color32 color) {
+  // Bands from the edge, each a little shorter and all translucent: stacked, they read
+  // as a gradient that is darkest at the edge and fades out towards the middle.
+  constexpr int BANDS = 48;
+  engine::Color32 band = color;
+  band.a = static_cast<uint8_t>(color.a / BANDS + 1);
+  for (int i = 0; i < BANDS; ++i) {
+    const float h = height * static_cast<float>(BANDS - i) / BANDS;
+    Panel(parent, name + std::to_string(i), At(0.5f, top ? 1.0f : 0.0f, 4000, h, 0, top ? -h * 0.5f : h * 0.5f), band,
+          0);
+  }
+}
+
+void Coin(engine::SceneObject& parent, const std::string& name, const Place& place) {
+  engine::Image& disc = Icon(parent, name, place, engine::Sprite::Circle(), palette::WARM);
+  Icon(disc.gameObject(), "Ring", Fill(place.size * 0.68f), engine::Sprite::Named("Ring"), {200, 130, 20, 255});
 }
 
 }  // namespace game::ui

@@ -1,5 +1,6 @@
 #include "game/content/UiTemplates.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -10,149 +11,344 @@
 #include "engine/ui/Toggle.h"
 #include "game/content/UiBuilder.h"
 #include "game/ui/AdsReward.h"
+#include "game/ui/ComboPop.h"
+#include "game/ui/FlashFade.h"
 #include "game/ui/UIDeflect.h"
 #include "game/ui/UIGameplay.h"
 #include "game/ui/UILeaveConfirmation.h"
+#include "game/ui/UILoading.h"
 #include "game/ui/UIMainMenu.h"
 #include "game/ui/UIPause.h"
 #include "game/ui/UIResult.h"
 #include "game/ui/UITutorial.h"
 #include "game/ui/UIUpgrade.h"
 
+// Layout: a portrait canvas of 1080 x 1920 units. Bars and buttons are anchored to the
+// edge they belong to, dialogs to the centre, so taller or wider phones only add space.
 namespace game {
 
 using engine::SceneObject;
+using engine::Sprite;
 using engine::Text;
 using namespace game::ui;
 namespace pal = game::ui::palette;
 
 namespace {
 
-void LoadingScreen(SceneObject& root) {
-  Screen(root, pal::PANEL_SOLID, true);
-  Label(root, "Title", At(0.5f, 0.6f, 1000, 200), "BULWARK", 150, pal::ACCENT, Text::Alignment::MiddleCenter, true);
-  Label(root, "Loading", At(0.5f, 0.4f, 800, 80), "Loading...", 56, pal::DIM);
+constexpr Text::Alignment LEFT = Text::Alignment::MiddleLeft;
+constexpr Text::Alignment RIGHT = Text::Alignment::MiddleRight;
+constexpr Text::Alignment CENTRE = Text::Alignment::MiddleCenter;
+constexpr engine::Color32 VEIL{6, 10, 26, 200};  // darkens the 3D picture behind bars and titles
+
+// The four energy colours: combo tints of the gauge and the deflect flash.
+constexpr engine::Color32 MAGENTA{255, 80, 220, 255};
+constexpr engine::Color32 CYAN{40, 220, 255, 255};
+constexpr engine::Color32 LIME{120, 255, 120, 255};
+constexpr engine::Color32 AMBER{255, 200, 40, 255};
+
+const Sprite RING = Sprite::Named("Ring");
+const Sprite PLAY = Sprite::Named("Triangle");
+const Sprite PAUSE = Sprite::Named("Pause");
+const Sprite CROSS = Sprite::Named("Cross");
+const Sprite CHECK = Sprite::Named("Check");
+
+// A coin count in a pill: coin on the left, the number right of it. Returns the number.
+Text& CoinPill(SceneObject& parent, const Place& place) {
+  Panel(parent, "CoinPill", place, pal::PANEL, place.size.y * 0.5f);
+  Place coin = place;
+  coin.size = glm::vec2(place.size.y * 0.62f);
+  coin.position.x -= place.size.x * 0.5f - place.size.y * 0.5f;
+  Coin(parent, "CoinIcon", coin);
+  Place count = place;
+  count.size.x -= place.size.y * 1.1f;
+  count.position.x += place.size.y * 0.35f;
+  return Label(parent, "Coins", count, "0", type::HEADING, pal::WARM, CENTRE, true);
 }
 
+// A battery drawn from two shapes: the body and its terminal.
+void BatteryGlyph(SceneObject& parent, const Place& place, engine::Color32 color, engine::Image** body = nullptr,
+                  engine::Image** cap = nullptr) {
+  Place b = place;
+  b.size.x *= 0.86f;
+  b.position.x -= place.size.x * 0.07f;
+  engine::Image& bodyImage = Panel(parent, "BatteryBody", b, color, place.size.y * 0.22f);
+  Place c = place;
+  c.size = {place.size.x * 0.12f, place.size.y * 0.46f};
+  c.position.x += place.size.x * 0.44f;
+  engine::Image& capImage = Panel(parent, "BatteryCap", c, color, place.size.y * 0.08f);
+  if (body) *body = &bodyImage;
+  if (cap) *cap = &capImage;
+}
+
+void TopVeil(SceneObject& root, float height) { Veil(root, "TopVeil", true, height, VEIL); }
+void BottomVeil(SceneObject& root, float height) { Veil(root, "BottomVeil", false, height, VEIL); }
+
+void LoadingScreen(SceneObject& root) {
+  Screen(root, pal::PANEL_SOLID, true);
+  auto* loading = root.AddComponent<UILoading>();
+  Icon(root, "Halo", At(0.5f, 0.5f, 420, 420, 0, 330), Sprite::Circle(), {40, 220, 255, 28});
+  Icon(root, "Shield", At(0.5f, 0.5f, 300, 300, 0, 330), RING, pal::ACCENT);
+  Icon(root, "Core", At(0.5f, 0.5f, 110, 110, 0, 330), Sprite::Circle(), pal::WARM);
+  Label(root, "Title", At(0.5f, 0.5f, 1000, 200, 0, 20), "BULWARK", type::HERO, pal::ACCENT, CENTRE, true);
+  Label(root, "Tagline", At(0.5f, 0.5f, 1000, 80, 0, -90), "Raise the shield. Send it back.", type::SMALL, pal::DIM);
+  loading->bar = &Bar(root, "Progress", At(0.5f, 0.0f, 720, 36, 0, 320), pal::ACCENT);
+  loading->percent = &Label(root, "Percent", At(0.5f, 0.0f, 400, 70, 0, 240), "0%", type::SMALL, pal::DIM);
+  Label(root, "Loading", At(0.5f, 0.0f, 600, 70, 0, 400), "Loading", type::SMALL, pal::TEXT);
+}
+
+// The touch area of the shield's joystick, under the HUD's top bar. Its second child is
+// the icon that shows while the shield is up.
 void VirtualJoystick(SceneObject& root) {
   auto& rect = engine::RectTransform::Of(root);
   rect.anchorMin = {0, 0};
-  rect.anchorMax = {1, 0.82f};  // leaves the HUD's top bar to its own buttons
+  rect.anchorMax = {1, 0.82f};
   rect.sizeDelta = {0, 0};
-  engine::Joystick::Build(root);
-  // The icon that shows while the shield is up: the joystick screen's second child.
-  engine::Image& icon = Panel(root, "Icon", At(0.5f, 0.12f, 120, 120), pal::ACCENT, 0);
-  icon.sprite = engine::Sprite::Circle();
+  engine::Joystick::Build(root, 340.0f, 150.0f);
+  auto* background = root.Child(0)->GetComponent<engine::Image>();
+  background->sprite = RING;
+  background->color = {40, 220, 255, 150};
+  background->gameObject().Child(0)->GetComponent<engine::Image>()->color = {40, 220, 255, 215};
+  engine::Image& icon = Icon(root, "Icon", At(0.5f, 0.0f, 120, 120, 0, 340), RING, pal::ACCENT);
+  Icon(icon.gameObject(), "Glow", Fill({180, 180}), Sprite::Circle(), {40, 220, 255, 50});
   icon.gameObject().SetActive(false);
+}
+
+// The sound button: a note, and a badge that is green with a tick while sound is on
+// (the toggle's graphic) and red with a cross while it is off.
+engine::Toggle& SoundButton(SceneObject& root, UIMainMenu& menu, const Place& place) {
+  Place shadow = place;
+  shadow.position.y -= 6;
+  Icon(root, "SoundShadow", shadow, Sprite::Circle(), pal::SHADOW);
+  SceneObject& o = *engine::CreateUIObject(root, "Sound");
+  auto& rect = engine::RectTransform::Of(o);
+  rect.anchorMin = rect.anchorMax = place.anchor;
+  rect.sizeDelta = place.size;
+  rect.anchoredPosition = place.position;
+  auto* back = o.AddComponent<engine::Image>();
+  back->sprite = Sprite::Circle();
+  back->color = pal::PANEL;
+  Icon(o, "NoteHead", At(0.5f, 0.5f, 50, 42, -14, -24), Sprite::Circle(), pal::TEXT);
+  Panel(o, "NoteStem", At(0.5f, 0.5f, 11, 80, 6, 14), pal::TEXT, 0);
+  Panel(o, "NoteFlag", At(0.5f, 0.5f, 36, 16, 22, 46), pal::TEXT, 8);
+  Icon(o, "Off", At(0.5f, 0.5f, 62, 62, 46, -46), Sprite::Circle(), pal::BAD);
+  engine::Image& on = Icon(o, "On", At(0.5f, 0.5f, 62, 62, 46, -46), Sprite::Circle(), pal::GOOD);
+  menu.soundImage = &Icon(o, "Mark", At(0.5f, 0.5f, 34, 34, 46, -46), CHECK, pal::TEXT);
+  menu.spriteSound = {CHECK, CROSS};
+  auto* toggle = o.AddComponent<engine::Toggle>();
+  toggle->targetGraphic = back;
+  toggle->graphic = &on;
+  return *toggle;
 }
 
 void HomeScreen(SceneObject& root) {
   Screen(root, pal::CLEAR, false);
   auto* menu = root.AddComponent<UIMainMenu>();
-  Label(root, "Title", At(0.5f, 0.86f, 1000, 180), "BULWARK", 150, pal::ACCENT, Text::Alignment::MiddleCenter, true);
-  menu->stageLevel = &Label(root, "Stage", At(0.5f, 0.77f, 800, 90), "Stage : 1", 64, pal::TEXT);
-  Panel(root, "CoinBadge", At(0.5f, 0.71f, 360, 90), pal::PANEL, 45);
-  menu->highScore = &Label(root, "Coins", At(0.5f, 0.71f, 320, 90), "0", 56, pal::WARM);
-  menu->startButton = &TextButton(root, "Start", At(0.5f, 0.2f, 620, 150), "START");
-  menu->upgradeButton = &TextButton(root, "Upgrades", At(0.5f, 0.1f, 520, 110), "UPGRADES", pal::WARM);
-  Label(root, "SoundLabel", At(0.12f, 0.95f, 200, 60), "Sound", 44, pal::DIM);
-  menu->sound = &Switch(root, "Sound", At(0.12f, 0.91f, 150, 70));
+  TopVeil(root, 720);
+  BottomVeil(root, 640);
+  menu->sound = &SoundButton(root, *menu, At(0.0f, 1.0f, 150, 150, 115, -115));
+  menu->highScore = &CoinPill(root, At(1.0f, 1.0f, 340, 120, -205, -115));
+  Label(root, "Title", At(0.5f, 1.0f, 1040, 200, 0, -350), "BULWARK", type::HERO, pal::ACCENT, CENTRE, true);
+  Label(root, "Tagline", At(0.5f, 1.0f, 1000, 70, 0, -460), "Raise the shield. Send it back.", type::SMALL,
+        {200, 215, 235, 255});
+  Panel(root, "StagePill", At(0.5f, 1.0f, 440, 110, 0, -580), pal::PANEL, 55);
+  menu->stageLevel =
+      &Label(root, "Stage", At(0.5f, 1.0f, 420, 110, 0, -580), "Stage : 1", type::HEADING, pal::TEXT, CENTRE, true);
+  menu->startButton = &TextButton(root, "Start", At(0.5f, 0.0f, 720, 190, 0, 420), "PLAY", pal::ACCENT, &PLAY);
+  menu->upgradeButton =
+      &TextButton(root, "Upgrades", At(0.5f, 0.0f, 600, BUTTON_HEIGHT, 0, 210), "UPGRADES", pal::WARM);
 }
 
-void UpgradeRow(SceneObject& parent, const char* name, float y, const char* title, engine::Button*& buy,
-                engine::Text*& price, engine::Text*& level) {
-  Panel(parent, std::string(name) + "Row", At(0.5f, y, 960, 200), pal::PANEL, 30);
-  Label(parent, std::string(name) + "Title", At(0.32f, y + 0.02f, 560, 70), title, 52, pal::TEXT,
-        Text::Alignment::MiddleLeft, true);
-  level = &Label(parent, std::string(name) + "Level", At(0.32f, y - 0.025f, 560, 60), "LVL 1", 44, pal::DIM,
-                 Text::Alignment::MiddleLeft);
-  buy = &TextButton(parent, std::string(name) + "Buy", At(0.78f, y, 300, 120), "", pal::WARM);
-  price = &Label(buy->gameObject(), "Price", At(0.5f, 0.5f, 300, 120), "50", 52, pal::PANEL_SOLID);
+struct UpgradeRowFields {
+  engine::Button*& buy;
+  engine::Text*& price;
+  engine::Text*& level;
+};
+
+SceneObject& UpgradeRow(SceneObject& root, const std::string& name, float y, const std::string& title,
+                        const std::string& note, const UpgradeRowFields& row) {
+  engine::Image& card = Card(root, name, At(0.5f, 0.5f, 960, 270, 0, y), pal::PANEL_SOLID, 40);
+  SceneObject& c = card.gameObject();
+  Icon(c, "Badge", At(0.5f, 0.5f, 150, 150, -370, 0), Sprite::Circle(), pal::PANEL_RAISED);
+  Label(c, "Title", At(0.5f, 0.5f, 430, 70, -60, 62), title, type::BODY, pal::TEXT, LEFT, true);
+  Label(c, "Note", At(0.5f, 0.5f, 430, 60, -60, 2), note, type::SMALL, pal::DIM, LEFT);
+  row.level = &Label(c, "Level", At(0.5f, 0.5f, 430, 60, -60, -60), "LVL 1", type::SMALL, pal::ACCENT, LEFT, true);
+  row.buy = &TextButton(c, "Buy", At(0.5f, 0.5f, 270, BUTTON_HEIGHT, 320, 0), "", pal::WARM);
+  SceneObject& buy = row.buy->gameObject();
+  Icon(buy, "CoinBack", At(0.5f, 0.5f, 64, 64, -82, 0), Sprite::Circle(), pal::PANEL_SOLID);
+  Coin(buy, "Coin", At(0.5f, 0.5f, 50, 50, -82, 0));
+  row.price =
+      &Label(buy, "Price", At(0.5f, 0.5f, 170, 100, 30, 0), "50", type::HEADING, pal::PANEL_SOLID, CENTRE, true);
+  return c;
 }
 
 void UpgradeScreen(SceneObject& root) {
   Screen(root, pal::CLEAR, false);
   auto* up = root.AddComponent<UIUpgrade>();
-  Label(root, "Title", At(0.5f, 0.88f, 1000, 140), "UPGRADES", 100, pal::ACCENT, Text::Alignment::MiddleCenter, true);
-  Panel(root, "CoinBadge", At(0.5f, 0.8f, 360, 90), pal::PANEL, 45);
-  up->coin = &Label(root, "Coins", At(0.5f, 0.8f, 320, 90), "0", 56, pal::WARM);
-  UpgradeRow(root, "Capacity", 0.62f, "Shield capacity", up->shieldCapacity, up->capacityText, up->capacityLevelText);
-  UpgradeRow(root, "Recover", 0.48f, "Recharge speed", up->shieldRecover, up->recoverText, up->recoverLevelText);
-  UpgradeRow(root, "Immune", 0.34f, "Barrier time", up->immuneDuration, up->immuneText, up->immuneLevelText);
-  up->homeButton = &TextButton(root, "Home", At(0.5f, 0.12f, 520, 120), "BACK");
+  TopVeil(root, 480);
+  BottomVeil(root, 380);
+  Label(root, "Title", At(0.5f, 1.0f, 1000, 140, 0, -190), "UPGRADES", type::TITLE, pal::ACCENT, CENTRE, true);
+  up->coin = &CoinPill(root, At(0.5f, 1.0f, 360, 120, 0, -330));
+
+  SceneObject& capacity = UpgradeRow(root, "Capacity", 330, "Shield capacity", "Hold the shield longer",
+                                     {up->shieldCapacity, up->capacityText, up->capacityLevelText});
+  BatteryGlyph(capacity, At(0.5f, 0.5f, 84, 46, -370, 0), pal::ACCENT);
+
+  SceneObject& recover = UpgradeRow(root, "Recover", 20, "Recharge speed", "Refill the battery faster",
+                                    {up->shieldRecover, up->recoverText, up->recoverLevelText});
+  Icon(recover, "Ring", At(0.5f, 0.5f, 96, 96, -370, 0), RING, pal::ACCENT);
+  Panel(recover, "PlusH", At(0.5f, 0.5f, 44, 12, -370, 0), pal::ACCENT, 6);
+  Panel(recover, "PlusV", At(0.5f, 0.5f, 12, 44, -370, 0), pal::ACCENT, 6);
+
+  SceneObject& immune = UpgradeRow(root, "Immune", -290, "Barrier time", "Stay immune for longer",
+                                   {up->immuneDuration, up->immuneText, up->immuneLevelText});
+  Icon(immune, "Outer", At(0.5f, 0.5f, 104, 104, -370, 0), RING, pal::WARM);
+  Icon(immune, "Inner", At(0.5f, 0.5f, 62, 62, -370, 0), RING, {255, 190, 40, 170});
+  Icon(immune, "Core", At(0.5f, 0.5f, 24, 24, -370, 0), Sprite::Circle(), pal::WARM);
+
+  up->homeButton = &TextButton(root, "Home", At(0.5f, 0.0f, 600, BUTTON_HEIGHT, 0, 200), "BACK");
 }
 
 void InGame(SceneObject& root) {
   Screen(root, pal::CLEAR, false);
   auto* hud = root.AddComponent<UIGameplay>();
-  Panel(root, "TopBar", At(0.5f, 0.955f, 1080, 170), pal::PANEL, 0);
-  hud->stageNow = &Label(root, "StageNow", At(0.1f, 0.955f, 120, 80), "1", 56, pal::ACCENT);
-  hud->distance = &Bar(root, "Progress", At(0.5f, 0.955f, 620, 40), pal::ACCENT);
-  hud->nextStage = &Label(root, "NextStage", At(0.9f, 0.955f, 120, 80), "2", 56, pal::DIM);
-  hud->batteryShield = &Bar(root, "Battery", At(0.5f, 0.06f, 620, 50), {0, 255, 31, 255});
-  hud->pauseButton = &TextButton(root, "Pause", At(0.92f, 0.88f, 120, 120), "II", pal::TEXT);
-  engine::Image& comboBack = Panel(root, "Combo", At(0.5f, 0.8f, 420, 110), pal::PANEL, 55);
-  hud->combo = &comboBack.gameObject();
-  Label(*hud->combo, "ComboText", At(0.5f, 0.5f, 400, 100), "Combo 2X", 60, pal::WARM, Text::Alignment::MiddleCenter,
-        true);
+  hud->colorBar = {MAGENTA, CYAN, LIME, AMBER};
+  TopVeil(root, 420);
+  BottomVeil(root, 300);
+
+  // Top: pause on the left, the points on the right, the stage's progress below.
+  hud->pauseButton = &RoundButton(root, "Pause", At(0.0f, 1.0f, 140, 140, 110, -110), PAUSE, pal::PANEL, pal::TEXT);
+  Label(root, "ScoreCaption", At(1.0f, 1.0f, 420, 56, -250, -66), "POINTS", type::SMALL, pal::DIM, RIGHT, true);
+  hud->scoreText = &Label(root, "Score", At(1.0f, 1.0f, 420, 90, -250, -132), "0", 80, pal::WARM, RIGHT, true);
+
+  Icon(root, "StageNowBadge", At(0.5f, 1.0f, 100, 100, -380, -265), Sprite::Circle(), pal::ACCENT);
+  hud->stageNow =
+      &Label(root, "StageNow", At(0.5f, 1.0f, 100, 100, -380, -265), "1", type::BODY, pal::PANEL_SOLID, CENTRE, true);
+  hud->distance = &Bar(root, "Progress", At(0.5f, 1.0f, 620, 36, 0, -265), pal::ACCENT);
+  Icon(root, "NextStageRim", At(0.5f, 1.0f, 100, 100, 380, -265), RING, pal::DIM);
+  hud->nextStage =
+      &Label(root, "NextStage", At(0.5f, 1.0f, 100, 100, 380, -265), "2", type::BODY, pal::TEXT, CENTRE, true);
+
+  // The combo label pops each time the combo grows while it shows; the pop's last frame
+  // lowers the flag again so that the next combo can pop it.
+  engine::Image& comboPill = Panel(root, "Combo", At(0.5f, 1.0f, 480, 130, 0, -440), pal::PANEL, 65);
+  hud->combo = &comboPill.gameObject();
+  hud->comboText = &Label(*hud->combo, "ComboText", Fill({460, 120}), "Combo 2X", 72, pal::WARM, CENTRE, true);
+  auto lowerFlag = [hud] {
+    if (hud->comboAnim) hud->comboAnim->SetBool("IsActive", false);
+  };
+  engine::AnimatorDefinition pop;
+  pop.states = {{.name = "Idle", .length = 0.1f}, {.name = "Pop", .length = 0.3f, .events = {{0.3f, lowerFlag}}}};
+  pop.transitions = {{.from = "Idle", .to = "Pop", .flag = "IsActive"},
+                     {.from = "Pop", .to = "Idle", .flag = "IsActive", .value = false}};
+  hud->comboAnim = hud->combo->AddComponent<engine::Animator>(std::move(pop));
+  hud->combo->AddComponent<ComboPop>()->animator = hud->comboAnim;
   hud->combo->SetActive(false);
+
+  // The touch hint, above the runner, in the half of the screen the thumb goes to.
+  engine::Image& hint = Icon(root, "TouchHint", At(0.5f, 0.0f, 170, 170, 0, 1040), RING, {40, 220, 255, 170});
+  hud->tutorial = &hint.gameObject();
+  Icon(hint.gameObject(), "Dot", Fill({64, 64}), Sprite::Circle(), pal::ACCENT);
+  Panel(hint.gameObject(), "TextBack", At(0.5f, 0.5f, 920, 96, 0, -150), pal::PANEL, 48);
+  Label(hint.gameObject(), "Text", At(0.5f, 0.5f, 900, 80, 0, -150), "Hold and drag to raise the shield", type::SMALL,
+        pal::TEXT, CENTRE, true);
+  hud->tutorial->SetActive(false);
+
+  // Bottom: the barrier gauge and the battery, each with its icon and caption.
+  Icon(root, "BarrierIcon", At(0.5f, 0.0f, 70, 70, -440, 215), RING, pal::WARM);
+  Label(root, "BarrierCaption", At(0.5f, 0.0f, 200, 60, -290, 215), "BARRIER", type::SMALL, pal::DIM, LEFT, true);
+  hud->comboGauge = &Bar(root, "Gauge", At(0.5f, 0.0f, 620, 30, 170, 215), CYAN, UIGameplay::GAUGE_MAX);
+  hud->gaugeImage = hud->comboGauge->fillImage;
+  BatteryGlyph(root, At(0.5f, 0.0f, 84, 46, -440, 105), UIGameplay::BATTERY_HIGH, &hud->shieldSprite,
+               &hud->shieldSpriteMid);
+  Label(root, "BatteryCaption", At(0.5f, 0.0f, 200, 60, -290, 105), "SHIELD", type::SMALL, pal::DIM, LEFT, true);
+  hud->batteryShield = &Bar(root, "Battery", At(0.5f, 0.0f, 620, 46, 170, 105), pal::ACCENT);
+  hud->batteryShield->SetValue(1);
 }
 
 void PauseScreen(SceneObject& root) {
-  Screen(root, {0, 0, 0, 150}, true);
+  Screen(root, pal::SCRIM, true);
   auto* pause = root.AddComponent<UIPause>();
-  Panel(root, "Dialog", At(0.5f, 0.5f, 820, 700), pal::PANEL_SOLID, 40);
-  Label(root, "Title", At(0.5f, 0.6f, 700, 120), "PAUSED", 90, pal::ACCENT, Text::Alignment::MiddleCenter, true);
-  pause->resume = &TextButton(root, "Resume", At(0.5f, 0.5f, 560, 130), "RESUME");
-  pause->mainMenu = &TextButton(root, "MainMenu", At(0.5f, 0.41f, 560, 130), "MAIN MENU", pal::WARM);
+  SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 840, 820, 0, 20)).gameObject();
+  Label(card, "Title", At(0.5f, 0.5f, 760, 130, 0, 270), "PAUSED", type::TITLE, pal::ACCENT, CENTRE, true);
+  Label(card, "Note", At(0.5f, 0.5f, 760, 70, 0, 170), "The run waits for you.", type::SMALL, pal::DIM);
+  pause->resume = &TextButton(card, "Resume", At(0.5f, 0.5f, 620, 170, 0, 0), "RESUME", pal::ACCENT, &PLAY);
+  pause->mainMenu = &TextButton(card, "MainMenu", At(0.5f, 0.5f, 620, BUTTON_HEIGHT, 0, -210), "MAIN MENU", pal::WARM);
+}
+
+// One line of the tutorial card: a round badge with a glyph and a sentence.
+SceneObject& TutorialStep(SceneObject& card, const std::string& name, float y, const std::string& text) {
+  engine::Image& badge =
+      Icon(card, name + "Badge", At(0.5f, 0.5f, 140, 140, -320, y), Sprite::Circle(), pal::PANEL_RAISED);
+  Label(card, name, At(0.5f, 0.5f, 600, 80, 90, y), text, 50, pal::TEXT, LEFT);
+  return badge.gameObject();
 }
 
 void TutorialScreen(SceneObject& root) {
-  Screen(root, {0, 0, 0, 90}, true);
+  Screen(root, {2, 4, 14, 140}, true);
   root.AddComponent<UITutorial>();
-  Panel(root, "Card", At(0.5f, 0.5f, 900, 560), pal::PANEL_SOLID, 40);
-  Label(root, "Raise", At(0.5f, 0.57f, 860, 80), "Press to raise the shield", 54, pal::TEXT);
-  Label(root, "Turn", At(0.5f, 0.52f, 860, 80), "Drag to turn it at the bullets", 54, pal::ACCENT);
-  Label(root, "Rest", At(0.5f, 0.47f, 860, 80), "Let go to recharge", 54, pal::WARM);
+  SceneObject& card = Card(root, "Card", At(0.5f, 0.5f, 920, 1000, 0, 40)).gameObject();
+  Label(card, "Title", At(0.5f, 0.5f, 840, 110, 0, 390), "HOW TO PLAY", type::HEADING, pal::ACCENT, CENTRE, true);
+  SceneObject& raise = TutorialStep(card, "Raise", 210, "Hold to raise the shield");
+  Icon(raise, "Glyph", Fill({80, 80}), RING, pal::ACCENT);
+  SceneObject& aim = TutorialStep(card, "Aim", 20, "Drag to aim at bullets");
+  Icon(aim, "Glyph", Fill({60, 60}), PLAY, pal::ACCENT);
+  SceneObject& rest = TutorialStep(card, "Rest", -170, "Let go to recharge");
+  BatteryGlyph(rest, Fill({70, 40}), pal::GOOD);
+  Label(card, "Go", At(0.5f, 0.5f, 840, 100, 0, -380), "Tap to start", type::HEADING, pal::WARM, CENTRE, true);
 }
 
 void ResultScreen(SceneObject& root) {
-  Screen(root, {0, 0, 0, 170}, true);
+  Screen(root, pal::SCRIM, true);
   auto* result = root.AddComponent<UIResult>();
-  Panel(root, "Dialog", At(0.5f, 0.52f, 880, 900), pal::PANEL_SOLID, 40);
-  Label(root, "Title", At(0.5f, 0.66f, 800, 120), "GAME OVER", 96, pal::ACCENT, Text::Alignment::MiddleCenter, true);
-  Label(root, "ScoreCaption", At(0.5f, 0.59f, 600, 70), "Score", 52, pal::DIM);
-  result->score = &Label(root, "Score", At(0.5f, 0.53f, 700, 140), "0", 120, pal::WARM, Text::Alignment::MiddleCenter,
-                         true);
-  result->retry = &TextButton(root, "Retry", At(0.5f, 0.43f, 560, 130), "RETRY");
-  result->backToMenu = &TextButton(root, "MainMenu", At(0.5f, 0.35f, 560, 120), "MAIN MENU", pal::WARM);
+  SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 880, 1080, 0, 30)).gameObject();
+  Label(card, "Title", At(0.5f, 0.5f, 820, 130, 0, 410), "GAME OVER", type::TITLE, pal::ACCENT, CENTRE, true);
+  Label(card, "ScoreCaption", At(0.5f, 0.5f, 600, 60, 0, 275), "SCORE", type::SMALL, pal::DIM, CENTRE, true);
+  result->score = &Label(card, "Score", At(0.5f, 0.5f, 800, 170, 0, 165), "0", type::HERO, pal::WARM, CENTRE, true);
+  result->highScore = &Label(card, "HighScore", At(0.5f, 0.5f, 800, 60, 0, 50), "Paid out in coins as you leave",
+                             type::SMALL, pal::DIM);
+  result->retry = &TextButton(card, "Retry", At(0.5f, 0.5f, 640, 170, 0, -150), "RETRY", pal::ACCENT, &PLAY);
+  result->backToMenu =
+      &TextButton(card, "MainMenu", At(0.5f, 0.5f, 640, BUTTON_HEIGHT, 0, -360), "MAIN MENU", pal::WARM);
 }
 
 void LeaveConfirmation(SceneObject& root) {
-  Screen(root, {0, 0, 0, 170}, true);
+  Screen(root, pal::SCRIM, true);
   auto* leave = root.AddComponent<UILeaveConfirmation>();
-  Panel(root, "Dialog", At(0.5f, 0.5f, 860, 560), pal::PANEL_SOLID, 40);
-  Label(root, "Ask", At(0.5f, 0.56f, 800, 100), "Leave the game?", 72, pal::TEXT);
-  leave->yes = &TextButton(root, "Yes", At(0.32f, 0.45f, 300, 130), "YES", pal::WARM);
-  leave->no = &TextButton(root, "No", At(0.68f, 0.45f, 300, 130), "NO");
+  SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 860, 620)).gameObject();
+  Label(card, "Ask", At(0.5f, 0.5f, 800, 110, 0, 170), "Leave the game?", type::HEADING, pal::TEXT, CENTRE, true);
+  Label(card, "Note", At(0.5f, 0.5f, 800, 70, 0, 80), "Your progress is saved.", type::SMALL, pal::DIM);
+  leave->yes = &TextButton(card, "Yes", At(0.5f, 0.5f, 340, BUTTON_HEIGHT, -190, -140), "YES", pal::WARM);
+  leave->no = &TextButton(card, "No", At(0.5f, 0.5f, 340, BUTTON_HEIGHT, 190, -140), "NO");
 }
 
 void FadeScreen(SceneObject& root) { Screen(root, {5, 8, 20, 255}, true); }
 
 void DeflectScreen(SceneObject& root) {
   Screen(root, pal::CLEAR, false);
-  auto* flash = root.AddComponent<UIDeflect>();
-  flash->deflectImage = root.GetComponent<engine::Image>();
-  flash->colorChange = {{{255, 80, 220, 70}, {40, 220, 255, 70}, {120, 255, 120, 70}, {255, 200, 40, 70}}};
+  engine::AnimatorDefinition flash;
+  flash.states = {{.name = "Idle", .length = 0.1f}, {.name = "Deflect", .length = UIDeflect::SHOW_TIME}};
+  auto* anim = root.AddComponent<engine::Animator>(std::move(flash));
+  auto* deflect = root.AddComponent<UIDeflect>();
+  deflect->anim = anim;
+  deflect->deflectImage = root.GetComponent<engine::Image>();
+  deflect->colorChange = {MAGENTA, CYAN, LIME, AMBER};
+  auto* fade = root.AddComponent<FlashFade>();
+  fade->animator = anim;
+  fade->image = deflect->deflectImage;
+  fade->peakAlpha = 80;
 }
 
 void RewardedAds(SceneObject& root) {
-  Screen(root, {0, 0, 0, 170}, true);
+  Screen(root, pal::SCRIM, true);
   auto* reward = root.AddComponent<AdsReward>();
-  Panel(root, "Dialog", At(0.5f, 0.5f, 860, 620), pal::PANEL_SOLID, 40);
-  Label(root, "Offer", At(0.5f, 0.58f, 800, 100), "Keep running?", 72, pal::TEXT);
-  reward->watchAds = &TextButton(root, "Watch", At(0.5f, 0.49f, 600, 130), "WATCH AN AD");
-  reward->skipAds = &TextButton(root, "Skip", At(0.5f, 0.41f, 600, 110), "NO THANKS", pal::WARM);
+  SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 860, 900, 0, 20)).gameObject();
+  Icon(card, "Halo", At(0.5f, 0.5f, 200, 200, 0, 280), Sprite::Circle(), {60, 220, 120, 40});
+  Icon(card, "Ring", At(0.5f, 0.5f, 170, 170, 0, 280), RING, pal::GOOD);
+  Icon(card, "Play", At(0.5f, 0.5f, 70, 70, 6, 280), PLAY, pal::GOOD);
+  Label(card, "Offer", At(0.5f, 0.5f, 800, 110, 0, 120), "Keep running?", type::HEADING, pal::TEXT, CENTRE, true);
+  Label(card, "Note", At(0.5f, 0.5f, 800, 70, 0, 40), "Watch a short video to get back up", type::SMALL, pal::DIM);
+  reward->watchAds = &TextButton(card, "Watch", At(0.5f, 0.5f, 640, 170, 0, -130), "WATCH", pal::GOOD, &PLAY);
+  reward->skipAds = &TextButton(card, "Skip", At(0.5f, 0.5f, 640, BUTTON_HEIGHT_SMALL, 0, -320), "NO THANKS", pal::DIM);
 }
 
 }  // namespace

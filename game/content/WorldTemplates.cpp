@@ -1,8 +1,11 @@
 #include "game/content/WorldTemplates.h"
 
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
+#include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/physics/BoxBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -10,12 +13,21 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "game/actors/Bullet.h"
+#include "game/actors/ClearingZone.h"
+#include "game/actors/Desolve.h"
 #include "game/actors/Enemy.h"
+#include "game/actors/FlyingRobot.h"
+#include "game/actors/ImmuneBarrier.h"
 #include "game/actors/Player.h"
+#include "game/actors/SafeZone.h"
+#include "game/actors/Shield.h"
+#include "game/actors/StayRobot.h"
 #include "game/world/Spawner.h"
 
 namespace game {
 
+using engine::AnimationEvent;
+using engine::AnimatorDefinition;
 using engine::Material;
 using engine::PrimitiveType;
 using engine::SceneObject;
@@ -96,6 +108,25 @@ SceneObject* Sparks(SceneObject& parent, std::string name, glm::vec3 position, g
 
 enum class Shape { Walker, Brute, Cone };
 
+// When a robot fires, as its clips: the walk (or hover) loop raises the shoot flag at
+// `canShoot` seconds, the shooting clip fires at each of `shots` and lowers the flag at
+// its end, and the walk starts over. One volley thus comes every canShoot + shootLength
+// seconds (two frames more for the state changes), the first canShoot plus its first
+// shot's time after the robot appears.
+//
+// How they are set: the red robot of the first stage fires one slow shot every two
+// seconds, so a new player sees each bullet coming and has time to raise the shield for
+// it. The robots that join later fire faster (yellow, green, purple) or in pairs (blue);
+// rockets are slow but come in later stages beside everything else. The bosses fire in
+// volleys that never put more than the three boss bullets in the air at once.
+struct Rhythm {
+  float canShoot = 1.2f;             // seconds into the walk loop
+  float shootLength = 0.7f;          // seconds
+  float shots[3] = {0.35f, -1, -1};  // seconds into the shooting clip; -1: none
+};
+
+constexpr float DEATH_LENGTH = 0.8f;  // seconds: the dissolve (0.6 s) ends before the robot is put away
+
 struct RobotSpec {
   EnemyWeapon weapon;
   Enums::ENEMY kind;
@@ -103,7 +134,9 @@ struct RobotSpec {
   Shape shape;
   glm::vec3 accent;  // shell colour
   glm::vec3 light;   // eyes and sparks
-  float size = 1;    // bosses are the same shapes, larger
+  Rhythm rhythm;
+  bool flies = false;  // hovers and bobs (FlyingRobot) instead of walking (StayRobot)
+  float size = 1;      // bosses are the same shapes, larger
 };
 
 // The shapes stand on y = 0 and face +z, which the robot turns towards the player.
@@ -147,6 +180,34 @@ void BuildRobotShape(SceneObject& body, const RobotSpec& spec) {
   }
 }
 
+// The forwards every robot's clips call, whichever animation-side component it has.
+struct RobotCalls {
+  std::function<void()> canShoot, shoot, cancelShoot, deactive, dissolve;
+};
+
+// The robot's clips: walk (or hover) -> shoot -> walk while it may fire, death from
+// anywhere. The walk begins by showing the body again, which the last dissolve hid.
+AnimatorDefinition RobotClips(const char* walk, const Rhythm& rhythm, SceneObject* body, const RobotCalls& calls) {
+  AnimatorDefinition clips;
+  std::vector<AnimationEvent> shooting;
+  for (float at : rhythm.shots)
+    if (at >= 0) shooting.push_back({at, calls.shoot});
+  shooting.push_back({rhythm.shootLength, calls.cancelShoot});
+  clips.states = {
+      {.name = walk,
+       .length = rhythm.canShoot + 0.2f,
+       .loop = true,
+       .events = {{0.0f, [body] { body->SetActive(true); }}, {rhythm.canShoot, calls.canShoot}}},
+      {.name = "Shoot", .length = rhythm.shootLength, .events = std::move(shooting)},
+      {.name = "Death", .length = DEATH_LENGTH, .events = {{0.0f, calls.dissolve}, {DEATH_LENGTH, calls.deactive}}},
+  };
+  clips.transitions = {{.to = "Death", .flag = "Death"},
+                       {.from = "Death", .to = walk, .flag = "Death", .value = false},
+                       {.from = walk, .to = "Shoot", .flag = "Shoot"},
+                       {.from = "Shoot", .to = walk, .flag = "Shoot", .value = false}};
+  return clips;
+}
+
 void BuildRobot(SceneObject& root, const RobotSpec& spec) {
   const float s = spec.size;
   root.tag = "Enemy";
@@ -162,6 +223,33 @@ void BuildRobot(SceneObject& root, const RobotSpec& spec) {
   enemy->target = Point(root, "Target", glm::vec3(0, 1.2f, 0) * s);
   enemy->muzzle = Point(root, "Muzzle", glm::vec3(0.6f, 1.1f, 0.75f) * s);
   enemy->deadParticle = Sparks(root, "DeadParticle", glm::vec3(0, 1.0f, 0) * s, spec.light, 24);
+
+  // The death effect is the dissolve: sparks, then the body goes.
+  auto* desolve = root.AddComponent<Desolve>();
+  desolve->particleDead = enemy->deadParticle;
+  desolve->meshCharacter = body;
+
+  if (spec.flies) {
+    auto* fly = root.AddComponent<FlyingRobot>();
+    fly->e = enemy;
+    fly->d = desolve;
+    const RobotCalls calls{[fly] { fly->CanShoot(); }, [fly] { fly->Shoot(); }, [fly] { fly->CancelShoot(); },
+                           [fly] { fly->Deactive(); }, [fly] { fly->CallParticleDead(); }};
+    fly->anim = root.AddComponent<engine::Animator>(RobotClips("Idle", spec.rhythm, body, calls));
+    enemy->anim = fly->anim;
+    // Starts the bob once, the first time the robot is in play; the tweens then hand over
+    // to each other for good, waiting while the robot is in its pool.
+    AnimatorDefinition hover;
+    hover.states = {{.name = "Lift", .length = 0.0f, .events = {{0.0f, [fly] { fly->AnimationOne(); }}}}};
+    root.AddChild("Hover")->AddComponent<engine::Animator>(std::move(hover));
+  } else {
+    auto* stay = root.AddComponent<StayRobot>();
+    stay->e = enemy;
+    stay->d = desolve;
+    const RobotCalls calls{[stay] { stay->CanShoot(); }, [stay] { stay->Shoot(); }, [stay] { stay->CancelShoot(); },
+                           [stay] { stay->Deactive(); }, [stay] { stay->CallDeadParticle(); }};
+    enemy->anim = root.AddComponent<engine::Animator>(RobotClips("Walk", spec.rhythm, body, calls));
+  }
 }
 
 void RegisterRobot(engine::Resources& resources, std::string path, RobotSpec spec) {
@@ -232,19 +320,81 @@ void BuildTile(SceneObject& root, glm::vec3 floor, glm::vec3 stripe, bool pylons
 
 // --- Player -------------------------------------------------------------------------
 
+// The shield's tint by combo step: cyan, green, gold, magenta; the alpha is how much of
+// the plate shows.
+constexpr engine::Color32 SHIELD_TINTS[4] = {
+    {51, 230, 255, 115}, {80, 255, 130, 115}, {255, 205, 60, 115}, {255, 90, 210, 115}};
+
+// The barrier's closing clip blinks it for the last 1.5 s of its time (the player starts
+// it when 1.5 s are left) and ends by taking it down.
+constexpr float BARRIER_CLOSING = Player::BARRIER_CLOSING;
+constexpr float BARRIER_BLINKS[] = {0.3f, 0.5f, 0.7f, 0.85f, 1.0f, 1.1f, 1.2f, 1.3f, 1.4f};
+
+// The zones travel with the character (local z). Robots go silent once they are close
+// enough that a shot could not be answered (9 units ahead), and are put away once they
+// are behind; a floor tile is recycled when its far end is 50 units behind, by which
+// time the recycled tile lies 370 units ahead, far beyond the fog.
+constexpr float SAFE_FRONT_Z = 9;
+constexpr float SAFE_BACK_Z = -7;
+constexpr float DESPAWN_Z = -8;
+constexpr float FLOOR_RECYCLE_Z = -50;
+constexpr float EFFECT_SWEEP_Z = -15;
+constexpr float ZONE_WIDTH = 40;  // wider than both robot sides together
+
+AnimatorDefinition CharacterClips(Player* player, Desolve* desolve) {
+  AnimatorDefinition clips;
+  clips.states = {
+      {.name = "Idle", .length = 1.2f, .loop = true},
+      {.name = "Run", .length = 0.6f, .loop = true},
+      // The sparks burst as it falls; the body dissolves a moment later.
+      {.name = "Death",
+       .length = 1.0f,
+       .events = {{0.0f, [player] { player->CallDead(); }}, {0.1f, [desolve] { desolve->CallParticleDead(); }}}},
+  };
+  clips.transitions = {
+      {.to = "Death", .flag = "isDead"}, {.to = "Run", .flag = "isRun"}, {.to = "Idle", .flag = "isIdle"}};
+  return clips;
+}
+
+AnimatorDefinition BarrierClips(Player* player, ImmuneBarrier* barrier, engine::MeshRenderer* bubble) {
+  std::vector<AnimationEvent> blinking;
+  for (float at : BARRIER_BLINKS) blinking.push_back({at, [bubble] { bubble->enabled = !bubble->enabled; }});
+  // Back to the idle clip while still live, so the next barrier rises in it.
+  blinking.push_back({BARRIER_CLOSING, [player, barrier, bubble] {
+                        bubble->enabled = true;
+                        player->IdleBarrier();
+                        barrier->Dead();
+                      }});
+  AnimatorDefinition clips;
+  clips.states = {
+      {.name = "IdleBarrier", .length = 1.0f, .loop = true, .events = {{0.0f, [bubble] { bubble->enabled = true; }}}},
+      {.name = "BigShield", .length = BARRIER_CLOSING, .events = std::move(blinking)},
+  };
+  return clips;
+}
+
+SceneObject* Zone(SceneObject& parent, std::string name, glm::vec3 position, glm::vec3 size) {
+  SceneObject* zone = Point(parent, std::move(name), position);
+  Body(*zone, glm::vec3(0.0f), size, true);
+  return zone;
+}
+
 void BuildPlayer(SceneObject& root) {
   root.tag = "Player";
   Body(root, glm::vec3(0, 1.0f, 0), glm::vec3(0.8f, 2.0f, 0.8f));
   auto* player = root.AddComponent<Player>();
+  auto* desolve = root.AddComponent<Desolve>();
+  player->desolve = desolve;
 
   // 0: the visible body
   SceneObject* mesh = root.AddChild("Mesh");
-  Part(*mesh, "Torso", PrimitiveType::Capsule, glm::vec3(0, 0.85f, 0), glm::vec3(0.7f, 0.8f, 0.7f),
-       Glow(PLAYER_WHITE, 0.15f));
+  SceneObject* torso = Part(*mesh, "Torso", PrimitiveType::Capsule, glm::vec3(0, 0.85f, 0), glm::vec3(0.7f, 0.8f, 0.7f),
+                            CharacterMaterials()[0]);
   Part(*mesh, "Head", PrimitiveType::Sphere, glm::vec3(0, 1.95f, 0), glm::vec3(0.5f), Glow(PLAYER_WHITE, 0.15f));
   Part(*mesh, "Visor", PrimitiveType::Box, glm::vec3(0, 1.97f, 0.2f), glm::vec3(0.36f, 0.12f, 0.14f),
        Glow(PLAYER_CYAN, 1.6f));
   player->meshPlayer = mesh;
+  player->materialChange = torso->GetComponent<engine::MeshRenderer>();
 
   Point(root, "BulletTarget", glm::vec3(0, AIM_HEIGHT, 0));           // 1
   Point(root, "EnvironmentSpawn", glm::vec3(0, 0, TILE_LENGTH * 5));  // 2: where the far tile lies
@@ -254,10 +404,15 @@ void BuildPlayer(SceneObject& root) {
   SceneObject* shield = Point(*pivot, "Shield", glm::vec3(0, 0, 1.3f), false);
   shield->tag = "Shield";
   Body(*shield, glm::vec3(0.0f), glm::vec3(3.0f, 2.4f, 0.4f), true);
-  Part(*shield, "Plate", PrimitiveType::Box, glm::vec3(0.0f), glm::vec3(3.0f, 2.4f, 0.08f),
-       Glow(PLAYER_CYAN, 1.0f, 0.45f));
+  SceneObject* plate = Part(*shield, "Plate", PrimitiveType::Box, glm::vec3(0.0f), glm::vec3(3.0f, 2.4f, 0.08f),
+                            Glow(PLAYER_CYAN, 1.0f, 0.45f));
   player->shield = shield;
   player->particle = Sparks(*pivot, "ShieldParticle", glm::vec3(0, 0, 1.3f), PLAYER_CYAN, 16);
+  auto* control = pivot->AddComponent<Shield>();
+  control->shield = shield;
+  control->particleShield = player->particle;
+  control->shieldRend = plate->GetComponent<engine::MeshRenderer>();
+  for (size_t k = 0; k < control->colorChange.size(); ++k) control->colorChange[k] = SHIELD_TINTS[k];
 
   // 4..9: spawner slots ahead of the character, off until a stage starts them
   for (int k = 0; k < 6; ++k) {
@@ -270,34 +425,75 @@ void BuildPlayer(SceneObject& root) {
   SceneObject* barrier = Point(root, "ImmuneBarrier", glm::vec3(0.0f), false);
   barrier->tag = "Shield";
   Body(*barrier, glm::vec3(0, 1.0f, 0), glm::vec3(3.2f), true);
-  Part(*barrier, "Bubble", PrimitiveType::Sphere, glm::vec3(0, 1.0f, 0), glm::vec3(3.2f),
-       Glow(PLAYER_CYAN, 0.9f, 0.3f));
+  SceneObject* bubble = Part(*barrier, "Bubble", PrimitiveType::Sphere, glm::vec3(0, 1.0f, 0), glm::vec3(3.2f),
+                             Glow(PLAYER_CYAN, 0.9f, 0.3f));
+  auto* immune = barrier->AddComponent<ImmuneBarrier>();
   player->immuneObject = barrier;
+  player->barrier = barrier->AddComponent<engine::Animator>(
+      BarrierClips(player, immune, bubble->GetComponent<engine::MeshRenderer>()));
 
-  Point(root, "BossSpawn", glm::vec3(0, 0, BOSS_SPAWN_Z));  // 11
-  player->deadParticle = Sparks(root, "DeadParticle", glm::vec3(0, 1.0f, 0), PLAYER_WHITE, 40);
+  Point(root, "BossSpawn", glm::vec3(0, 0, BOSS_SPAWN_Z));                                       // 11
+  player->deadParticle = Sparks(root, "DeadParticle", glm::vec3(0, 1.0f, 0), PLAYER_WHITE, 40);  // 12
+
+  // 13: the dissolve: motes rising off the body
+  SceneObject* dissolve = Sparks(root, "Dissolve", glm::vec3(0, 1.0f, 0), PLAYER_CYAN, 60);
+  auto* motes = dissolve->GetComponent<engine::ParticleSystem>();
+  motes->radius = 0.6f;
+  motes->minSpeed = 0.5f;
+  motes->maxSpeed = 1.5f;
+  motes->gravity = {0, 3.0f, 0};
+  desolve->particleDead = dissolve;
+  desolve->meshCharacter = mesh;
+
+  // 14..17: the zones that go with the runner
+  Zone(root, "Despawner", glm::vec3(0, 0, DESPAWN_Z), glm::vec3(ZONE_WIDTH, 12.0f, 2.0f))->tag = "Despawner";
+  const float safeDepth = SAFE_FRONT_Z - SAFE_BACK_Z;
+  Zone(root, "SafeZone", glm::vec3(0, 0, (SAFE_FRONT_Z + SAFE_BACK_Z) * 0.5f), glm::vec3(ZONE_WIDTH, 12.0f, safeDepth))
+      ->AddComponent<SafeZone>();
+  // Meets only the floor slabs, below the robots' feet.
+  Zone(root, "FloorRecycler", glm::vec3(0, -0.6f, FLOOR_RECYCLE_Z), glm::vec3(4.0f, 0.4f, 1.0f))
+      ->AddComponent<ClearingZone>()
+      ->clearType = ClearingZone::CLEARTYPE::ENVIRONMENT;
+  Zone(root, "EffectSweeper", glm::vec3(0, 2.0f, EFFECT_SWEEP_Z), glm::vec3(60.0f, 20.0f, 2.0f))
+      ->AddComponent<ClearingZone>()
+      ->clearType = ClearingZone::CLEARTYPE::PARTICLE;
+
+  player->anim = root.AddComponent<engine::Animator>(CharacterClips(player, desolve));
 }
 
 }  // namespace
+
+std::array<engine::Material, 4> CharacterMaterials() {
+  // White at rest, then cooler and warmer glows as the combo climbs.
+  return {Glow(PLAYER_WHITE, 0.15f), Glow(glm::vec3(0.7f, 0.95f, 1.0f), 0.45f),
+          Glow(glm::vec3(0.75f, 1.0f, 0.8f), 0.45f), Glow(glm::vec3(1.0f, 0.82f, 0.55f), 0.55f)};
+}
 
 void RegisterWorldTemplates(engine::Resources& resources) {
   using K = Enums::ENEMY;
   using H = EnemyHealth;
   using W = EnemyWeapon;
+  // Rhythms: {canShoot, shootLength, {shot times}}; see Rhythm.
   const RobotSpec robots[] = {
-      {W::RED, K::LIGHT, H::ONE, Shape::Walker, RED, RED},
-      {W::YELLOW, K::HEAVY, H::TWO, Shape::Brute, YELLOW, YELLOW},
-      {W::GREEN, K::MINION, H::ONE, Shape::Cone, GREEN, GREEN},
-      {W::BLUE, K::HEAVY, H::THREE, Shape::Brute, BLUE, BLUE},
-      {W::PURPLE, K::LIGHT, H::ONE, Shape::Walker, PURPLE, PURPLE},
-      {W::ROCKET, K::HEAVY, H::TWO, Shape::Brute, ORANGE, ORANGE},
-      {W::BOMB, K::MINION, H::ONE, Shape::Cone, BOMB_DARK, RED},
+      {W::RED, K::LIGHT, H::ONE, Shape::Walker, RED, RED, {1.2f, 0.7f, {0.35f, -1, -1}}},
+      {W::YELLOW, K::HEAVY, H::TWO, Shape::Brute, YELLOW, YELLOW, {1.0f, 0.6f, {0.3f, -1, -1}}},
+      {W::GREEN, K::MINION, H::ONE, Shape::Cone, GREEN, GREEN, {0.8f, 0.5f, {0.25f, -1, -1}}, true},
+      {W::BLUE, K::HEAVY, H::THREE, Shape::Brute, BLUE, BLUE, {1.1f, 0.8f, {0.25f, 0.55f, -1}}},
+      {W::PURPLE, K::LIGHT, H::ONE, Shape::Walker, PURPLE, PURPLE, {0.6f, 0.45f, {0.2f, -1, -1}}},
+      {W::ROCKET, K::HEAVY, H::TWO, Shape::Brute, ORANGE, ORANGE, {1.6f, 1.0f, {0.5f, -1, -1}}},
+      {W::BOMB, K::MINION, H::ONE, Shape::Cone, BOMB_DARK, RED, {1.4f, 0.8f, {0.4f, -1, -1}}, true},
   };
   for (const RobotSpec& spec : robots)
     RegisterRobot(resources, "Prefabs/Enemy/Enemy" + std::to_string(static_cast<int>(spec.weapon)), spec);
-  RegisterRobot(resources, "Prefabs/Enemy/Boss", {W::RED, K::BOSS, H::FOUR, Shape::Brute, BOSS_PINK, BOSS_PINK, 2.4f});
-  RegisterRobot(resources, "Prefabs/Enemy/Boss_1", {W::BLUE, K::BOSS, H::FOUR, Shape::Walker, BLUE, PLAYER_CYAN, 2.6f});
-  RegisterRobot(resources, "Prefabs/Enemy/Boss_2", {W::GREEN, K::BOSS, H::FOUR, Shape::Cone, GREEN, YELLOW, 2.8f});
+  RegisterRobot(
+      resources, "Prefabs/Enemy/Boss",
+      {W::RED, K::BOSS, H::FOUR, Shape::Brute, BOSS_PINK, BOSS_PINK, {1.3f, 0.9f, {0.3f, 0.6f, -1}}, false, 2.4f});
+  RegisterRobot(
+      resources, "Prefabs/Enemy/Boss_1",
+      {W::BLUE, K::BOSS, H::FOUR, Shape::Walker, BLUE, PLAYER_CYAN, {0.9f, 0.5f, {0.25f, -1, -1}}, false, 2.6f});
+  RegisterRobot(
+      resources, "Prefabs/Enemy/Boss_2",
+      {W::GREEN, K::BOSS, H::FOUR, Shape::Cone, GREEN, YELLOW, {1.6f, 1.0f, {0.2f, 0.45f, 0.7f}}, false, 2.8f});
 
   for (int k = 1; k <= 5; ++k) {
     const glm::vec3 colour = ORB_COLOURS[k - 1];

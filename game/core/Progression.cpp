@@ -1,7 +1,7 @@
 #include "game/core/Progression.h"
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 
 namespace game {
 
@@ -12,12 +12,10 @@ std::string StageField(int stage) {
 }
 
 std::string ScoreField(float score) {
+  // Shortest text that reads back as the same float: 30 gives "30", 33.5 gives "33.5".
   char text[32];
-  for (int digits = 1; digits <= 9; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(score));
-    if (std::strtof(text, nullptr) == score) break;
-  }
-  return text;
+  const auto result = std::to_chars(text, text + sizeof text, score);
+  return std::string(text, result.ptr);
 }
 
 namespace {

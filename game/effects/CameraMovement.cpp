@@ -3,28 +3,82 @@
 #include <cmath>
 
 #include "engine/scene/MathUtil.h"
+#include "game/actors/Managers.h"
+#include "game/actors/Player.h"
 #include "game/core/GameManager.h"
+#include "game/ui/UIManager.h"
+#include "game/world/ResourceManager.h"
 
 namespace game {
 
+namespace {
+const glm::vec3* Resting() {
+  ResourceManager* rm = Existing<ResourceManager>();
+  return rm && rm->ply ? &rm->ply->vecCam : nullptr;
+}
+}  // namespace
+
+void CameraMovement::MoveTo(glm::vec3 offset, glm::vec3 euler) {
+  const glm::vec3* resting = Resting();
+  temp = offset + (resting ? *resting : glm::vec3(0.0f));
+  // Both start together; a rotation tween turns the shortest way.
+  move_ = engine::Tween::Move(gameObject(), temp, MOVE_TIME);
+  turn_ = engine::Tween::Rotate(gameObject(), euler, MOVE_TIME);
+}
+
+void CameraMovement::UpgradeMovement() {
+  view_ = 1;
+  MoveTo(UPGRADE_OFFSET, UPGRADE_EULER);
+}
+
+void CameraMovement::HomeMovement() {
+  view_ = 0;
+  MoveTo(HOME_OFFSET, HOME_EULER);
+}
+
+bool CameraMovement::MenuShown() const {
+  const UIManager* ui = Existing<UIManager>();
+  if (!ui) return false;
+  return (ui->mainMenu && ui->mainMenu->activeInHierarchy()) ||
+         (ui->upgradeScreen && ui->upgradeScreen->activeInHierarchy());
+}
+
 void CameraMovement::LateUpdate() {
-  if (!target) return;
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = Existing<GameManager>();
   const bool inPlay = gm && (gm->isGameStarted || gm->isGameEnded);
-  const glm::vec3 runner = target->transform.position();
-  glm::vec3 wanted, lookAt;
-  if (inPlay) {
-    wanted = runner + playOffset;
-    lookAt = runner + lookAhead;
-  } else {
-    wanted = runner + (view == 1 ? upgradeOffset : homeOffset);
-    lookAt = runner + glm::vec3(0.0f, 1.5f, 0.0f);
+  engine::Transform& t = transform();
+  if (!inPlay) {
+    // Between games the views hold; a fade into a retry (no menu shown) leaves it still.
+    if (!MenuShown()) return;
+    if (wasInPlay_) {
+      wasInPlay_ = false;
+      HomeMovement();
+      return;
+    }
+    if (Moving()) return;
+    const glm::vec3* resting = Resting();
+    if (!resting) return;
+    t.SetPosition(*resting + (view_ == 1 ? UPGRADE_OFFSET : HOME_OFFSET));
+    t.SetEulerAngles(view_ == 1 ? UPGRADE_EULER : HOME_EULER);
+    return;
   }
+
+  if (!wasInPlay_) {
+    wasInPlay_ = true;
+    move_.Kill();  // a view move still under way would fight the follow
+    turn_.Kill();
+  }
+  engine::SceneObject* runner = target;
+  if (!runner) {
+    ResourceManager* rm = Existing<ResourceManager>();
+    runner = rm ? rm->player : nullptr;
+  }
+  if (!runner) return;
+  const glm::vec3 at = runner->transform.position();
   // Frame-rate independent smoothing; a paused game (scale 0) holds the camera still.
   const float blend = 1.0f - std::exp(-followSharpness * scene().time.deltaTime);
-  engine::Transform& t = transform();
-  t.SetPosition(glm::mix(t.position(), wanted, blend));
-  const glm::quat aim = engine::LookRotation(lookAt - t.position());
+  t.SetPosition(glm::mix(t.position(), at + playOffset, blend));
+  const glm::quat aim = engine::LookRotation(at + lookAhead - t.position());
   t.SetRotation(glm::slerp(t.rotation(), aim, blend));
 }
 

@@ -1,7 +1,155 @@
 #include "game/effects/ParticleManager.h"
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/scene/Scene.h"
+#include "game/effects/SoundManager.h"
+
 namespace game {
 
-engine::Task ParticleManager::PreLoad() { co_await engine::NextPhysicsStep(); }
+using engine::SceneObject;
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;  // the scheduler's tolerance for accumulated frame times
+constexpr const char* EXPLODE_PATH = "Prefabs/Particles/Bazooka_Explosion";
+constexpr const char* FRONT_PATH = "Prefabs/Particles/Bazooka_Shoot_Particle";
+constexpr const char* BEHIND_PATH = "Prefabs/Particles/Bazooka_Shoot_Particle_Back";
+constexpr const char* SHIELD_HIT_PATH = "Prefabs/Particles/ShieldHit";
+constexpr const char* SHIELD_COMBO_PATH = "Prefabs/Particles/ShieldDeflect";
+constexpr const char* EXPLODE_COMBO_PATH = "Prefabs/Particles/ExplosionCombo";
+constexpr const char* TEXT_COMBO_PATH = "Prefabs/Particles/ComboParticleText";
+}  // namespace
+
+void ParticleManager::OneShot::Push(double when) {
+  if (count == CAPACITY) {
+    // More calls in flight than slots: the newest switch-off takes the place of the last
+    // one kept, so the instance still goes off, at worst a little later than it would.
+    due[static_cast<size_t>((first + count - 1) % CAPACITY)] = when;
+    return;
+  }
+  due[static_cast<size_t>((first + count) % CAPACITY)] = when;
+  ++count;
+}
+
+void ParticleManager::Update() {
+  const double now = scene().time.unscaledTime;
+  SwitchOffDue(explode, explodeDue_, now);
+  SwitchOffDue(bazookaFront, frontDue_, now);
+  SwitchOffDue(bazookaBehind, behindDue_, now);
+  SwitchOffDue(shieldHit, shieldHitDue_, now);
+
+  // Named effects come in bursts from collisions: start one request a frame, in order.
+  if (!queueTasks.empty()) {
+    engine::Task next = std::move(queueTasks.front());
+    queueTasks.pop_front();
+    StartTask(std::move(next));
+  }
+}
+
+engine::Task ParticleManager::PreLoad() {
+  // The scene may leave the parent unset: the copies then gather under this object.
+  if (!ParticleTemp) ParticleTemp = gameObject().AddChild("ParticleTemp");
+  auto make = [this](const char* path) -> SceneObject* {
+    engine::Resources& resources = scene().resources;
+    SceneObject* copy = resources.Instantiate(resources.Find(path), ParticleTemp);
+    if (!copy) {
+      scene().log.Error(std::string("ParticleManager: cannot load '") + path + "'");
+      return nullptr;
+    }
+    copy->SetActive(false);
+    return copy;
+  };
+  explode = make(EXPLODE_PATH);
+  bazookaFront = make(FRONT_PATH);
+  co_await engine::NextPhysicsStep();
+  bazookaBehind = make(BEHIND_PATH);
+  shieldHit = make(SHIELD_HIT_PATH);
+  co_await engine::NextPhysicsStep();
+}
+
+SceneObject* ParticleManager::CallCombo(const char* base, int32_t combo, glm::vec3 pos,
+                                        std::array<engine::Ref<SceneObject>, COMBO_SLOTS>& slots) {
+  if (combo < 0 || combo >= COMBO_SLOTS) {
+    scene().log.Error(std::string("ParticleManager: combo level ") + std::to_string(combo) + " out of range for " +
+                      base);
+    return nullptr;
+  }
+  engine::Resources& resources = scene().resources;
+  const std::string path = base + std::to_string(combo);
+  SceneObject* copy = resources.Instantiate(resources.Find(path), ParticleTemp);
+  if (!copy) return nullptr;  // Resources wrote the debug line
+  // The copy held before is left to remove itself.
+  slots[static_cast<size_t>(combo)] = copy->ref();
+  copy->transform.SetPosition(pos);
+  return copy;
+}
+
+void ParticleManager::CallShieldCombo(int32_t combo, glm::vec3 pos) {
+  CallCombo(SHIELD_COMBO_PATH, combo, pos, shieldCombo);
+}
+
+void ParticleManager::CallExplodeCombo(int32_t combo, glm::vec3 pos) {
+  CallCombo(EXPLODE_COMBO_PATH, combo, pos, explodeCombo);
+}
+
+void ParticleManager::PlayTextComboParticle(int32_t combo, glm::vec3 pos) {
+  CallCombo(TEXT_COMBO_PATH, combo, pos + glm::vec3(0, TEXT_HEIGHT, 0), textParticleComb);
+}
+
+void ParticleManager::PlayOneShot(SceneObject* instance, OneShot& pending, glm::vec3 pos, float seconds,
+                                  const char* what) {
+  if (!instance) {
+    scene().log.Error(std::string("ParticleManager: ") + what + " played before the preload made it");
+    return;
+  }
+  instance->transform.SetPosition(pos);
+  instance->SetActive(true);
+  pending.Push(scene().time.unscaledTime + seconds);
+}
+
+void ParticleManager::SwitchOffDue(SceneObject* instance, OneShot& pending, double now) {
+  bool off = false;
+  while (pending.count > 0 && now + kTimeEpsilon >= pending.due[static_cast<size_t>(pending.first)]) {
+    pending.first = (pending.first + 1) % OneShot::CAPACITY;
+    --pending.count;
+    off = true;
+  }
+  if (off && instance) instance->SetActive(false);
+}
+
+void ParticleManager::PlayExplode(glm::vec3 pos) {
+  // Off first, so a running explosion starts over at the new place.
+  if (explode) explode->SetActive(false);
+  PlayOneShot(explode, explodeDue_, pos, EXPLODE_TIME, "explosion");
+  if (explode)
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayExplosionSound();
+}
+
+void ParticleManager::PlayBazookaHead(glm::vec3 pos) {
+  PlayOneShot(bazookaFront, frontDue_, pos, ONE_SHOT_TIME, "front muzzle flash");
+}
+
+void ParticleManager::PlayBazookaBack(glm::vec3 pos) {
+  PlayOneShot(bazookaBehind, behindDue_, pos, ONE_SHOT_TIME, "rear muzzle flash");
+}
+
+void ParticleManager::PlayShieldBash(glm::vec3 pos) {
+  PlayOneShot(shieldHit, shieldHitDue_, pos, ONE_SHOT_TIME, "shield hit");
+}
+
+void ParticleManager::InstantiateVfx(std::string id, glm::vec3 vec, float lifeTime) {
+  // Created now, started by the per-frame pass.
+  queueTasks.push_back(SpawnVfx(std::move(id), vec, lifeTime));
+}
+
+engine::Task ParticleManager::SpawnVfx(std::string id, glm::vec3 vec, float lifeTime) {
+  co_await engine::NextPhysicsStep();
+  engine::Resources& resources = scene().resources;
+  SceneObject* copy = resources.Instantiate(resources.Find(PARTICLE + id), nullptr);
+  if (!copy) co_return;  // Resources wrote the debug line
+  copy->transform.SetPosition(vec);
+  copy->transform.SetRotation(glm::quat(1, 0, 0, 0));
+  scene().Destroy(copy, lifeTime);
+}
 
 }  // namespace game

@@ -1,15 +1,82 @@
 #pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <glm/vec3.hpp>
+#include <string>
+
+#include "engine/scene/Ref.h"
 #include "engine/scene/SingletonComponent.h"
 #include "engine/time/Task.h"
 
+namespace engine {
+class SceneObject;
+}
+
 namespace game {
 
-// The shared one-shot effects. Its preload is the last step of the boot; the effect
-// objects themselves arrive with the effects work, so for now the preload only takes
-// its physics step like every other loader.
+// The game's visual effects, in three kinds:
+//  - four shared one-shots (explosion, muzzle flashes, shield hit) made once at boot and
+//    only moved and toggled afterwards;
+//  - combo-graded effects (levels 1..4), a fresh copy per event that removes itself;
+//  - named one-offs, queued and started at most one a frame, destroyed after their lifetime.
 class ParticleManager : public engine::SingletonComponent<ParticleManager> {
 public:
+  static constexpr const char* PARTICLE = "Prefabs/Particles/";
+  static constexpr int COMBO_SLOTS = 5;         // indices 0..4; callers use 1..4
+  static constexpr float EXPLODE_TIME = 0.75f;  // real seconds
+  static constexpr float ONE_SHOT_TIME = 0.5f;  // real seconds, muzzle flashes and shield hit
+  static constexpr float TEXT_HEIGHT = 4.0f;    // units the combo text floats above its hit
+
+  // The shared one-shot instances, made by PreLoad and inactive when idle.
+  engine::SceneObject* explode = nullptr;
+  engine::SceneObject* bazookaFront = nullptr;
+  engine::SceneObject* bazookaBehind = nullptr;
+  engine::SceneObject* shieldHit = nullptr;
+  // The latest copy of each combo level; the copies destroy themselves, so weak handles.
+  std::array<engine::Ref<engine::SceneObject>, COMBO_SLOTS> shieldCombo{};
+  std::array<engine::Ref<engine::SceneObject>, COMBO_SLOTS> explodeCombo{};
+  std::array<engine::Ref<engine::SceneObject>, COMBO_SLOTS> textParticleComb{};
+  // Parent of the shared and combo-graded copies; set by the scene, or made under this
+  // object by PreLoad when the scene leaves it empty.
+  engine::SceneObject* ParticleTemp = nullptr;
+  std::deque<engine::Task> queueTasks;  // named-effect requests not started yet
+
+  void Update() override;
+
   engine::Task PreLoad();
+
+  void CallShieldCombo(int32_t combo, glm::vec3 pos);
+  void CallExplodeCombo(int32_t combo, glm::vec3 pos);
+  void PlayTextComboParticle(int32_t combo, glm::vec3 pos);
+
+  void PlayExplode(glm::vec3 pos);
+  void PlayBazookaHead(glm::vec3 pos);
+  void PlayBazookaBack(glm::vec3 pos);
+  void PlayShieldBash(glm::vec3 pos);
+
+  void InstantiateVfx(std::string id, glm::vec3 vec, float lifeTime);
+
+private:
+  // The switch-offs still due for one shared instance, earliest first. Every call owes
+  // one, and each one switches the instance off when it falls due, even if a later call
+  // restarted it in between: there is only one instance. Kept as real-time deadlines
+  // checked each frame rather than a task per call, so playing allocates nothing.
+  struct OneShot {
+    static constexpr int CAPACITY = 32;
+    std::array<double, CAPACITY> due{};
+    int first = 0;
+    int count = 0;
+    void Push(double when);
+  };
+
+  void PlayOneShot(engine::SceneObject* instance, OneShot& pending, glm::vec3 pos, float seconds, const char* what);
+  void SwitchOffDue(engine::SceneObject* instance, OneShot& pending, double now);
+  engine::SceneObject* CallCombo(const char* base, int32_t combo, glm::vec3 pos,
+                                 std::array<engine::Ref<engine::SceneObject>, COMBO_SLOTS>& slots);
+  engine::Task SpawnVfx(std::string id, glm::vec3 vec, float lifeTime);
+
+  OneShot explodeDue_, frontDue_, behindDue_, shieldHitDue_;
 };
 
 }  // namespace game

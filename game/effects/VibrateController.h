@@ -9,7 +9,7 @@ namespace game {
 // it through that; a device without a motor simply stays still.
 class VibrateController : public engine::Component {
 public:
-  // Bound to animation events and buttons, which pass a 32-bit count.
+  // Callers count in 32 bits; the device takes 64.
   void Vib(int ms) { DoVibrate(static_cast<int64_t>(ms)); }
   void DoVibrate(int64_t ms);
 };

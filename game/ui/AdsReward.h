@@ -7,7 +7,8 @@ class Button;
 
 namespace game {
 
-// The revive offer: watch a rewarded advertisement to go on, or skip.
+// The revive offer: watch a rewarded advertisement to go on, or skip. If the
+// advertisement cannot be shown, nothing happens and the dialog stays open.
 class AdsReward : public engine::Component {
 public:
   engine::Button* watchAds = nullptr;

@@ -1,5 +1,6 @@
 #include "game/ui/UIDeflect.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
 
@@ -9,13 +10,14 @@ void UIDeflect::OnEnable() {
   GameManager* gm = GameManager::Instance();
   const int combo = gm ? gm->combo : 0;
   t = combo >= 4 ? (combo - 1) % 4 : combo;
-  if (t < 0 || t > 3) t = 0;
+  if (t < 0 || t > 3) t = 0;  // a combo below 0 never happens; the tints have four entries
   if (deflectImage) deflectImage->color = colorChange[static_cast<size_t>(t)];
   StartTask(FadeIn());
 }
 
 engine::Task UIDeflect::FadeIn() {
-  co_await engine::RealSeconds(0.25f);
+  if (anim) anim->Play("Deflect");
+  co_await engine::RealSeconds(SHOW_TIME);
   gameObject().SetActive(false);
 }
 

@@ -1,13 +1,19 @@
 #include "game/ui/UIGameplay.h"
 
-#include <string>
-
+#include "engine/anim/Animator.h"
+#include "engine/app/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/actors/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/StageManager.h"
 #include "game/effects/SoundManager.h"
+#include "game/services/AdsManager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UiText.h"
+#include "game/world/ResourceManager.h"
 
 namespace game {
 
@@ -29,14 +35,114 @@ void UIGameplay::HideComboText() {
 }
 
 void UIGameplay::ComboCalling() {
-  if (combo && combo->activeInHierarchy()) ++comboCallCount;
+  if (comboAnim && comboAnim->gameObject().activeInHierarchy()) comboAnim->SetBool("IsActive", true);
 }
 
 void UIGameplay::ResetStageDistanceText() {
   StageManager* stage = StageManager::Instance();
   const int count = stage ? stage->stageCount : 1;
-  if (stageNow) stageNow->text = std::to_string(count);
-  if (nextStage) nextStage->text = std::to_string(count + 1);
+  WriteNumber(stageNow, count);
+  WriteNumber(nextStage, count + 1);
+}
+
+// Runs when a game is started from the main menu or retried. Before StartInit (a
+// template stored active) the managers are not known yet, and each step is skipped.
+void UIGameplay::OnEnable() {
+  if (comboGauge) comboGauge->SetValue(0);
+  if (UIM) UIM->CallJoystick();
+  StartTask(CallMesh());
+  if (UIM && UIM->battery) {
+    UIM->battery->SetValue(FULL_BATTERY);
+    if (batteryShield) batteryShield->SetValue(UIM->battery->value());
+  }
+  ResourceManager* rm = ResourceManager::Instance();
+  if (rm && rm->ply) rm->ply->HideShield();
+  ResetStageDistanceText();
+  if (UIM && UIM->fadeScreen) UIM->fadeScreen->SetActive(false);
+}
+
+void UIGameplay::OnDisable() {
+  // Through Instance, not GM: at shutdown the game controller may already be gone.
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->adsManager) gm->adsManager->HideBanner();
+}
+
+engine::Task UIGameplay::CallMesh() {
+  co_await engine::RealSeconds(CALL_MESH_DELAY);
+  ResourceManager* rm = ResourceManager::Instance();
+  if (rm && rm->ply) rm->ply->CallMeshPlayer();
+}
+
+void UIGameplay::OnAppPause(bool paused) {
+  if (paused && gameObject().activeInHierarchy()) PauseClick();
+}
+
+engine::Color32 UIGameplay::BatteryColor(float value) {
+  if (value >= 0.5f) return BATTERY_HIGH;
+  if (value >= 0.25f) return BATTERY_MID;
+  return BATTERY_LOW;
+}
+
+void UIGameplay::Update() {
+  if (!GM) return;
+  const float dt = scene().time.deltaTime;
+  c = GM->combo;
+  g = GM->comboBarrier;
+  TouchHint(dt);
+
+  WriteNumber(scoreText, GM->scorePlayer);
+
+  if (distance) {
+    StageManager* stage = StageManager::Instance();
+    const int stageCount = stage ? stage->stageCount : 1;
+    // Float division; a NaN (nothing loaded yet) is ignored by the slider.
+    if (stageCount == 1)
+      distance->SetValue(GM->score / static_cast<float>(GM->stageCheck));
+    else
+      distance->SetValue((GM->score - static_cast<float>(GM->distance)) / static_cast<float>(GM->distanceTemp));
+  }
+
+  comboScore = GM->combo;
+  WriteNumber(comboText, comboScore, "Combo ", "X");
+  if (combo) combo->SetActive(comboScore > 1);
+
+  Gauge(dt);
+
+  if (gaugeImage) {
+    if (c == 0)
+      gaugeImage->color = colorBar[1];
+    else if (c >= 4)
+      gaugeImage->color = colorBar[static_cast<size_t>((c - 1) % 4)];
+  }
+
+  if (batteryShield) {
+    const engine::Color32 tint = BatteryColor(batteryShield->value());
+    if (shieldSprite) shieldSprite->color = tint;
+    if (shieldSpriteMid) shieldSpriteMid->color = tint;
+  }
+}
+
+void UIGameplay::TouchHint(float dt) {
+  if (GM->isGameEnded || !GM->isGameStarted) return;
+  timerTutorial += dt;
+  if (timerTutorial >= TOUCH_HINT_DELAY && tutorial) tutorial->SetActive(true);
+  if (scene().System<engine::Input>().GetPointer()) {
+    timerTutorial = 0;
+    if (tutorial) tutorial->SetActive(false);
+  }
+}
+
+// Climbs towards the barrier charge, drops to it at once when it falls but stays above
+// zero, and drains once the charge is zero.
+void UIGameplay::Gauge(float dt) {
+  if (g >= GAUGE_MAX) g = GAUGE_MAX;
+  if (!comboGauge) return;
+  if (comboGauge->value() < static_cast<float>(g)) comboGauge->SetValue(comboGauge->value() + GAUGE_RISE * dt);
+  const float value = comboGauge->value();
+  if (g <= 0)
+    comboGauge->SetValue(value - GAUGE_DRAIN * dt);
+  else if (value > static_cast<float>(g))
+    comboGauge->SetValue(static_cast<float>(g));
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/actors/Player.h"
@@ -55,6 +56,7 @@ void UIMainMenu::SoundClick(bool act) {
     if (SM->SFX) SM->SFX->mute = !act;
     if (SM->BGM) SM->BGM->mute = !act;
   }
+  if (soundImage) soundImage->sprite = spriteSound[act ? 0 : 1];
   scene().settings().SetInt("Music", act ? 0 : 1);
 }
 
@@ -64,10 +66,23 @@ void UIMainMenu::UpgradeButton() {
 }
 
 void UIMainMenu::OnEnable() {
-  if (isFirst) isFirst = false;
+  if (isFirst)
+    isFirst = false;
+  else if (showCPVideo)
+    showCPVideo();
   StageManager* stage = StageManager::Instance();
   if (stageLevel && stage) stageLevel->text = "Stage : " + std::to_string(stage->stageCount);
   if (highScore && GM) highScore->text = std::to_string(GM->coin);
+  StartTask(CallMesh());
+}
+
+void UIMainMenu::OnDisable() {
+  if (hideCPVideo) hideCPVideo();
+}
+
+engine::Task UIMainMenu::CallMesh() {
+  co_await engine::RealSeconds(CALL_MESH_DELAY);
+  if (UIM && UIM->fadeScreen) UIM->fadeScreen->SetActive(false);
 }
 
 }  // namespace game

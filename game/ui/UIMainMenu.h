@@ -1,8 +1,14 @@
 #pragma once
+#include <array>
+#include <functional>
+
 #include "engine/scene/Component.h"
+#include "engine/time/Task.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 class Button;
+class Image;
 class Text;
 class Toggle;
 }  // namespace engine
@@ -14,23 +20,35 @@ class SoundManager;
 class UIManager;
 
 // The home screen: stage and coins, start, the sound switch, the way to the upgrades.
+// While it shows, a cross-promotion video may play over it: the services controller
+// installs `showCPVideo` and `hideCPVideo`; until it does, nothing is asked for.
 class UIMainMenu : public engine::Component {
 public:
+  static constexpr float CALL_MESH_DELAY = 0.5f;  // real seconds before the fade cover goes
+
   engine::Button* startButton = nullptr;
   engine::Toggle* sound = nullptr;  // on = sound on
+  engine::Image* soundImage = nullptr;
+  std::array<engine::Sprite, 2> spriteSound{};  // [0] sound on, [1] sound off
   engine::Text* stageLevel = nullptr;
   engine::Text* highScore = nullptr;  // shows the coins, despite its name
   engine::Button* upgradeButton = nullptr;
-  bool isFirst = true;
+  bool isFirst = true;  // the first showing after the boot plays no video
   UIManager* UIM = nullptr;
   GameManager* GM = nullptr;
   SoundManager* SM = nullptr;
+  std::function<void()> showCPVideo;
+  std::function<void()> hideCPVideo;
 
   void StartInit();
   void StartClick();
   void SoundClick(bool act);
   void UpgradeButton();
   void OnEnable() override;
+  void OnDisable() override;
+
+private:
+  engine::Task CallMesh();
 };
 
 }  // namespace game

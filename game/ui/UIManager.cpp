@@ -38,6 +38,7 @@ engine::Task UIManager::Load(std::string path, std::function<void(engine::SceneO
   engine::SceneObject* screen = engine::Instantiate(engine::Resources::Load(path), canvas);
   co_await engine::NextPhysicsStep();
   act(screen);
+  ++bootStep_;
 }
 
 engine::Task UIManager::UIStart() {
@@ -108,9 +109,13 @@ engine::Task UIManager::UIStart() {
   });
 
   co_await GameManager::Instance()->PreLoad();
+  ++bootStep_;
   co_await StageManager::Instance()->PreLoad();
+  ++bootStep_;
   co_await ResourceManager::Instance()->PreLoad();
+  ++bootStep_;
   co_await ParticleManager::Instance()->PreLoad();
+  ++bootStep_;
 
   engine::SceneObject* icon = virtualJoystick ? virtualJoystick->Child(1) : nullptr;
   iconJoystick = icon ? icon->GetComponent<engine::Image>() : nullptr;
@@ -128,6 +133,7 @@ engine::Task UIManager::UIStart() {
   const int music = scene().settings().GetInt("Music", 0);
   if (UIMM && UIMM->sound) UIMM->sound->SetIsOn(music == 0);
   if (sound) sound->PlayHomeSound();
+  bootStep_ = BOOT_STEPS;
   bootFinished_ = true;
 }
 
@@ -201,6 +207,7 @@ void UIManager::PauseHide() {
 void UIManager::BugPause() { SetActive(pauseScreen, false); }
 
 void UIManager::EndGameScreen() {
+  ClearStalePause();
   SetActive(resultScreen, true);
   GameManager* gm = GameManager::Instance();
   if (gm && gm->adsManager) {
@@ -208,6 +215,19 @@ void UIManager::EndGameScreen() {
     gm->adsManager->ShowBanner();
   }
   SetActive(inGame, false);
+}
+
+// The app can go to the background in the second between a lost game's end and the
+// result screen; the HUD then pauses a game that is already over. Left in place, the
+// pause would freeze the result screen's fades (scaled time) under a dialog whose
+// resume brings the HUD back, so the result screen takes the pause away.
+void UIManager::ClearStalePause() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->isGamePaused) return;
+  BugPause();
+  scene().time.timeScale = 1;
+  gm->isGamePaused = false;
+  if (SoundManager* sound = SoundManager::Instance()) sound->UnpauseGameSound();
 }
 
 void UIManager::CallDeflect() { SetActive(deflectScreen, true); }

@@ -48,9 +48,9 @@ public:
   UpgradeManager* upgradeManager = nullptr;
   engine::Slider* battery = nullptr;
   float chargeShield = 0;
-  bool isCharge = true;    // shield down, battery charging
-  bool isTutorial = false; // the tutorial has been shown in this run of the app
-  bool isReward = true;    // a revive may still be offered
+  bool isCharge = true;         // shield down, battery charging
+  bool isTutorial = false;      // the tutorial has been shown in this run of the app
+  bool isReward = true;         // a revive may still be offered
   float INCREMENT_BATTERY = 2;  // charge per second with the shield down; from the upgrades at boot
 
   void Start() override;
@@ -78,12 +78,16 @@ public:
   engine::Task Load(std::string path, std::function<void(engine::SceneObject*)> act);
   engine::Task UIStart();
 
+  // How far the boot has come, 0 to 1: screens loaded and preloads run over all the steps.
+  static constexpr int BOOT_STEPS = 17;  // twelve screens, four preloads, the hand-over to the menu
+  float bootProgress() const { return static_cast<float>(bootStep_) / BOOT_STEPS; }
   bool bootFinished() const { return bootFinished_; }
   int curStateValue() const { return curState; }
 
 private:
   void BackKey();
   void Battery();
+  void ClearStalePause();
   static bool Shown(const engine::SceneObject* screen);
 
   UIResult* UIR = nullptr;
@@ -91,6 +95,7 @@ private:
   UIPause* UIP = nullptr;
   UILeaveConfirmation* UILC = nullptr;
   int curState = 0;
+  int bootStep_ = 0;
   bool bootFinished_ = false;
 };
 

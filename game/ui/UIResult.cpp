@@ -10,7 +10,9 @@
 #include "game/core/Progression.h"
 #include "game/core/StageManager.h"
 #include "game/effects/SoundManager.h"
+#include "game/services/AdsManager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UiText.h"
 #include "game/world/ResourceManager.h"
 
 namespace game {
@@ -66,13 +68,19 @@ void UIResult::OnEnable() {
   StartTask(CallMesh());
 }
 
+void UIResult::OnDisable() {
+  // Through Instance, not GM: at shutdown the game controller may already be gone.
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->adsManager) gm->adsManager->HideBanner();
+}
+
 void UIResult::Update() {
   const int final = FinalScore();
   if (scoreTemp < static_cast<float>(final)) {
-    if (score) score->text = std::to_string(static_cast<int>(scoreTemp));
+    WriteNumber(score, static_cast<int>(scoreTemp));
     scoreTemp += totalScoretest;  // once per frame, not scaled by frame time
-  } else if (score) {
-    score->text = std::to_string(final);
+  } else {
+    WriteNumber(score, final);
   }
 }
 

@@ -32,6 +32,7 @@ public:
   void MainMenuClick();
   void Retry();
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
   int FinalScore() const;

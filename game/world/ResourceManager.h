@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Material.h"
 #include "engine/scene/SingletonComponent.h"
 #include "engine/time/Task.h"
 
@@ -55,6 +56,7 @@ public:
   engine::SceneObject* enemyParent = nullptr;
   engine::SceneObject* playerParent = nullptr;
   engine::SceneObject* backgroundParent = nullptr;
+  std::array<engine::Material, 4> characterMat{};  // the character's looks by combo step; set by the scene
 
   engine::SceneObject* player = nullptr;
   engine::SceneObject* environmentSpawn = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameLoop.h"
 #include "game/core/GameManager.h"
+#include "game/core/Progression.h"
 #include "game/core/UpgradeManager.h"
 
 using game::GameManager;
@@ -154,6 +155,20 @@ TEST(Upgrades, PricesValuesAndPurchases) {
   std::filesystem::remove(path);
   std::filesystem::remove(path.string() + "-wal");
   std::filesystem::remove(path.string() + "-shm");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Progression, FieldsAreFiveDigitStagesAndShortestScores) {
+  struct Case {
+    float score;
+    const char* text;
+  } cases[] = {{30.0f, "30"}, {33.5f, "33.5"}, {0.0f, "0"}, {105.25f, "105.25"}, {0.1f, "0.1"}};
+  for (const Case& c : cases) EXPECT_EQ(game::ScoreField(c.score), c.text);
+  EXPECT_EQ(game::StageField(7), "00007");
+  EXPECT_EQ(game::StageField(12), "00012");
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ TEST_F(Stages, SlotSixTakesItsSetUpsInOrderAndTheLastOneKeepsIt) {
   for (const Case& c : cases) {
     rm->DespawnEnemy();
     sm->data = {c.record};
-    // Each set-up draws its chance, and a robot at once draws its side and x.
-    for (int k = 0; k < 3; ++k) scene.random.Script({1.0, 0.0, 5.0});
+    // Each set-up draws its chance; a robot at once draws its side and x, then its own draw.
+    for (int k = 0; k < 3; ++k) scene.random.Script({1.0, 0.0, 5.0, 1.0});  // the last: the robot's own draw
     sm->ResetStage();
     scene.random.ClearScript();
     const SlotState s6 = Slot(6);

@@ -143,7 +143,8 @@ TEST(GameSounds, MusicLoopsWithoutASeam) {
 
   EXPECT_LT(SeamJumpRatio(music), 1.5) << "the end joins the start with an ordinary step";
   // The same measure flags a cut waveform, so it would see a bad seam.
-  const AudioClipPtr cut = engine::synth::ToClip("cut", engine::synth::Tone(engine::synth::Waveform::Sine, 440, 1.0013f));
+  const AudioClipPtr cut =
+      engine::synth::ToClip("cut", engine::synth::Tone(engine::synth::Waveform::Sine, 440, 1.0013f));
   EXPECT_GT(SeamJumpRatio(*cut), 5);
 
   // No fade out and in around the seam, and no silent stretch anywhere: the loop plays on.
@@ -201,23 +202,24 @@ TEST_F(SoundManagerTest, EveryPlayOperationFiresItsClipOnTheEffectsSource) {
   ASSERT_EQ(sound->audioSFX.size(), static_cast<size_t>(SoundManager::SFX_COUNT));
   ASSERT_EQ(sound->audioSFXex.size(), 8u);
   ASSERT_EQ(sound->audioBGM.size(), 1u);
-  const std::vector<std::pair<void (SoundManager::*)(), int>> plays = {
-      {&SoundManager::PlayClickSound, SoundManager::CLICK},
-      {&SoundManager::PlayCancelSound, SoundManager::CANCEL},
-      {&SoundManager::PlayEnemyDieSound, SoundManager::ENEMY_DIE},
-      {&SoundManager::PlayExplosionSound, SoundManager::EXPLOSION},
-      {&SoundManager::PlayLoseSound, SoundManager::LOSE},
-      {&SoundManager::PlayHandgunShotSound, SoundManager::HANDGUN_SHOT},
-      {&SoundManager::PlayRifleShotSound, SoundManager::RIFLE_SHOT},
-      {&SoundManager::PlayRocketShotSound, SoundManager::ROCKET_SHOT},
-      {&SoundManager::PlayShieldDeflectSound, SoundManager::SHIELD_DEFLECT},
-      {&SoundManager::PlayShieldDrawSound, SoundManager::SHIELD_DRAW},
-      {&SoundManager::PlayWarningSound, SoundManager::WARNING},
-      {&SoundManager::PlayBipSound, SoundManager::BIP},
+  using Play = void (*)(SoundManager&);
+  const std::vector<std::pair<Play, int>> plays = {
+      {[](SoundManager& s) { s.PlayClickSound(); }, SoundManager::CLICK},
+      {[](SoundManager& s) { s.PlayCancelSound(); }, SoundManager::CANCEL},
+      {[](SoundManager& s) { s.PlayEnemyDieSound(); }, SoundManager::ENEMY_DIE},
+      {[](SoundManager& s) { s.PlayExplosionSound(); }, SoundManager::EXPLOSION},
+      {[](SoundManager& s) { s.PlayLoseSound(); }, SoundManager::LOSE},
+      {[](SoundManager& s) { s.PlayHandgunShotSound(); }, SoundManager::HANDGUN_SHOT},
+      {[](SoundManager& s) { s.PlayRifleShotSound(); }, SoundManager::RIFLE_SHOT},
+      {[](SoundManager& s) { s.PlayRocketShotSound(); }, SoundManager::ROCKET_SHOT},
+      {[](SoundManager& s) { s.PlayShieldDeflectSound(); }, SoundManager::SHIELD_DEFLECT},
+      {[](SoundManager& s) { s.PlayShieldDrawSound(); }, SoundManager::SHIELD_DRAW},
+      {[](SoundManager& s) { s.PlayWarningSound(); }, SoundManager::WARNING},
+      {[](SoundManager& s) { s.PlayBipSound(); }, SoundManager::BIP},
   };
   std::vector<AudioClipPtr> expected;
   for (auto [play, index] : plays) {
-    (sound->*play)();
+    play(*sound);
     expected.push_back(sound->audioSFX[static_cast<size_t>(index)]);
   }
   for (int combo = 0; combo <= SoundManager::MAX_COMBO_SOUND; ++combo) {

@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/StageManager.h"
 #include "game/core/UpgradeManager.h"
+#include "game/ui/UILoading.h"
 #include "game/ui/UIMainMenu.h"
 #include "game/world/ResourceManager.h"
 #include "tests/game/support/BootedGame.h"
@@ -24,16 +25,16 @@ TEST(Boot, LoadsTheScreensInOrderRunsThePreloadsAndEndsOnTheMainMenu) {
   ASSERT_TRUE(game.Boot());
 
   game::UIManager& ui = *game.handles.uiManager;
-  const char* order[] = {"NewLoadingScreen", "VirtualJoystick", "HomeScreen",   "Upgrade",
-                         "InGame",           "PauseScreen",     "TutorialScreen", "ResultScreen",
-                         "LeaveConfirmation", "FadeScreen",     "DeflectScreen", "RewardedAds"};
+  const char* order[] = {"NewLoadingScreen", "VirtualJoystick", "HomeScreen",   "Upgrade",           "InGame",
+                         "PauseScreen",      "TutorialScreen",  "ResultScreen", "LeaveConfirmation", "FadeScreen",
+                         "DeflectScreen",    "RewardedAds"};
   ASSERT_EQ(game.handles.canvas->childCount(), 12u);
   for (size_t i = 0; i < 12; ++i) EXPECT_EQ(game.handles.canvas->Child(i)->name, order[i]);
 
   EXPECT_TRUE(ui.mainMenu->activeSelf());
-  for (engine::SceneObject* hidden : {ui.inGame, ui.upgradeScreen, ui.pauseScreen, ui.tutorialScreen, ui.resultScreen,
-                                      ui.leaveConfirmation, ui.fadeScreen, ui.deflectScreen, ui.rewardAds,
-                                      ui.loadingScreen, ui.cameraLoading})
+  for (engine::SceneObject* hidden :
+       {ui.inGame, ui.upgradeScreen, ui.pauseScreen, ui.tutorialScreen, ui.resultScreen, ui.leaveConfirmation,
+        ui.fadeScreen, ui.deflectScreen, ui.rewardAds, ui.loadingScreen, ui.cameraLoading})
     EXPECT_FALSE(hidden->activeSelf()) << hidden->name;
 
   // The preloads ran to the end, one after another.
@@ -73,6 +74,28 @@ TEST(Boot, MusicSettingDecidesTheSoundToggle) {
     auto* menu = game.handles.uiManager->mainMenu->GetComponent<game::UIMainMenu>();
     EXPECT_EQ(menu->sound->isOn(), c.toggleOn) << "Music = " << c.music;
   }
+}
+
+TEST(Boot, TheLoadingBarFollowsTheBootToTheEnd) {
+  TempSettings settings;
+  BootedGame game(settings.path());
+  game::UIManager& ui = *game.handles.uiManager;
+  float last = 0;
+  float barMidway = 0;
+  while (!ui.bootFinished() && game.frame() < 600) {
+    game.Frame();
+    const float progress = ui.bootProgress();
+    EXPECT_GE(progress, last) << "frame " << game.frame();
+    EXPECT_LE(progress, 1.0f);
+    last = progress;
+    if (!ui.loadingScreen || !ui.loadingScreen->activeSelf()) continue;
+    const float bar = ui.loadingScreen->GetComponent<game::UILoading>()->bar->value();
+    EXPECT_LE(bar, progress + 1e-6f) << "the bar never runs ahead of the boot";
+    if (progress > 0.5f && progress < 1.0f) barMidway = bar;
+  }
+  ASSERT_TRUE(ui.bootFinished());
+  EXPECT_FLOAT_EQ(last, 1.0f);
+  EXPECT_GT(barMidway, 0.4f) << "the bar moved with the loads";
 }
 
 }  // namespace

@@ -1,0 +1,273 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "game/actors/Player.h"
+#include "game/ui/AdsReward.h"
+#include "game/ui/UIGameplay.h"
+#include "game/ui/UILeaveConfirmation.h"
+#include "game/ui/UIMainMenu.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPause.h"
+#include "game/ui/UIResult.h"
+#include "game/ui/UIUpgrade.h"
+#include "game/world/ResourceManager.h"
+
+namespace {
+
+// Where the finger goes down to raise the shield: the middle of the play area, low
+// enough to leave the stick room in every direction and clear of the HUD's buttons.
+constexpr glm::vec2 PRESS_POINT{0.5f, 0.4f};    // fractions of the screen
+constexpr float FALLBACK_STICK_RADIUS = 0.15f;  // of the screen width, if the joystick cannot be measured
+constexpr float CLOSING_EPSILON = 0.05f;        // units a frame: slower than this is not coming
+constexpr int REPRESS_FRAMES = 90;              // a screen still up this long after its press is pressed again
+// Units a frame a bullet held still closes in once play goes on: its 20 a second and the
+// character's 7 a second towards it, at 30 frames a second.
+constexpr float HELD_BULLET_CLOSING = 27.0f / 30.0f;
+
+template <class T>
+T* ComponentOn(const engine::SceneObject* object) {
+  return object ? object->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(engine::Scene& scene, Tuning tuning) : scene_(scene), tuning_(tuning) {}
+
+bool Autoplay::Bind() {
+  if (!ui_) ui_ = scene_.FindObjectOfType<game::UIManager>(true);
+  if (!resources_) resources_ = scene_.FindObjectOfType<game::ResourceManager>(true);
+  return ui_ && resources_;
+}
+
+bool Autoplay::Shown(const engine::SceneObject* screen) const { return screen && screen->activeInHierarchy(); }
+
+void Autoplay::Poll(engine::Input& input) {
+  if (passThrough) passThrough->Poll(input);
+  if (!Bind() || !ui_->bootFinished()) return;
+
+  // A button press lifts on the next frame, where it went down: that completes the click.
+  if (clicking_) {
+    input.ReleasePointer(clickAt_);
+    clicking_ = false;
+    cooldown_ = tuning_.buttonGapFrames;
+    return;
+  }
+  if (cooldown_ > 0) --cooldown_;
+
+  if (!Shown(ui_->resultScreen)) resultSeen_ = 0;
+  // One press per showing of a screen: its button starts a transition that keeps the
+  // screen up a while (a fade), and pressing again would start it twice. A press that
+  // did nothing is tried again after a while.
+  if (pressedOn_ && (!Shown(pressedOn_) || ++pressedFrames_ > REPRESS_FRAMES)) pressedOn_ = nullptr;
+
+  // Dialogs over play come first; then the screens between games; then play itself.
+  if (Shown(ui_->rewardAds)) {
+    Lift(input);
+    if (auto* reward = ComponentOn<game::AdsReward>(ui_->rewardAds))
+      Click(input, ui_->rewardAds, reward->skipAds, stats_.otherPresses);
+    return;
+  }
+  if (Shown(ui_->pauseScreen)) {
+    Lift(input);
+    if (auto* pause = ComponentOn<game::UIPause>(ui_->pauseScreen))
+      Click(input, ui_->pauseScreen, pause->resume, stats_.otherPresses);
+    return;
+  }
+  if (Shown(ui_->resultScreen)) {
+    Lift(input);
+    // Give the count-up time to show the score, as a person reads it.
+    if (++resultSeen_ < tuning_.resultFrames) return;
+    if (auto* result = ComponentOn<game::UIResult>(ui_->resultScreen))
+      Click(input, ui_->resultScreen, result->retry, stats_.retryPresses);
+    return;
+  }
+  if (Shown(ui_->leaveConfirmation)) {
+    Lift(input);
+    if (auto* leave = ComponentOn<game::UILeaveConfirmation>(ui_->leaveConfirmation))
+      Click(input, ui_->leaveConfirmation, leave->no, stats_.otherPresses);
+    return;
+  }
+  if (Shown(ui_->tutorialScreen)) {
+    Lift(input);
+    if (cooldown_ == 0 && pressedOn_ != ui_->tutorialScreen &&
+        Tap(input, input.screenSize * 0.5f, stats_.otherPresses)) {
+      pressedOn_ = ui_->tutorialScreen;
+      pressedFrames_ = 0;
+    }
+    return;
+  }
+  if (Shown(ui_->upgradeScreen)) {
+    Lift(input);
+    if (auto* upgrade = ComponentOn<game::UIUpgrade>(ui_->upgradeScreen))
+      Click(input, ui_->upgradeScreen, upgrade->homeButton, stats_.otherPresses);
+    return;
+  }
+  if (Shown(ui_->mainMenu)) {
+    Lift(input);
+    if (auto* menu = ComponentOn<game::UIMainMenu>(ui_->mainMenu))
+      Click(input, ui_->mainMenu, menu->startButton, stats_.startPresses);
+    return;
+  }
+  if (Shown(ui_->inGame) && !Shown(ui_->fadeScreen)) {
+    Play(input);
+    return;
+  }
+  Lift(input);  // a fade or a screen it does not know: hands off
+}
+
+void Autoplay::Click(engine::Input& input, const engine::SceneObject* screen, const engine::Button* button,
+                     int64_t& counter) {
+  if (cooldown_ > 0 || pressedOn_ == screen || !button || !button->isActiveAndEnabled()) return;
+  const auto* rect = button->GetComponent<engine::RectTransform>();
+  if (!rect) return;
+  if (!Tap(input, rect->screenRect().center(), counter)) return;
+  pressedOn_ = screen;
+  pressedFrames_ = 0;
+}
+
+bool Autoplay::Tap(engine::Input& input, glm::vec2 at, int64_t& counter) {
+  if (holding_) return false;  // the shield's finger lifts first
+  input.PressPointer(at);
+  clicking_ = true;
+  clickAt_ = at;
+  ++counter;
+  return true;
+}
+
+void Autoplay::Lift(engine::Input& input) {
+  if (!holding_) return;
+  input.ReleasePointer(pressAt_ + stick_ * StickRadiusPixels(input));
+  holding_ = false;
+  stick_ = {0.0f, 0.0f};
+  forcedDown_ = 0;
+  ++stats_.lowers;
+}
+
+glm::vec2 Autoplay::PressPoint(const engine::Input& input) const { return input.screenSize * PRESS_POINT; }
+
+float Autoplay::StickRadiusPixels(const engine::Input& input) const {
+  // The ring a person sees: the joystick's background, whose half width is the travel.
+  if (ui_ && ui_->joystick && ui_->joystick->background) {
+    const float r = ui_->joystick->background->screenRect().width() * 0.5f;
+    if (r > 1.0f) return r;
+  }
+  return input.screenSize.x * FALLBACK_STICK_RADIUS;
+}
+
+float Autoplay::Battery() const { return ui_ && ui_->battery ? ui_->battery->value() : 1.0f; }
+
+void Autoplay::ScanThreats(glm::vec3 chest, glm::vec3 pivot, bool resumed) {
+  threats_.clear();
+  const engine::SceneObject* parent = resources_->bulletParent;
+  if (!parent) return;
+  if (tracks_.size() < parent->childCount()) tracks_.resize(parent->childCount());
+  for (size_t i = 0; i < parent->childCount(); ++i) {
+    const engine::SceneObject* bullet = parent->Child(i);
+    Track& track = tracks_[i];
+    if (!bullet->activeInHierarchy()) {
+      track.seen = false;
+      continue;
+    }
+    const glm::vec3 at = bullet->transform.position();
+    const float distance = glm::length(at - chest);
+    // Coming at us: nearer than a frame ago. Its speed over that frame tells when it lands.
+    float closing = track.seen ? track.distance - distance : 0.0f;
+    track.distance = distance;
+    track.seen = true;
+    // Bullets hang still while play is held (between two stages); the moment it goes on
+    // they come on at their usual speed, too fast to wait and see.
+    if (resumed && std::abs(closing) < CLOSING_EPSILON) closing = HELD_BULLET_CLOSING;
+    if (closing < CLOSING_EPSILON) continue;
+    Threat threat;
+    threat.frames = std::max(0.0f, distance - tuning_.reach) / closing;
+    threat.bearing = glm::degrees(std::atan2(at.x - pivot.x, at.z - pivot.z));
+    threat.index = static_cast<int>(i);
+    threats_.push_back(threat);
+  }
+  // Soonest first; the pool order settles ties, so the choice never depends on memory.
+  std::sort(threats_.begin(), threats_.end(), [](const Threat& a, const Threat& b) {
+    return a.frames != b.frames ? a.frames < b.frames : a.index < b.index;
+  });
+}
+
+float Autoplay::AimBearing() const {
+  // Widen the arc from the soonest bullet to each next one while the shield can still
+  // cover them all, and face the middle of it.
+  float low = threats_.front().bearing, high = low;
+  for (const Threat& t : threats_) {
+    if (t.frames > tuning_.holdFrames + 1.0f) break;
+    const float newLow = std::min(low, t.bearing), newHigh = std::max(high, t.bearing);
+    if (newHigh - newLow > 2.0f * tuning_.coverHalfAngle) break;
+    low = newLow;
+    high = newHigh;
+  }
+  return (low + high) * 0.5f;
+}
+
+void Autoplay::Play(engine::Input& input) {
+  game::Player* player = resources_->ply;
+  const engine::SceneObject* body = resources_->player;
+  if (!player || !body) return;
+  const engine::SceneObject* shield = player->shield;
+  // The shield turns about its holder; the chest is where the bullets aim.
+  const glm::vec3 pivot = (shield && shield->parent() ? shield->parent() : body)->transform.position();
+  const glm::vec3 chest =
+      resources_->bulletTarget ? resources_->bulletTarget->transform.position() : body->transform.position();
+  // The HUD hides its pause button while play is held between two stages.
+  const engine::SceneObject* pauseButton =
+      ui_->UIG && ui_->UIG->pauseButton ? &ui_->UIG->pauseButton->gameObject() : nullptr;
+  const bool held = pauseButton && !pauseButton->activeInHierarchy();
+  const bool resumed = wasHeld_ && !held;
+  wasHeld_ = held;
+  ScanThreats(chest, pivot, resumed);
+  if (held) {
+    Lift(input);  // the shield does not answer while play is held
+    return;
+  }
+  const bool found = !threats_.empty();
+  const float soonest = found ? threats_.front().frames : 0.0f;
+  const float aim = found ? AimBearing() : 0.0f;
+
+  if (holding_) {
+    ++stats_.framesHeld;
+    // Held but not up: the battery ran out and forced it down. Lift, so that a new press
+    // can raise it again.
+    const bool up = shield && shield->activeInHierarchy();
+    forcedDown_ = up ? 0 : forcedDown_ + 1;
+    if (!found || soonest > tuning_.holdFrames || forcedDown_ > 1) {
+      Lift(input);
+      return;
+    }
+  } else {
+    if (!found) return;
+    // Every frame up costs charge, so the shield goes up at the last moment. It comes up
+    // facing ahead and turns a frame later, so a bullet from the side needs a frame more;
+    // on an empty battery a press holds it up for one frame only, facing ahead.
+    float lead = std::abs(aim) <= tuning_.aheadCone ? tuning_.raiseAheadFrames : tuning_.raiseTurnFrames;
+    if (Battery() <= 0.0f) lead = tuning_.emptyFrames;
+    if (soonest > lead) return;
+    pressAt_ = PressPoint(input);
+    input.PressPointer(pressAt_);
+    holding_ = true;
+    stick_ = {0.0f, 0.0f};
+    forcedDown_ = 0;
+    ++stats_.raises;
+    return;  // the stick appears where the finger went down; it is dragged from the next frame
+  }
+
+  // The stick's x turns the shield sideways and its y forwards, so pointing the stick along
+  // the bearing on the ground turns the shield to face it.
+  const float radians = glm::radians(aim);
+  const glm::vec2 stick = glm::vec2(std::sin(radians), std::cos(radians)) * tuning_.stickTravel;
+  if (glm::length(stick - stick_) < 1e-3f) return;
+  stick_ = stick;
+  input.MovePointer(pressAt_ + stick_ * StickRadiusPixels(input));
+}

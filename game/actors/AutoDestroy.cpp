@@ -1,0 +1,12 @@
+#include "game/actors/AutoDestroy.h"
+
+#include "engine/scene/Scene.h"
+
+namespace game {
+
+engine::Task AutoDestroy::Destroy() {
+  co_await engine::Seconds(DELAY);
+  engine::Destroy(&gameObject());
+}
+
+}  // namespace game

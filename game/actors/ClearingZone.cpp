@@ -1,0 +1,23 @@
+#include "game/actors/ClearingZone.h"
+
+#include "engine/physics/BoxBody.h"
+#include "engine/scene/SceneObject.h"
+
+namespace game {
+
+void ClearingZone::Start() {
+  if (auto* body = GetComponent<engine::BoxBody>()) body->isTrigger = true;
+}
+
+void ClearingZone::OnContactEnter(engine::SceneObject& other) {
+  if (clearType == CLEARTYPE::PARTICLE && other.CompareTag("Particle")) other.SetActive(false);
+}
+
+void ClearingZone::OnContactExit(engine::SceneObject& other) {
+  if (!other.CompareTag("Ground") || clearType != CLEARTYPE::ENVIRONMENT) return;
+  // Back onto the track's axis: the tiles lie along x = 0.
+  const float z = other.transform.position().z;
+  other.transform.SetPosition({0, 0, z + TRACK_LOOP});
+}
+
+}  // namespace game

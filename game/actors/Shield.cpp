@@ -1,0 +1,89 @@
+#include "game/actors/Shield.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/app/Input.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/MathUtil.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "game/actors/Managers.h"
+#include "game/core/GameManager.h"
+#include "game/effects/SoundManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+void SetActive(engine::SceneObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+void ShowIcon(UIManager* ui, bool shown) {
+  if (ui && ui->iconJoystick) ui->iconJoystick->gameObject().SetActive(shown);
+}
+
+glm::vec3 Linear(engine::Color32 c) { return glm::vec3(c.r, c.g, c.b) / 255.0f; }
+}  // namespace
+
+void Shield::Start() { positionY = scene().System<engine::Input>().screenSize.y * PLAY_AREA; }
+
+void Shield::Update() {
+  GameManager* gm = Existing<GameManager>();
+  t = TintIndex(gm ? gm->combo : 0);
+  if (shieldRend && t >= 0 && static_cast<size_t>(t) < colorChange.size()) {
+    // The plate glows in its tint; the tint's alpha is the plate's see-through.
+    const engine::Color32 c = colorChange[static_cast<size_t>(t)];
+    shieldRend->material.color = Linear(c);
+    shieldRend->material.emissive = Linear(c);
+    shieldRend->material.alpha = static_cast<float>(c.a) / 255.0f;
+  }
+  if (gm && gm->isGameStarted && !gm->isGamePaused) FaceTarget();
+  UIManager* ui = Existing<UIManager>();
+  if (ui && ui->isCharge) {
+    SetActive(shield, false);
+    SetActive(particleShield, false);
+  }
+}
+
+void Shield::FaceTarget() {
+  engine::Input& input = scene().System<engine::Input>();
+  inputX = input.GetAxis("Horizontal");
+  inputZ = input.GetAxis("Vertical");
+  if (inputX >= MAX_SIDE)
+    inputX = MAX_SIDE;
+  else if (inputX <= -MAX_SIDE)
+    inputX = -MAX_SIDE;
+  if (inputZ <= MIN_FORWARD) inputZ = MIN_FORWARD;
+
+  engine::Transform& tr = transform();
+  const glm::quat desired = engine::LookRotation({inputX, 0, inputZ}, {0, 1, 0});
+  // Lags the stick by at most the physics step's value in degrees: in effect it follows at once.
+  tr.SetRotation(engine::RotateTowards(desired, tr.rotation(), engine::Time::kFixedDeltaTime));
+  glm::quat q = tr.rotation();
+  if (q.w < 0) q = -q;  // the same turn; the bound below reads y with w >= 0
+  if (q.y >= MAX_TURN_Y)
+    q.y = MAX_TURN_Y;
+  else if (q.y <= -MAX_TURN_Y)
+    q.y = -MAX_TURN_Y;
+  tr.SetRotation(glm::normalize(q));
+
+  UIManager* ui = Existing<UIManager>();
+  const bool inPlayArea = input.pointerPosition().y <= positionY;
+  if (input.GetPointerUp() && inPlayArea) {
+    SetActive(shield, false);
+    SetActive(particleShield, false);
+    if (ui) ui->isCharge = true;  // the battery recharges
+    ShowIcon(ui, false);
+  }
+  if (input.GetPointerDown() && inPlayArea) {
+    ShowIcon(ui, true);
+    if (SoundManager* sound = Existing<SoundManager>()) sound->PlayShieldDrawSound();
+    SetActive(particleShield, true);
+    SetActive(shield, true);
+    if (ui) ui->isCharge = false;  // the battery drains
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Animator;
+class Image;
+}  // namespace engine
+
+namespace game {
+
+// Poses a flash from its animator: while the animator plays `state` the image's alpha
+// falls from `peakAlpha` to 0 over the clip; its colour is left to whoever tints it.
+class FlashFade : public engine::Component {
+public:
+  engine::Animator* animator = nullptr;
+  engine::Image* image = nullptr;
+  std::string state = "Deflect";
+  uint8_t peakAlpha = 110;
+
+  void LateUpdate() override;
+};
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#include "game/ui/UILoading.h"
+
+#include <algorithm>
+
+#include "engine/ui/Slider.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UiText.h"
+
+namespace game {
+
+void UILoading::OnEnable() {
+  shown_ = 0;
+  if (bar) bar->SetValue(0);
+  WriteNumber(percent, 0, {}, "%");
+}
+
+void UILoading::Update() {
+  UIManager* ui = UIManager::Instance();
+  if (!ui) return;
+  const float target = ui->bootProgress();
+  const float step = std::min(1.0f, EASE_RATE * scene().time.unscaledDeltaTime);
+  shown_ += (target - shown_) * step;
+  if (target - shown_ < 0.002f) shown_ = target;
+  if (bar) bar->SetValue(shown_);
+  WriteNumber(percent, static_cast<int>(shown_ * 100.0f + 0.5f), {}, "%");
+}
+
+}  // namespace game

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/sdk/Analytics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/content/UiBuilder.h"
+#include "game/core/Progression.h"
+#include "game/services/AdsManager.h"
+#include "game/ui/AdsReward.h"
+#include "game/ui/UILeaveConfirmation.h"
+#include "game/ui/UILose.h"
+#include "game/ui/UIPause.h"
+#include "game/ui/UIResult.h"
+#include "tests/game/ui/UiFixture.h"
+
+namespace {
+
+class DialogTest : public testing_support::UiTest {
+public:
+  game::UIResult& result() { return ScreenComponent<game::UIResult>(ui().resultScreen); }
+  game::AdsReward& reward() { return ScreenComponent<game::AdsReward>(ui().rewardAds); }
+  const std::vector<engine::RecordingAnalytics::Event>& events() {
+    return game.scene.System<engine::AnalyticsService>().recorder()->events;
+  }
+  // A game played and lost the way the game controller ends one.
+  void LoseWith(int points) {
+    StartPlay();
+    gm().scorePlayer = points;
+    gm().FinishGame(false);
+    RunSeconds(1.3f);
+    ASSERT_TRUE(Shown(ui().resultScreen));
+  }
+  // Where the character's death leaves things when a revive is offered.
+  void OfferRevive() {
+    gm().adsManager->rewardedLoaded = true;
+    StartPlay();
+    ui().isReward = false;
+    gm().ForRevive();
+    ui().rewardAds->SetActive(true);
+    game.Frame();
+  }
+};
+
+TEST_F(DialogTest, TheResultCountsUpInThirtyFourFramesThenHoldsTheFinalScore) {
+  result().time = 1;
+  gm().scorePlayer = 100;  // stage 1: multiplier 30 div 30 = 1
+  ui().EndGameScreen();
+  std::vector<std::string> shown;
+  for (int i = 0; i < 36; ++i) {
+    game.Frame();
+    shown.push_back(result().score->text);
+  }
+  std::vector<std::string> expected;
+  for (int v = 0; v <= 99; v += 3) expected.push_back(std::to_string(v));
+  ASSERT_EQ(expected.size(), 34u);
+  expected.push_back("100");
+  expected.push_back("100");
+  EXPECT_EQ(shown, expected);
+}
+
+TEST_F(DialogTest, TheBannerShowsOverTheResultAndGoesWithIt) {
+  gm().adsManager->bannerExists = true;
+  LoseWith(5);
+  EXPECT_TRUE(gm().adsManager->bannerVisible);
+  result().MainMenuClick();
+  RunSeconds(0.6f);
+  ASSERT_TRUE(Shown(ui().mainMenu));
+  EXPECT_FALSE(gm().adsManager->bannerVisible);
+}
+
+TEST_F(DialogTest, AFinalScoreOfZeroShowsZeroFromTheFirstFrame) {
+  gm().scorePlayer = 0;
+  ui().EndGameScreen();
+  for (int i = 0; i < 5; ++i) {
+    game.Frame();
+    EXPECT_EQ(result().score->text, "0");
+  }
+}
+
+TEST_F(DialogTest, TheFinalScoreIsThePointsTimesTheStageMultiplier) {
+  gm().stageCheck = 105;
+  gm().distanceTemp = 40;
+  gm().scorePlayer = 40;
+  EXPECT_EQ(result().FinalScore(), 80);
+}
+
+TEST_F(DialogTest, LeavingThePausedGameReportsAFailAtTheStageStart) {
+  stage().stageCount = 2;
+  gm().stageCheck = 65;
+  gm().distanceTemp = 35;
+  gm().distance = 30;
+  StartPlay();
+  gm().score = 52.5f;  // run on into the stage
+  hud().PauseClick();
+  Tap(*ScreenComponent<game::UIPause>(ui().pauseScreen).mainMenu);
+  ASSERT_FALSE(events().empty());
+  const auto& fail = events().back();
+  EXPECT_EQ(fail.status, engine::ProgressionStatus::Fail);
+  EXPECT_EQ(fail.field1, engine::Application::version);
+  EXPECT_EQ(fail.field2, "00002");
+  EXPECT_EQ(std::stof(fail.field3), 30.0f)
+      << "the start distance of the stage, not the distance reached: " << fail.field3;
+  EXPECT_TRUE(Shown(ui().mainMenu));
+  EXPECT_FALSE(Shown(ui().inGame));
+  EXPECT_FALSE(gm().isGameStarted);
+  EXPECT_FALSE(gm().isGamePaused);
+  EXPECT_EQ(game.scene.time.timeScale, 1.0f);
+}
+
+TEST_F(DialogTest, TheCoinsOfAGameAreCreditedOnceHoweverOftenItIsLeft) {
+  struct Case {
+    const char* name;
+    std::function<void(DialogTest&)> leave;
+    bool toMenu;
+  } cases[] = {
+      {"main menu, again, back key, retry",
+       [](DialogTest& t) {
+         t.result().MainMenuClick();
+         t.result().MainMenuClick();
+         t.PressBack();
+         t.result().Retry();
+       },
+       true},
+      {"retry, again, main menu",
+       [](DialogTest& t) {
+         t.result().Retry();
+         t.Tap(*t.result().retry);
+         t.result().MainMenuClick();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui().fadeScreen->SetActive(false);
+    gm().coin = 7;
+    LoseWith(40);
+    c.leave(*this);
+    EXPECT_EQ(gm().coin, 47);
+    RunSeconds(1.2f);
+    EXPECT_EQ(gm().coin, 47);
+    EXPECT_EQ(game.scene.settings().GetInt("coin", 0), 47);
+    EXPECT_EQ(gm().scorePlayer, 0) << "cleared by the fade";
+    EXPECT_FALSE(Shown(ui().resultScreen));
+    EXPECT_EQ(Shown(ui().mainMenu), c.toMenu);
+    EXPECT_EQ(gm().isGameStarted, !c.toMenu);
+    if (!c.toMenu) {
+      hud().PauseClick();
+      ScreenComponent<game::UIPause>(ui().pauseScreen).MainMenuClick();
+    }
+  }
+}
+
+TEST_F(DialogTest, TheLoseDialogShowsTheFinalScoreAndLeadsBackOrOn) {
+  engine::SceneObject* dialog = engine::CreateUIObject(*ui().canvas, "LoseDialog");
+  dialog->SetActive(false);
+  game::ui::Screen(*dialog, game::ui::palette::CLEAR, false);
+  auto* lose = dialog->AddComponent<game::UILose>();
+  lose->score = &game::ui::Label(*dialog, "Score", game::ui::At(0.5f, 0.5f, 600, 100), "", 60);
+  lose->backToMenu = &game::ui::TextButton(*dialog, "Menu", game::ui::At(0.5f, 0.3f, 500, 150), "MENU");
+  lose->retry = &game::ui::TextButton(*dialog, "Retry", game::ui::At(0.5f, 0.15f, 500, 150), "RETRY");
+
+  LoseWith(40);
+  gm().stageCheck = 105;
+  gm().distanceTemp = 40;
+  dialog->SetActive(true);
+  EXPECT_EQ(lose->score->text, "Score : 80") << "the points times the stage multiplier";
+
+  game.Frame();
+  Tap(*lose->retry);
+  RunSeconds(1.2f);
+  EXPECT_TRUE(gm().isGameStarted) << "a retry starts a new game";
+  EXPECT_TRUE(Shown(ui().inGame));
+  EXPECT_FALSE(dialog->activeSelf());
+
+  dialog->SetActive(true);
+  game.Frame();
+  Tap(*lose->backToMenu);
+  EXPECT_TRUE(Shown(ui().mainMenu));
+  EXPECT_FALSE(Shown(ui().inGame));
+  EXPECT_FALSE(Shown(ui().resultScreen));
+  EXPECT_FALSE(gm().isGameStarted);
+  EXPECT_FALSE(dialog->activeSelf());
+}
+
+TEST_F(DialogTest, TheLeaveConfirmationGoesBackOrQuits) {
+  auto& leave = ScreenComponent<game::UILeaveConfirmation>(ui().leaveConfirmation);
+  PressBack();
+  ASSERT_TRUE(Shown(ui().leaveConfirmation));
+  Tap(*leave.no);
+  EXPECT_TRUE(Shown(ui().mainMenu));
+  EXPECT_FALSE(Shown(ui().leaveConfirmation));
+  EXPECT_FALSE(game.scene.app.quitRequested());
+  PressBack();
+  Tap(*leave.yes);
+  EXPECT_TRUE(game.scene.app.quitRequested());
+}
+
+TEST_F(DialogTest, WatchingTheWholeAdvertisementRevives) {
+  OfferRevive();
+  Tap(*reward().watchAds);
+  EXPECT_EQ(gm().adsManager->rewardedShown, 1);
+  EXPECT_TRUE(Shown(ui().rewardAds)) << "open while the advertisement plays";
+  gm().adsManager->HandleUserEarnedReward();
+  gm().adsManager->HandleRewardedOnAdClosed();
+  game.Frame();
+  EXPECT_FALSE(Shown(ui().rewardAds));
+  EXPECT_TRUE(gm().isGameStarted);
+  EXPECT_FALSE(gm().isGameEnded);
+  EXPECT_TRUE(Shown(ui().inGame));
+}
+
+TEST_F(DialogTest, DecliningTheReviveEndsTheGameATenthOfASecondLater) {
+  struct Case {
+    const char* name;
+    std::function<void(DialogTest&)> decline;
+  } cases[] = {
+      {"skip", [](DialogTest& t) { t.Tap(*t.reward().skipAds); }},
+      {"advertisement closed early",
+       [](DialogTest& t) {
+         t.Tap(*t.reward().watchAds);
+         t.gm().adsManager->HandleRewardedOnAdClosed();
+         t.game.Frame();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OfferRevive();
+    c.decline(*this);
+    EXPECT_FALSE(Shown(ui().rewardAds));
+    EXPECT_FALSE(Shown(ui().resultScreen));
+    RunSeconds(0.2f);
+    EXPECT_TRUE(Shown(ui().resultScreen));
+    EXPECT_FALSE(gm().isGameStarted);
+    ui().resultScreen->SetActive(false);
+    gm().EndGame();
+    ui().mainMenu->SetActive(true);
+  }
+}
+
+TEST_F(DialogTest, WithoutALoadedAdvertisementWatchingDoesNothingAndTheDialogStays) {
+  OfferRevive();
+  gm().adsManager->rewardedLoaded = false;
+  Tap(*reward().watchAds);
+  RunSeconds(0.5f);
+  EXPECT_EQ(gm().adsManager->rewardedShown, 0);
+  EXPECT_TRUE(Shown(ui().rewardAds));
+  EXPECT_FALSE(gm().isGameStarted);
+}
+
+TEST_F(DialogTest, APauseFromTheBackgroundWhileALostGameEndsDoesNotFreezeTheResult) {
+  StartPlay();
+  gm().FinishGame(false);
+  VisitTheBackground();
+  ASSERT_TRUE(gm().isGamePaused) << "the in-game screen was still up";
+  RunSeconds(1.3f);
+  ASSERT_TRUE(Shown(ui().resultScreen));
+  EXPECT_FALSE(Shown(ui().pauseScreen));
+  EXPECT_FALSE(gm().isGamePaused);
+  EXPECT_EQ(game.scene.time.timeScale, 1.0f);
+  result().MainMenuClick();
+  RunSeconds(0.6f);
+  EXPECT_TRUE(Shown(ui().mainMenu)) << "the fade back to the menu runs on scaled time";
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ostream>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/sdk/Analytics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/core/UpgradeManager.h"
+#include "game/effects/SoundManager.h"
+#include "game/ui/UIUpgrade.h"
+#include "tests/game/ui/UiFixture.h"
+
+namespace {
+
+class MenuTest : public testing_support::UiTest {
+protected:
+  game::UIUpgrade& upgrades() { return ScreenComponent<game::UIUpgrade>(ui().upgradeScreen); }
+  void OpenUpgrades(int coins) {
+    gm().coin = coins;
+    ui().UIState(1);
+    game.Frame();
+  }
+  // The three rows as the screen shows them: {pressable, price, level}.
+  struct Row {
+    bool pressable;
+    std::string price, level;
+    friend bool operator==(const Row&, const Row&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Row& r) {
+      return out << "{" << (r.pressable ? "pressable" : "locked") << ", " << r.price << ", " << r.level << "}";
+    }
+  };
+  std::array<Row, 3> Rows() {
+    game::UIUpgrade& u = upgrades();
+    return {Row{u.shieldCapacity->interactable, u.capacityText->text, u.capacityLevelText->text},
+            Row{u.shieldRecover->interactable, u.recoverText->text, u.recoverLevelText->text},
+            Row{u.immuneDuration->interactable, u.immuneText->text, u.immuneLevelText->text}};
+  }
+};
+
+TEST_F(MenuTest, AnUpgradeIsPressableWithExactlyEnoughCoins) {
+  ASSERT_EQ(ui().upgradeManager->currCostSCapacity, 50);
+  ASSERT_EQ(ui().upgradeManager->currCostSRecover, 50);
+  ASSERT_EQ(ui().upgradeManager->currCostBDuration, 50);
+  for (int coins : {50, 49}) {
+    OpenUpgrades(coins);
+    const bool pressable = coins >= 50;
+    for (const Row& row : Rows()) EXPECT_EQ(row.pressable, pressable) << coins << " coins";
+    EXPECT_EQ(upgrades().coin->text, std::to_string(coins));
+    ui().UIState(0);
+  }
+  // One coin short: pressing the button buys nothing.
+  OpenUpgrades(49);
+  Tap(*upgrades().shieldCapacity);
+  EXPECT_EQ(gm().coin, 49);
+  EXPECT_EQ(ui().upgradeManager->sCapacityLevel, 1);
+}
+
+TEST_F(MenuTest, APurchaseRefreshesAllThreeRows) {
+  OpenUpgrades(100);
+  Tap(*upgrades().shieldCapacity);
+  EXPECT_EQ(gm().coin, 50);
+  EXPECT_EQ(upgrades().coin->text, "50");
+  EXPECT_EQ(Rows(),
+            (std::array<Row, 3>{Row{false, "200", "LVL 2"}, Row{true, "50", "LVL 1"}, Row{true, "50", "LVL 1"}}));
+
+  Tap(*upgrades().shieldRecover);
+  EXPECT_EQ(gm().coin, 0);
+  EXPECT_EQ(upgrades().coin->text, "0");
+  EXPECT_EQ(Rows(),
+            (std::array<Row, 3>{Row{false, "200", "LVL 2"}, Row{false, "200", "LVL 2"}, Row{false, "50", "LVL 1"}}))
+      << "the last purchase made the other two unaffordable";
+}
+
+TEST_F(MenuTest, TheSoundToggleMutesEverythingAndRemembersIt) {
+  game::SoundManager& sound = *game::SoundManager::Instance();
+  engine::Toggle& toggle = *menu().sound;
+  ASSERT_TRUE(toggle.isOn());
+  struct Case {
+    bool on;
+    int music;
+  } cases[] = {{false, 1}, {true, 0}};
+  for (const Case& c : cases) {
+    Tap(toggle);
+    EXPECT_EQ(toggle.isOn(), c.on);
+    EXPECT_EQ(game.scene.settings().GetInt("Music", -1), c.music);
+    EXPECT_EQ(sound.SFX->mute, !c.on);
+    EXPECT_EQ(sound.BGM->mute, !c.on);
+    EXPECT_EQ(menu().soundImage->sprite, menu().spriteSound[c.on ? 0 : 1]);
+  }
+}
+
+TEST_F(MenuTest, TheHomeScreenShowsStageAndCoinsAndAsksForAVideoFromItsSecondShowing) {
+  EXPECT_FALSE(menu().isFirst) << "the first showing, at the end of the boot, asked for nothing";
+  int shown = 0, hidden = 0;
+  menu().showCPVideo = [&] { ++shown; };
+  menu().hideCPVideo = [&] { ++hidden; };
+  gm().coin = 321;
+  stage().stageCount = 4;
+  ui().UIState(1);
+  EXPECT_EQ(hidden, 1);
+  ui().fadeScreen->SetActive(true);
+  ui().UIState(0);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(menu().stageLevel->text, "Stage : 4");
+  EXPECT_EQ(menu().highScore->text, "321");
+  RunSeconds(0.4f);
+  EXPECT_TRUE(ui().fadeScreen->activeSelf());
+  RunSeconds(0.2f);
+  EXPECT_FALSE(ui().fadeScreen->activeSelf()) << "0.5 s after the menu shows";
+  menu().showCPVideo = nullptr;  // the counters go before the scene does
+  menu().hideCPVideo = nullptr;
+}
+
+TEST_F(MenuTest, StartingAGameFillsTheBatteryFromTheStageStartAndReportsTheStage) {
+  stage().stageCount = 12;
+  gm().stageCheck = 105;
+  gm().distanceTemp = 40;
+  gm().score = 99;
+  ui().chargeShield = 1;
+  ui().isReward = false;
+  ui().isTutorial = true;
+  menu().StartClick();
+  EXPECT_TRUE(gm().isGameStarted);
+  EXPECT_FLOAT_EQ(gm().score, 65.0f);
+  EXPECT_TRUE(ui().isReward);
+  EXPECT_FLOAT_EQ(ui().chargeShield, ui().upgradeManager->shieldCapacity);
+  EXPECT_TRUE(hud().pauseButton->gameObject().activeSelf());
+  const auto& events = game.scene.System<engine::AnalyticsService>().recorder()->events;
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().status, engine::ProgressionStatus::Start);
+  EXPECT_EQ(events.back().field1, engine::Application::version);
+  EXPECT_EQ(events.back().field2, "00012");
+}
+
+}  // namespace
