@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -12,34 +11,12 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameLoop.h"
+#include "bench/support/AllocationCounter.h"
 #include "game/content/EffectTemplates.h"
 #include "game/effects/ParticleManager.h"
 #include "game/effects/SoundManager.h"
 #include "tests/game/support/BootedGame.h"
 
-// Counts heap allocations, for the check that the shared effects allocate nothing.
-namespace {
-std::atomic<size_t> g_allocations{0};
-}
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-// The nothrow forms too (temporary buffers use them), so every allocation is counted and
-// freed by the same malloc.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using engine::SceneObject;
 using game::ParticleManager;
@@ -371,9 +348,9 @@ TEST(Particles, SharedEffectsAllocateNothingFrameByFrame) {
     game.Frame();
   };
   for (int i = 0; i < 90; ++i) busyFrame(i);  // every effect has played and gone off
-  const size_t before = g_allocations.load();
+  const size_t before = bench_support::Allocations();
   for (int i = 0; i < 90; ++i) busyFrame(i);
-  EXPECT_EQ(g_allocations.load() - before, 0u);
+  EXPECT_EQ(bench_support::Allocations() - before, 0u);
 }
 
 }  // namespace
