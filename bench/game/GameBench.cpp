@@ -8,6 +8,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameLoop.h"
 #include "game/GameScene.h"
+#include "game/actors/Player.h"
+#include "game/core/StageManager.h"
+#include "game/core/UpgradeManager.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ResourceManager.h"
@@ -55,6 +58,31 @@ void BM_PlayFrameWithFullPools(benchmark::State& state) {
       static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_PlayFrameWithFullPools)->Unit(benchmark::kMicrosecond);
+
+// Play at a busy stage (stage 20's spawn table) with a runner that cannot fall: a barrier
+// that never closes sends every bullet back, so robots, bullets, deflections, kills and
+// effects all run frame after frame.
+void BM_BusyStage(benchmark::State& state) {
+  engine::Scene scene(5);
+  engine::FrameLoop loop(scene);
+  auto h = game::GameScene::Build(scene);
+  while (!h.uiManager->bootFinished()) loop.Frame(kFrame);
+  game::StageManager::Instance()->stageCount = 20;
+  h.gameManager->distanceTemp = 400;  // a long stage: no boss within the run
+  h.gameManager->stageCheck = 4000;
+  h.uiManager->isTutorial = true;
+  h.uiManager->Retry();  // the start button
+  h.uiManager->upgradeManager->barrierDuration = 1e9f;
+  h.gameManager->comboBarrier = 10;
+  game::ResourceManager::Instance()->ply->CallBarrier();
+  for (int i = 0; i < 300; ++i) loop.Frame(kFrame);
+  const size_t before = bench_support::Allocations();
+  for (auto _ : state) loop.Frame(kFrame);
+  state.counters["allocs/frame"] = benchmark::Counter(
+      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(state.iterations()));
+  state.counters["points"] = h.gameManager->scorePlayer;
+}
+BENCHMARK(BM_BusyStage)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 

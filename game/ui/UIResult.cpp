@@ -59,7 +59,7 @@ void UIResult::OnEnable() {
   if (UIM && UIM->iconJoystick) UIM->iconJoystick->gameObject().SetActive(false);
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayLoseSound();
   scoreTemp = 0;
-  if (score) score->text = "0";
+  if (score) score->text = std::string("0");  // a temporary: g++ 12 -O2 warns falsely (-Wrestrict) on = "0"
   // Float division throughout: a final of 0 gives an infinite scoreTest and a step of 0.
   scoreTest = time / final;
   mult1 = scoreTest * 1000;
