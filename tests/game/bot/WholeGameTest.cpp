@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "app/Autoplay.h"
+#include "engine/io/SettingsStore.h"
+#include "game/core/GameManager.h"
+#include "game/core/StageManager.h"
+#include "tests/game/support/BootedGame.h"
+
+using testing_support::BootedGame;
+using testing_support::TempSettings;
+
+namespace {
+
+// The whole game as a player meets it: boot, start, play stage 1 with the bot's hands on
+// the pointer, win it; the progress is saved, and the next launch starts at stage 2.
+TEST(WholeGame, TheBotWinsStageOneAndTheNextLaunchStartsAtStageTwo) {
+  TempSettings settings;
+  float scoreAtWin = 0;
+  {
+    BootedGame game(settings.path(), 3);
+    Autoplay bot(game.scene);
+    game.input->SetSource(&bot);
+    ASSERT_TRUE(game.Boot());
+    game::StageManager* stage = game::StageManager::Instance();
+    for (int i = 0; i < 30 * 120 && stage->stageCount < 2; ++i) game.Frame();  // two minutes of play at most
+    ASSERT_EQ(stage->stageCount, 2) << "stage 1 was not won in two minutes";
+    scoreAtWin = game.handles.gameManager->score;
+    EXPECT_TRUE(game.handles.gameManager->isGameStarted) << "the next stage begins at once";
+    EXPECT_GE(scoreAtWin, 15.0f) << "the boss comes 15 units before the stage end";
+  }
+  {
+    engine::Log log;
+    engine::SettingsStore saved(log, settings.path());
+    EXPECT_EQ(saved.GetInt("Stage", 1), 2);
+    EXPECT_EQ(saved.GetInt("alrFirst", 0), 1);
+    EXPECT_EQ(saved.GetInt("Distance", -1), 30);
+    EXPECT_EQ(saved.GetInt("DistanceTemp", -1), 35);
+    EXPECT_EQ(saved.GetInt("StageCheck", -1), 65);
+    // Score is saved when the stage is won; the run goes on a little before the test stops.
+    EXPECT_GT(saved.GetFloat("Score", 0), 0.0f);
+    EXPECT_LE(saved.GetFloat("Score", 0), scoreAtWin);
+    EXPECT_GE(saved.GetInt("HighScore", -1), 15);
+  }
+  BootedGame next(settings.path(), 4);
+  ASSERT_TRUE(next.Boot());
+  EXPECT_EQ(game::StageManager::Instance()->stageCount, 2);
+  EXPECT_EQ(next.handles.gameManager->stageCheck, 65);
+  EXPECT_EQ(next.handles.gameManager->distanceTemp, 35);
+  EXPECT_EQ(next.handles.gameManager->distance, 30);
+}
+
+}  // namespace
