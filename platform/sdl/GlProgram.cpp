@@ -10,6 +10,16 @@ constexpr const char* kPrelude =
     "#version 330 core\n"
     "precision highp float;\n";
 
+// The info log of a shader or a program, through its pair of query functions.
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint object, GetIv getIv, GetLog getLog) {
+  GLint length = 0;
+  getIv(object, GL_INFO_LOG_LENGTH, &length);
+  std::string log(static_cast<size_t>(length > 1 ? length : 1), '\0');
+  getLog(object, length, nullptr, log.data());
+  return log;
+}
+
 GLuint Compile(GLenum stage, const char* source, std::string& log) {
   GLuint shader = glCreateShader(stage);
   const char* parts[] = {kPrelude, source};
@@ -18,10 +28,7 @@ GLuint Compile(GLenum stage, const char* source, std::string& log) {
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok) return shader;
-  GLint length = 0;
-  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-  log.assign(static_cast<size_t>(length > 1 ? length : 1), '\0');
-  glGetShaderInfoLog(shader, length, nullptr, log.data());
+  log = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
   glDeleteShader(shader);
   return 0;
 }
@@ -54,11 +61,7 @@ bool GlProgram::Build(const char* name, const char* vertexSource, const char* fr
   GLint ok = GL_FALSE;
   glGetProgramiv(program_, GL_LINK_STATUS, &ok);
   if (ok) return true;
-  GLint length = 0;
-  glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &length);
-  log.assign(static_cast<size_t>(length > 1 ? length : 1), '\0');
-  glGetProgramInfoLog(program_, length, nullptr, log.data());
-  error = std::string(name) + " link: " + log;
+  error = std::string(name) + " link: " + InfoLog(program_, glGetProgramiv, glGetProgramInfoLog);
   glDeleteProgram(program_);
   program_ = 0;
   return false;
