@@ -1,7 +1,6 @@
 #include "app/RunReport.h"
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Scene.h"

@@ -13,9 +13,17 @@ void StartPresser::Poll(engine::Input& input) {
   if (!rect) return;
   const glm::vec2 at = rect->screenRect().center();
   switch (step_++) {
-    case 0: input.PressPointer(at); break;
-    case 1: input.ReleasePointer(at); break;
-    case 2: input.PressPointer(at); break;  // past the tutorial card
-    case 3: input.ReleasePointer(at); break;
+    case 0:
+      input.PressPointer(at);
+      break;
+    case 1:
+      input.ReleasePointer(at);
+      break;
+    case 2:
+      input.PressPointer(at);
+      break;  // past the tutorial card
+    case 3:
+      input.ReleasePointer(at);
+      break;
   }
 }

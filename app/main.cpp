@@ -19,7 +19,8 @@ namespace {
 
 std::filesystem::path DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "bulwark";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/bulwark";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local/share/bulwark";
   return std::filesystem::current_path() / "bulwark-data";
 }
 
@@ -68,8 +69,10 @@ int RunWindowed(engine::Scene& scene, const Options& opt, Autoplay* bot, StartPr
   }
   // Open installed the window's input; the bot or the presser plays on top of it.
   engine::Input& input = scene.System<engine::Input>();
-  if (bot) LayerOver(input, *bot);
-  else if (presser) LayerOver(input, *presser);
+  if (bot)
+    LayerOver(input, *bot);
+  else if (presser)
+    LayerOver(input, *presser);
   return runner.Run();
 }
 

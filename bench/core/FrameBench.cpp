@@ -16,17 +16,15 @@ public:
 
 class Waiter : public Component {
 public:
-  static Task Wait() {
-    co_await Seconds(1e9f);
-  }
+  static Task Wait() { co_await Seconds(1e9f); }
   static Task Tick() {
     for (;;) co_await NextFrame();
   }
 };
 
 void ReportAllocations(benchmark::State& state, size_t before) {
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench_support::Allocations() - before) /
+                                                      static_cast<double>(state.iterations()));
 }
 
 void BM_FrameWithIdleComponents(benchmark::State& state) {
@@ -37,8 +35,8 @@ void BM_FrameWithIdleComponents(benchmark::State& state) {
   const size_t before = bench_support::Allocations();
   for (auto _ : state) loop.Frame(1.0f / 30);
   ReportAllocations(state, before);
-  state.counters["ns/component"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns/component"] = benchmark::Counter(
+      static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithIdleComponents)->Arg(1000);
 

@@ -9,9 +9,9 @@
 #include "engine/time/FrameLoop.h"
 #include "game/GameScene.h"
 #include "game/actors/Player.h"
+#include "game/core/GameManager.h"
 #include "game/core/StageManager.h"
 #include "game/core/UpgradeManager.h"
-#include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ResourceManager.h"
 
@@ -54,8 +54,8 @@ void BM_PlayFrameWithFullPools(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) loop.Frame(kFrame);
   const size_t before = bench_support::Allocations();
   for (auto _ : state) loop.Frame(kFrame);
-  state.counters["allocs/frame"] = benchmark::Counter(
-      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench_support::Allocations() - before) /
+                                                      static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_PlayFrameWithFullPools)->Unit(benchmark::kMicrosecond);
 
@@ -78,8 +78,8 @@ void BM_BusyStage(benchmark::State& state) {
   for (int i = 0; i < 300; ++i) loop.Frame(kFrame);
   const size_t before = bench_support::Allocations();
   for (auto _ : state) loop.Frame(kFrame);
-  state.counters["allocs/frame"] = benchmark::Counter(
-      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench_support::Allocations() - before) /
+                                                      static_cast<double>(state.iterations()));
   state.counters["points"] = h.gameManager->scorePlayer;
 }
 BENCHMARK(BM_BusyStage)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(3)->ReportAggregatesOnly(true);

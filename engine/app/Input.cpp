@@ -70,13 +70,27 @@ void ScriptedInput::Poll(Input& input) {
   while (next_ < events_.size() && events_[next_].frame <= time_.frameCount) {
     const Event& e = events_[next_++];
     switch (e.kind) {
-      case Kind::PointerDown: input.PressPointer(e.position); break;
-      case Kind::PointerMove: input.MovePointer(e.position); break;
-      case Kind::PointerUp: input.ReleasePointer(e.position); break;
-      case Kind::Back: input.PressBack(); break;
-      case Kind::Axis: input.SetDeviceAxis(e.axis, e.value); break;
-      case Kind::Background: input.SetInBackground(true); break;
-      case Kind::Foreground: input.SetInBackground(false); break;
+      case Kind::PointerDown:
+        input.PressPointer(e.position);
+        break;
+      case Kind::PointerMove:
+        input.MovePointer(e.position);
+        break;
+      case Kind::PointerUp:
+        input.ReleasePointer(e.position);
+        break;
+      case Kind::Back:
+        input.PressBack();
+        break;
+      case Kind::Axis:
+        input.SetDeviceAxis(e.axis, e.value);
+        break;
+      case Kind::Background:
+        input.SetInBackground(true);
+        break;
+      case Kind::Foreground:
+        input.SetInBackground(false);
+        break;
     }
   }
 }

@@ -1,10 +1,9 @@
 #pragma once
+#include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "engine/scene/Scene.h"
 

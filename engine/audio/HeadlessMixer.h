@@ -34,7 +34,7 @@ public:
     float volume = 1;
     bool mute = false;
     bool loop = false;
-    size_t oneShots = 0;   // one-shots still sounding
+    size_t oneShots = 0;  // one-shots still sounding
   };
 
   void PlayOneShot(AudioSourceId source, const AudioClipPtr& clip, float volumeScale) override;

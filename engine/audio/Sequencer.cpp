@@ -8,9 +8,7 @@
 namespace engine::synth {
 
 namespace {
-size_t SampleAt(double seconds) {
-  return seconds > 0 ? static_cast<size_t>(std::llround(seconds * kSampleRate)) : 0;
-}
+size_t SampleAt(double seconds) { return seconds > 0 ? static_cast<size_t>(std::llround(seconds * kSampleRate)) : 0; }
 }  // namespace
 
 float NoteHz(float pitch) { return 440.0f * std::exp2((pitch - 69.0f) / 12.0f); }

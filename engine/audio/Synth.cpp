@@ -12,11 +12,14 @@ namespace {
 
 float WaveAt(Waveform wave, double phase) {
   switch (wave) {
-    case Waveform::Sine: return static_cast<float>(std::sin(2 * std::numbers::pi * phase));
-    case Waveform::Square: return phase < 0.5 ? 1.0f : -1.0f;
+    case Waveform::Sine:
+      return static_cast<float>(std::sin(2 * std::numbers::pi * phase));
+    case Waveform::Square:
+      return phase < 0.5 ? 1.0f : -1.0f;
     case Waveform::Triangle:
       return static_cast<float>(phase < 0.25 ? 4 * phase : phase < 0.75 ? 2 - 4 * phase : 4 * phase - 4);
-    case Waveform::Saw: return static_cast<float>(phase < 0.5 ? 2 * phase : 2 * phase - 2);
+    case Waveform::Saw:
+      return static_cast<float>(phase < 0.5 ? 2 * phase : 2 * phase - 2);
   }
   return 0;
 }
@@ -33,9 +36,7 @@ size_t SampleCount(float seconds) {
   return seconds > 0 ? static_cast<size_t>(std::llround(static_cast<double>(seconds) * kSampleRate)) : 0;
 }
 
-float Duration(const Samples& samples) {
-  return static_cast<float>(static_cast<double>(samples.size()) / kSampleRate);
-}
+float Duration(const Samples& samples) { return static_cast<float>(static_cast<double>(samples.size()) / kSampleRate); }
 
 Samples Silence(float seconds) { return Samples(SampleCount(seconds), 0.0f); }
 
@@ -83,8 +84,9 @@ Samples ApplyEnvelope(Samples samples, const Envelope& e) {
     if (i < attackEnd)
       level = static_cast<float>(static_cast<double>(i) / static_cast<double>(attackEnd));
     else if (i < decayEnd)
-      level = e.sustain + (1 - e.sustain) * Fall(1 - static_cast<double>(i - attackEnd) /
-                                                         static_cast<double>(decayEnd - attackEnd), e.curve);
+      level = e.sustain +
+              (1 - e.sustain) *
+                  Fall(1 - static_cast<double>(i - attackEnd) / static_cast<double>(decayEnd - attackEnd), e.curve);
     if (i + release >= n && release > 0)
       level *= Fall(static_cast<double>(n - 1 - i) / static_cast<double>(release), e.curve);
     samples[i] *= level;

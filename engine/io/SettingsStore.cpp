@@ -70,13 +70,18 @@ bool SettingsStore::LoadAll() {
     std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0)),
                     static_cast<size_t>(sqlite3_column_bytes(s.stmt, 0)));
     switch (sqlite3_column_type(s.stmt, 1)) {
-      case SQLITE_INTEGER: values_[key] = static_cast<int64_t>(sqlite3_column_int64(s.stmt, 1)); break;
-      case SQLITE_FLOAT: values_[key] = sqlite3_column_double(s.stmt, 1); break;
+      case SQLITE_INTEGER:
+        values_[key] = static_cast<int64_t>(sqlite3_column_int64(s.stmt, 1));
+        break;
+      case SQLITE_FLOAT:
+        values_[key] = sqlite3_column_double(s.stmt, 1);
+        break;
       case SQLITE_TEXT:
         values_[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 1)),
                                    static_cast<size_t>(sqlite3_column_bytes(s.stmt, 1)));
         break;
-      default: break;  // NULL or BLOB: not ours, reads as absent
+      default:
+        break;  // NULL or BLOB: not ours, reads as absent
     }
   }
   if (rc != SQLITE_DONE) {
@@ -89,11 +94,14 @@ bool SettingsStore::LoadAll() {
 void SettingsStore::Write(std::string_view key, Value value) {
   if (db_) {
     Statement s;
-    int rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1, &s.stmt, nullptr);
+    int rc =
+        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1, &s.stmt, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_bind_text(s.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-      if (auto* i = std::get_if<int64_t>(&value)) sqlite3_bind_int64(s.stmt, 2, *i);
-      else if (auto* d = std::get_if<double>(&value)) sqlite3_bind_double(s.stmt, 2, *d);
+      if (auto* i = std::get_if<int64_t>(&value))
+        sqlite3_bind_int64(s.stmt, 2, *i);
+      else if (auto* d = std::get_if<double>(&value))
+        sqlite3_bind_double(s.stmt, 2, *d);
       else {
         const auto& text = std::get<std::string>(value);
         sqlite3_bind_text(s.stmt, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -103,8 +111,10 @@ void SettingsStore::Write(std::string_view key, Value value) {
     if (rc != SQLITE_DONE) Fail(std::string("cannot write '") + std::string(key) + "': " + sqlite3_errmsg(db_));
   }
   auto it = values_.find(key);
-  if (it != values_.end()) it->second = std::move(value);
-  else values_.emplace(std::string(key), std::move(value));
+  if (it != values_.end())
+    it->second = std::move(value);
+  else
+    values_.emplace(std::string(key), std::move(value));
 }
 
 void SettingsStore::SetInt(std::string_view key, int32_t value) { Write(key, int64_t{value}); }

@@ -20,7 +20,7 @@ class Log;
 // file that becomes unwritable is reported once; later writes stay in memory.
 class SettingsStore {
 public:
-  explicit SettingsStore(Log& log);                       // in memory only
+  explicit SettingsStore(Log& log);  // in memory only
   SettingsStore(Log& log, const std::string& path);
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;

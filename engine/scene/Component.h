@@ -65,7 +65,7 @@ private:
   SceneObject* object_ = nullptr;
   bool awoken_ = false;
   bool started_ = false;
-  bool live_ = false;          // between OnEnable and OnDisable
+  bool live_ = false;  // between OnEnable and OnDisable
   bool pendingStart_ = false;
   int updateIndex_ = -1;
   std::vector<TaskHandle> tasks_;

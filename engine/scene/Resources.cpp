@@ -16,7 +16,9 @@ void Resources::Register(std::string path, std::function<void(SceneObject&)> bui
   templates_.insert_or_assign(std::move(path), std::move(t));
 }
 
-void Resources::RegisterText(std::string path, std::string text) { texts_.insert_or_assign(std::move(path), std::move(text)); }
+void Resources::RegisterText(std::string path, std::string text) {
+  texts_.insert_or_assign(std::move(path), std::move(text));
+}
 
 const ObjectTemplate* Resources::Find(std::string_view path) const {
   auto it = templates_.find(path);

@@ -25,7 +25,7 @@ class SettingsStore;
 class SceneSystem {
 public:
   virtual ~SceneSystem() = default;
-  virtual void OnFrameBegin() {}          // input phase
+  virtual void OnFrameBegin() {}             // input phase
   virtual void OnFixedStep(float /*dt*/) {}  // each physics step, before its tasks resume
   virtual void OnAnimate(float /*dt*/) {}    // after the frame tasks, before LateUpdate
 };
@@ -142,7 +142,7 @@ T* Scene::FindSystem() const {
   return slot < systemBySlot_.size() ? static_cast<T*>(systemBySlot_[slot]) : nullptr;
 }
 
-// Unity-style free functions over the current scene, for game code.
+// Free functions over the current scene, for game code.
 SceneObject* Instantiate(const ObjectTemplate* objectTemplate, SceneObject* parent = nullptr);
 SceneObject* Instantiate(const SceneObject* original, SceneObject* parent = nullptr);
 void Destroy(SceneObject* object, float delaySeconds = 0);

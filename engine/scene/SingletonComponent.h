@@ -1,9 +1,9 @@
 #pragma once
+#include <cxxabi.h>
+
 #include <mutex>
 #include <string>
 #include <typeinfo>
-
-#include <cxxabi.h>
 
 #include "engine/scene/Scene.h"
 

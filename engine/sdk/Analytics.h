@@ -12,9 +12,12 @@ enum class ProgressionStatus { Start, Complete, Fail };
 
 inline const char* ToString(ProgressionStatus status) {
   switch (status) {
-    case ProgressionStatus::Start: return "Start";
-    case ProgressionStatus::Complete: return "Complete";
-    case ProgressionStatus::Fail: return "Fail";
+    case ProgressionStatus::Start:
+      return "Start";
+    case ProgressionStatus::Complete:
+      return "Complete";
+    case ProgressionStatus::Fail:
+      return "Fail";
   }
   return "?";
 }

@@ -44,12 +44,12 @@ private:
 struct TaskPromise {
   TaskScheduler* scheduler = nullptr;
   Component* owner = nullptr;
-  TaskPromise* root = this;          // the top-level task this one runs under
+  TaskPromise* root = this;              // the top-level task this one runs under
   std::coroutine_handle<> continuation;  // the parent to resume when a child ends
   std::exception_ptr error;
-  int waitIndex = -1;                // slot in the scheduler's wait list, or -1
-  bool done = false;                 // a top-level task that has ended
-  bool cancelled = false;            // stopped while it was running; freed when it yields
+  int waitIndex = -1;      // slot in the scheduler's wait list, or -1
+  bool done = false;       // a top-level task that has ended
+  bool cancelled = false;  // stopped while it was running; freed when it yields
 
   ~TaskPromise();
 

@@ -111,7 +111,8 @@ void TaskScheduler::ResumeFrameWaiters() { ResumeReady(false); }
 void TaskScheduler::ResumePhysicsWaiters() { ResumeReady(true); }
 
 size_t TaskScheduler::waitingCount() const {
-  return static_cast<size_t>(std::count_if(waiting_.begin(), waiting_.end(), [](const Waiter& w) { return bool(w.handle); }));
+  return static_cast<size_t>(
+      std::count_if(waiting_.begin(), waiting_.end(), [](const Waiter& w) { return bool(w.handle); }));
 }
 
 }  // namespace engine

@@ -49,8 +49,8 @@ private:
   Time& time_;
   Log& log_;
   std::vector<Waiter> waiting_;
-  std::vector<TaskHandle> ready_;     // reused each pass
-  std::vector<TaskPromise*> running_; // top-level tasks on the call stack now
+  std::vector<TaskHandle> ready_;      // reused each pass
+  std::vector<TaskPromise*> running_;  // top-level tasks on the call stack now
 };
 
 }  // namespace engine

@@ -15,9 +15,9 @@ public:
   double time = 0;              // scaled seconds since the scene began
   double unscaledTime = 0;      // real seconds since the scene began
   float timeScale = 1;
-  int64_t frameCount = 0;       // frames begun
-  int64_t physicsStepCount = 0; // physics steps run
-  int targetFrameRate = -1;     // frames a second the backend paces to; -1: as fast as vsync allows
+  int64_t frameCount = 0;        // frames begun
+  int64_t physicsStepCount = 0;  // physics steps run
+  int targetFrameRate = -1;      // frames a second the backend paces to; -1: as fast as vsync allows
 
   // Starts a frame of the given real length; returns how many physics steps it holds.
   int BeginFrame(float realDelta);

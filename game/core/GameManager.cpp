@@ -71,8 +71,10 @@ engine::Task GameManager::Wait(float s, bool win) {
   }
   co_await engine::RealSeconds(s);
   if (resourceMaster) resourceMaster->DeactivateSpawner();
-  if (win) Win();
-  else Lose();
+  if (win)
+    Win();
+  else
+    Lose();
 }
 
 void GameManager::Win() {

@@ -39,9 +39,9 @@ public:
   int distanceTemp = 0;
   int alrFirst = 0;
 
-  static constexpr float COMBO_WINDOW = 2;      // seconds a deflection keeps the combo alive
-  static constexpr float START_TIMER = 5;       // the combo timer at a start or revive
-  static constexpr float BOSS_DISTANCE = 15;    // the boss comes this far before the stage end
+  static constexpr float COMBO_WINDOW = 2;    // seconds a deflection keeps the combo alive
+  static constexpr float START_TIMER = 5;     // the combo timer at a start or revive
+  static constexpr float BOSS_DISTANCE = 15;  // the boss comes this far before the stage end
 
   void Start() override;
   void Update() override;

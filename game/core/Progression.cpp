@@ -28,6 +28,8 @@ void Send(engine::ProgressionStatus status, int stage, const std::string& score)
 }  // namespace
 
 void SendProgression(engine::ProgressionStatus status, int stage) { Send(status, stage, ""); }
-void SendProgression(engine::ProgressionStatus status, int stage, float score) { Send(status, stage, ScoreField(score)); }
+void SendProgression(engine::ProgressionStatus status, int stage, float score) {
+  Send(status, stage, ScoreField(score));
+}
 
 }  // namespace game

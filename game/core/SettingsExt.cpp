@@ -17,7 +17,9 @@ void SettingsExt::SetBool(engine::SettingsStore& store, std::string_view name, b
   store.SetInt(name, booleanValue ? 1 : 0);
 }
 
-bool SettingsExt::GetBool(const engine::SettingsStore& store, std::string_view name) { return store.GetInt(name, 0) == 1; }
+bool SettingsExt::GetBool(const engine::SettingsStore& store, std::string_view name) {
+  return store.GetInt(name, 0) == 1;
+}
 
 bool SettingsExt::GetBool(const engine::SettingsStore& store, std::string_view name, bool defaultValue) {
   if (!store.HasKey(name)) return defaultValue;
@@ -36,7 +38,9 @@ void SettingsExt::SetBool(std::string_view name, bool booleanValue) { SetBool(St
 bool SettingsExt::GetBool(std::string_view name) { return GetBool(Store(), name); }
 bool SettingsExt::GetBool(std::string_view name, bool defaultValue) { return GetBool(Store(), name, defaultValue); }
 void SettingsExt::SetDouble(std::string_view key, double value) { SetDouble(Store(), key, value); }
-double SettingsExt::GetDouble(std::string_view key, double defaultValue) { return GetDouble(Store(), key, defaultValue); }
+double SettingsExt::GetDouble(std::string_view key, double defaultValue) {
+  return GetDouble(Store(), key, defaultValue);
+}
 double SettingsExt::GetDouble(std::string_view key) { return GetDouble(key, 0); }
 
 std::string SettingsExt::DoubleToString(double target) {

@@ -8,8 +8,8 @@ namespace game {
 class UpgradeManager : public engine::Component {
 public:
   static constexpr float PRE_SHIELDCAPACITY = 14.0f;
-  static constexpr float PRE_SHIELDRECOVER = 0.5f;   // charge per second
-  static constexpr float PRE_BARRIERDURATION = 1.0f; // seconds
+  static constexpr float PRE_SHIELDRECOVER = 0.5f;    // charge per second
+  static constexpr float PRE_BARRIERDURATION = 1.0f;  // seconds
   static constexpr float UP_SHIELDCAPACITY = 0.2f;
   static constexpr float UP_SHIELDRECOVER = 0.05f;
   static constexpr float UP_BARRIERDURATION = 0.1f;

@@ -16,13 +16,24 @@ namespace game {
 class SoundManager : public engine::SingletonComponent<SoundManager> {
 public:
   enum Sfx {
-    CLICK = 0, CANCEL, ENEMY_DIE, EXPLOSION, LOSE, HANDGUN_SHOT, RIFLE_SHOT, ROCKET_SHOT,
-    SHIELD_DEFLECT, SHIELD_DRAW, WARNING, BIP, SFX_COUNT
+    CLICK = 0,
+    CANCEL,
+    ENEMY_DIE,
+    EXPLOSION,
+    LOSE,
+    HANDGUN_SHOT,
+    RIFLE_SHOT,
+    ROCKET_SHOT,
+    SHIELD_DEFLECT,
+    SHIELD_DRAW,
+    WARNING,
+    BIP,
+    SFX_COUNT
   };
   static constexpr int MAX_COMBO_SOUND = 7;
 
-  engine::AudioSource* SFX = nullptr;  // set by the scene
-  engine::AudioSource* BGM = nullptr;  // set by the scene
+  engine::AudioSource* SFX = nullptr;            // set by the scene
+  engine::AudioSource* BGM = nullptr;            // set by the scene
   std::vector<engine::AudioClipPtr> audioSFXex;  // combo explosions by combo 0..7
   std::vector<engine::AudioClipPtr> audioSFX;    // effects at the indices of Sfx
   std::vector<engine::AudioClipPtr> audioBGM;    // music; only track 0 is used

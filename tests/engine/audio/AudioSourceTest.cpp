@@ -62,9 +62,9 @@ TEST_F(AudioSourceTest, OneShotIsRecordedWithItsVolumeAndMixesOverTheClip) {
   source->clip = music;
   source->Play();
   source->PlayOneShot(ping, 0.5f);
-  source->PlayOneShot(ping);      // full volume of the source
-  source->PlayOneShot(ping, 3);   // a scale above 1 cannot amplify
-  source->PlayOneShot(nullptr);   // an error line, nothing played
+  source->PlayOneShot(ping);     // full volume of the source
+  source->PlayOneShot(ping, 3);  // a scale above 1 cannot amplify
+  source->PlayOneShot(nullptr);  // an error line, nothing played
   EXPECT_THAT(Calls(), ElementsAre("SetVolume 0.80", "Play music 0.80", "OneShot ping 0.40", "OneShot ping 0.80",
                                    "OneShot ping 0.80"));
   EXPECT_TRUE(scene.log.Contains("PlayOneShot on 'speaker' without a clip"));

@@ -57,9 +57,9 @@ TEST(Synth, EnvelopePeaksAndFallsSilentWhereAsked) {
   EXPECT_FLOAT_EQ(*peak, 1);
   EXPECT_NEAR(At(hit, 0.05f), 0.5f, 1e-3f);
   EXPECT_NEAR(At(hit, 0.2f), 0.5f, 1e-3f);
-  EXPECT_TRUE(std::all_of(hit.begin() + static_cast<std::ptrdiff_t>(SampleCount(0.3f)), hit.end(),
-                          [](float s) { return s == 0; }))
-      << "silent from attack + decay on";
+  EXPECT_TRUE(std::all_of(hit.begin() + static_cast<std::ptrdiff_t>(SampleCount(0.3f)), hit.end(), [](float s) {
+    return s == 0;
+  })) << "silent from attack + decay on";
 
   const Samples held = ApplyEnvelope(ones, {.attack = 0.1f, .decay = 0.1f, .sustain = 0.5f, .release = 0.2f});
   EXPECT_NEAR(At(held, 0.5f), 0.5f, 1e-3f);
@@ -106,14 +106,13 @@ TEST(Synth, LengthsAndSampleCountsAreExact) {
   const Samples quarter = Tone(Waveform::Saw, 300, 0.25f);
   Samples delayed = half;
   MixInto(delayed, quarter, 1.0f);
-  for (const Case& c : {Case{"tone", Tone(Waveform::Sine, 440, 0.5f).size(), 22050},
-                        Case{"third of a second", Sweep(Waveform::Triangle, 100, 900, 1.0f / 3).size(), 14700},
-                        Case{"noise", Noise(0.125f, 1).size(), 5513},
-                        Case{"negative length", Tone(Waveform::Sine, 440, -1).size(), 0},
-                        Case{"concat", Concat({half, quarter}).size(), 33075},
-                        Case{"mix is as long as its longest layer", Mix({quarter, half}).size(), 22050},
-                        Case{"mix into at 1 s", delayed.size(), 55125},
-                        Case{"clip", ToClip("c", half)->sampleCount(), 22050}}) {
+  for (const Case& c :
+       {Case{"tone", Tone(Waveform::Sine, 440, 0.5f).size(), 22050},
+        Case{"third of a second", Sweep(Waveform::Triangle, 100, 900, 1.0f / 3).size(), 14700},
+        Case{"noise", Noise(0.125f, 1).size(), 5513}, Case{"negative length", Tone(Waveform::Sine, 440, -1).size(), 0},
+        Case{"concat", Concat({half, quarter}).size(), 33075},
+        Case{"mix is as long as its longest layer", Mix({quarter, half}).size(), 22050},
+        Case{"mix into at 1 s", delayed.size(), 55125}, Case{"clip", ToClip("c", half)->sampleCount(), 22050}}) {
     EXPECT_EQ(c.samples, c.expected) << c.what;
   }
   EXPECT_FLOAT_EQ(ToClip("c", half)->length(), 0.5f);
@@ -121,8 +120,8 @@ TEST(Synth, LengthsAndSampleCountsAreExact) {
 }
 
 TEST(Synth, MixedLayersNeverClipPastFullScale) {
-  const Samples loud = Mix({Tone(Waveform::Sine, 220, 0.5f), Tone(Waveform::Square, 330, 0.5f),
-                            Noise(0.5f, 9), Sweep(Waveform::Saw, 100, 2000, 0.5f)});
+  const Samples loud = Mix({Tone(Waveform::Sine, 220, 0.5f), Tone(Waveform::Square, 330, 0.5f), Noise(0.5f, 9),
+                            Sweep(Waveform::Saw, 100, 2000, 0.5f)});
   const float peak = Peak(loud);
   ASSERT_GT(peak, 2);
   const engine::AudioClipPtr clip = ToClip("loud", loud);

@@ -31,7 +31,7 @@ TEST(GameController, StageDistancesAndMultipliersForTheFirstSevenStages) {
   Controller c;
   struct Stage {
     int start, end, length, multiplier;
-  } stages[] = {{0, 30, 30, 1},    {30, 65, 35, 1},   {65, 105, 40, 2},  {105, 150, 45, 3},
+  } stages[] = {{0, 30, 30, 1},    {30, 65, 35, 1},   {65, 105, 40, 2}, {105, 150, 45, 3},
                 {150, 200, 50, 4}, {200, 255, 55, 4}, {255, 315, 60, 5}};
   for (const Stage& s : stages) {
     SCOPED_TRACE(s.start);

@@ -44,7 +44,8 @@ TEST(SettingsExtDouble, RoundTripsExactlyAndEmptyReadsZero) {
   EXPECT_EQ(SettingsExt::GetDouble("missing", 2.5), 2.5);
   EXPECT_EQ(SettingsExt::GetDouble("missing"), 0);
   EXPECT_EQ(SettingsExt::StringToDouble("not a number"), 0);
-  EXPECT_TRUE(std::isinf(SettingsExt::StringToDouble(SettingsExt::DoubleToString(std::numeric_limits<double>::infinity()))));
+  EXPECT_TRUE(
+      std::isinf(SettingsExt::StringToDouble(SettingsExt::DoubleToString(std::numeric_limits<double>::infinity()))));
 }
 
 struct CommaDecimal : std::numpunct<char> {

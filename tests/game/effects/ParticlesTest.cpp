@@ -6,17 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/HeadlessMixer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameLoop.h"
-#include "bench/support/AllocationCounter.h"
 #include "game/content/EffectTemplates.h"
 #include "game/effects/ParticleManager.h"
 #include "game/effects/SoundManager.h"
 #include "tests/game/support/BootedGame.h"
-
 
 using engine::SceneObject;
 using game::ParticleManager;
