@@ -1,0 +1,193 @@
+#include "engine/sdk/AnalyticsOutbox.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include "engine/app/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kBusyTimeoutMs = 2000;
+
+struct Statement {
+  sqlite3_stmt* stmt = nullptr;
+  ~Statement() { sqlite3_finalize(stmt); }
+};
+
+std::string Column(sqlite3_stmt* stmt, int i) {
+  const unsigned char* text = sqlite3_column_text(stmt, i);
+  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt, i)))
+              : std::string();
+}
+
+ProgressionStatus StatusFrom(const std::string& text) {
+  if (text == "Complete") return ProgressionStatus::Complete;
+  if (text == "Fail") return ProgressionStatus::Fail;
+  return ProgressionStatus::Start;
+}
+
+void Bind(sqlite3_stmt* stmt, int i, const std::string& text) {
+  sqlite3_bind_text(stmt, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+}  // namespace
+
+AnalyticsOutbox::AnalyticsOutbox(Log& log, const std::string& path) : log_(log), path_(path) { Open(path); }
+
+AnalyticsOutbox::~AnalyticsOutbox() {
+  if (db_) sqlite3_close_v2(db_);
+}
+
+void AnalyticsOutbox::Fail(const std::string& what) {
+  log_.Error("analytics outbox: " + what + " (" + path_ + "); events are kept in memory only for this run");
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+bool AnalyticsOutbox::Exec(const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
+  std::string message = error ? error : sqlite3_errmsg(db_);
+  sqlite3_free(error);
+  Fail(message);
+  return false;
+}
+
+bool AnalyticsOutbox::Open(const std::string& path) {
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    Fail(std::string("cannot open: ") + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
+    return false;
+  }
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // Reading the schema first proves the file is a database before anything is written.
+  const char* steps[] = {
+      "PRAGMA schema_version",
+      "PRAGMA journal_mode=WAL",
+      "PRAGMA synchronous=NORMAL",
+      "CREATE TABLE IF NOT EXISTS events(seq INTEGER PRIMARY KEY AUTOINCREMENT, status TEXT NOT NULL, "
+      "field1 TEXT NOT NULL, field2 TEXT NOT NULL, field3 TEXT NOT NULL, version TEXT NOT NULL, "
+      "shared INTEGER NOT NULL)",
+  };
+  for (const char* sql : steps)
+    if (!Exec(sql)) return false;
+  Statement s;
+  if (sqlite3_prepare_v2(db_, "SELECT seq FROM sqlite_sequence WHERE name = 'events'", -1, &s.stmt, nullptr) !=
+      SQLITE_OK) {
+    Fail(std::string("cannot read: ") + sqlite3_errmsg(db_));
+    return false;
+  }
+  if (sqlite3_step(s.stmt) == SQLITE_ROW) lastSeq_ = sqlite3_column_int64(s.stmt, 0);
+  return true;
+}
+
+bool AnalyticsOutbox::StoreRow(const OutboxEvent& event) {
+  if (!Exec("BEGIN IMMEDIATE")) return false;
+  Statement insert;
+  bool ok = sqlite3_prepare_v2(db_,
+                               "INSERT INTO events(seq, status, field1, field2, field3, version, shared) "
+                               "VALUES(?, ?, ?, ?, ?, ?, ?)",
+                               -1, &insert.stmt, nullptr) == SQLITE_OK;
+  if (ok) {
+    sqlite3_bind_int64(insert.stmt, 1, event.seq);
+    Bind(insert.stmt, 2, ToString(event.status));
+    Bind(insert.stmt, 3, event.field1);
+    Bind(insert.stmt, 4, event.field2);
+    Bind(insert.stmt, 5, event.field3);
+    Bind(insert.stmt, 6, event.version);
+    sqlite3_bind_int(insert.stmt, 7, event.shared ? 1 : 0);
+    ok = sqlite3_step(insert.stmt) == SQLITE_DONE;
+  }
+  if (ok && !event.shared) {
+    // The local record keeps its newest events only; shared ones wait for the collector.
+    Statement trim;
+    ok = sqlite3_prepare_v2(db_, "DELETE FROM events WHERE shared = 0 AND seq <= ?", -1, &trim.stmt, nullptr) ==
+         SQLITE_OK;
+    if (ok) {
+      sqlite3_bind_int64(trim.stmt, 1, event.seq - kLocalKeep);
+      ok = sqlite3_step(trim.stmt) == SQLITE_DONE;
+    }
+  }
+  if (!ok) {
+    const std::string message = sqlite3_errmsg(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    Fail("cannot write: " + message);
+    return false;
+  }
+  return Exec("COMMIT");
+}
+
+int64_t AnalyticsOutbox::Append(OutboxEvent event) {
+  std::lock_guard<std::mutex> guard(lock_);
+  event.seq = ++lastSeq_;
+  if (db_ && StoreRow(event)) return event.seq;
+  memory_.push_back(event);
+  const int64_t oldestLocal = event.seq - kLocalKeep;
+  std::erase_if(memory_, [&](const OutboxEvent& e) { return !e.shared && e.seq <= oldestLocal; });
+  return event.seq;
+}
+
+std::vector<OutboxEvent> AnalyticsOutbox::Pending(size_t limit) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  std::vector<OutboxEvent> out;
+  for (const OutboxEvent& e : memory_)
+    if (e.shared && out.size() < limit) out.push_back(e);
+  if (!db_ || out.size() >= limit) return out;
+  Statement s;
+  if (sqlite3_prepare_v2(db_,
+                         "SELECT seq, status, field1, field2, field3, version FROM events WHERE shared = 1 "
+                         "ORDER BY seq LIMIT ?",
+                         -1, &s.stmt, nullptr) != SQLITE_OK)
+    return out;
+  sqlite3_bind_int64(s.stmt, 1, static_cast<int64_t>(limit - out.size()));
+  std::vector<OutboxEvent> stored;
+  while (sqlite3_step(s.stmt) == SQLITE_ROW) {
+    OutboxEvent e;
+    e.seq = sqlite3_column_int64(s.stmt, 0);
+    e.status = StatusFrom(Column(s.stmt, 1));
+    e.field1 = Column(s.stmt, 2);
+    e.field2 = Column(s.stmt, 3);
+    e.field3 = Column(s.stmt, 4);
+    e.version = Column(s.stmt, 5);
+    e.shared = true;
+    stored.push_back(std::move(e));
+  }
+  // Rows on file are older than any kept in memory after a failure.
+  stored.insert(stored.end(), out.begin(), out.end());
+  stored.resize(std::min(stored.size(), limit));
+  return stored;
+}
+
+size_t AnalyticsOutbox::PendingCount() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  size_t n = static_cast<size_t>(std::count_if(memory_.begin(), memory_.end(), [](auto& e) { return e.shared; }));
+  if (!db_) return n;
+  Statement s;
+  if (sqlite3_prepare_v2(db_, "SELECT COUNT(*) FROM events WHERE shared = 1", -1, &s.stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(s.stmt) == SQLITE_ROW)
+    n += static_cast<size_t>(sqlite3_column_int64(s.stmt, 0));
+  return n;
+}
+
+void AnalyticsOutbox::Acknowledge(const std::vector<int64_t>& seqs) {
+  std::lock_guard<std::mutex> guard(lock_);
+  std::erase_if(memory_,
+                [&](const OutboxEvent& e) { return std::find(seqs.begin(), seqs.end(), e.seq) != seqs.end(); });
+  if (!db_ || seqs.empty() || !Exec("BEGIN IMMEDIATE")) return;
+  Statement s;
+  bool ok = sqlite3_prepare_v2(db_, "DELETE FROM events WHERE seq = ?", -1, &s.stmt, nullptr) == SQLITE_OK;
+  for (size_t i = 0; ok && i < seqs.size(); ++i) {
+    sqlite3_bind_int64(s.stmt, 1, seqs[i]);
+    ok = sqlite3_step(s.stmt) == SQLITE_DONE;
+    sqlite3_reset(s.stmt);
+  }
+  if (!ok) {
+    const std::string message = sqlite3_errmsg(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    Fail("cannot write: " + message);
+    return;
+  }
+  Exec("COMMIT");
+}
+
+}  // namespace engine
