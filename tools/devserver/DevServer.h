@@ -1,0 +1,79 @@
+#pragma once
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/devserver/Certificates.h"
+
+namespace httplib {
+class SSLServer;
+}
+
+namespace devserver {
+
+// How the cross-promotion endpoint misbehaves, for the fault tests.
+enum class Fault { None, Hang, Reset, Status500, Huge, InvalidJson, WrongTypes, EmptyList, InvalidUtf8 };
+bool ParseFault(const std::string& name, Fault& out);
+
+// The game's services on loopback over HTTPS, for development and tests: the
+// cross-promotion list, its videos, ad decisions and creatives, and an analytics
+// collector that keeps what it received.
+class DevServer {
+public:
+  static constexpr const char* kListPath = "/crosspromotion/serve_ads_video.php";
+
+  struct Options {
+    std::string dir;       // certificates and the collector's file go here
+    std::string mediaDir;  // the clips and pictures served under /media/
+    int port = 0;          // 0: any free port
+    bool expiredCert = false;
+    Fault fault = Fault::None;
+  };
+
+  explicit DevServer(Options options);
+  ~DevServer();
+  DevServer(const DevServer&) = delete;
+  DevServer& operator=(const DevServer&) = delete;
+
+  // Makes the certificates, binds 127.0.0.1 and serves on a thread of its own.
+  bool Start(std::string& error);
+  void Stop();
+
+  int port() const { return port_; }
+  std::string address() const { return "https://127.0.0.1:" + std::to_string(port_); }
+  const CertificatePaths& certificates() const { return certs_; }
+
+  void SetFault(Fault fault) { fault_ = fault; }
+  // Replaces the list served at kListPath (a JSON array); empty restores the built-in one.
+  void SetList(std::string body);
+
+  // What has arrived so far, for tests: the list's query strings, the analytics events
+  // (one JSON object each) and the ad formats asked for.
+  std::vector<std::string> listQueries() const;
+  std::vector<std::string> analyticsEvents() const;
+  std::vector<std::string> adRequests() const;
+
+private:
+  void Route();
+  std::string ListBody() const;
+  void Remember(std::vector<std::string>& into, std::string value);
+
+  Options options_;
+  CertificatePaths certs_;
+  std::unique_ptr<httplib::SSLServer> server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::atomic<Fault> fault_{Fault::None};
+  std::atomic<bool> stopping_{false};
+
+  mutable std::mutex mutex_;
+  std::string list_;
+  std::vector<std::string> listQueries_;
+  std::vector<std::string> analytics_;
+  std::vector<std::string> adRequests_;
+};
+
+}  // namespace devserver
