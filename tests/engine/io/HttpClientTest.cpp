@@ -96,7 +96,9 @@ TEST_F(Http, FailuresEndWithAnErrorText) {
 
 TEST_F(Http, RefusedUnknownCaAndExpiredCertificatesFail) {
   LocalServer other;  // a second CA the client was not told about
-  LocalServer expired({.expiredCert = true});
+  devserver::DevServer::Options expiredCert;
+  expiredCert.expiredCert = true;
+  LocalServer expired(expiredCert);
   struct Case {
     const char* name;
     std::string url;
