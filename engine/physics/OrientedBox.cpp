@@ -34,7 +34,7 @@ struct Window {
 
 // Everything is expressed in a's frame: R turns b's axes into it, t is b's centre in it.
 template <bool kSwept>
-bool Test(const OrientedBox& a, const OrientedBox& b, const glm::vec3& motion) {
+bool Test(const OrientedBox& a, const OrientedBox& b, const glm::vec3& motion, float* entry) {
   float r[3][3];
   float absR[3][3];
   for (int i = 0; i < 3; ++i) {
@@ -84,6 +84,7 @@ bool Test(const OrientedBox& a, const OrientedBox& b, const glm::vec3& motion) {
       if (!keep(distance, travel, ra + rb)) return false;
     }
   }
+  if (entry) *entry = window.lo;
   return true;
 }
 
@@ -96,11 +97,11 @@ void OrientedBox::Bounds(glm::vec3& min, glm::vec3& max) const {
   max = center + reach;
 }
 
-bool Overlap(const OrientedBox& a, const OrientedBox& b) { return Test<false>(a, b, glm::vec3(0.0f)); }
+bool Overlap(const OrientedBox& a, const OrientedBox& b) { return Test<false>(a, b, glm::vec3(0.0f), nullptr); }
 
-bool SweptOverlap(const OrientedBox& a, const OrientedBox& b, const glm::vec3& motion) {
-  if (motion == glm::vec3(0.0f)) return Test<false>(a, b, motion);
-  return Test<true>(a, b, motion);
+bool SweptOverlap(const OrientedBox& a, const OrientedBox& b, const glm::vec3& motion, float* entry) {
+  if (motion == glm::vec3(0.0f)) return Test<false>(a, b, motion, entry);
+  return Test<true>(a, b, motion, entry);
 }
 
 }  // namespace engine

@@ -20,7 +20,8 @@ bool Overlap(const OrientedBox& a, const OrientedBox& b);
 
 // Whether the boxes meet at any moment while `b` moves in a straight line by `motion`
 // (relative to `a`) to reach its place; both keep their orientation. Without motion this is
-// Overlap.
-bool SweptOverlap(const OrientedBox& a, const OrientedBox& b, const glm::vec3& motion);
+// Overlap. When they meet, `entry` (if given) is the part of the motion done when they first
+// touch: 0 if they already overlapped at its start, 1 if only at its end.
+bool SweptOverlap(const OrientedBox& a, const OrientedBox& b, const glm::vec3& motion, float* entry = nullptr);
 
 }  // namespace engine

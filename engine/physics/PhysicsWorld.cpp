@@ -192,12 +192,17 @@ void PhysicsWorld::SyncBody(uint32_t index) {
   slot.invalidReported = false;
 
   glm::vec3 motion(0.0f);
-  if (slot.inBroadphase && maxSweepDistance > 0.0f) {
+  bool placed = !slot.inBroadphase;
+  if (!placed && maxSweepDistance > 0.0f) {
     motion = box.center - slot.box.center;
-    if (glm::dot(motion, motion) > maxSweepDistance * maxSweepDistance) motion = glm::vec3(0.0f);  // a placement
+    if (glm::dot(motion, motion) > maxSweepDistance * maxSweepDistance) {
+      motion = glm::vec3(0.0f);
+      placed = true;
+    }
   }
   slot.box = box;
   slot.motion = motion;
+  slot.placed = placed;
   glm::vec3 min, max;
   box.Bounds(min, max);
   slot.boundsMin = glm::min(min, min - motion);
@@ -264,14 +269,23 @@ void PhysicsWorld::FindContactsAsBoxes() {
     const Slot& b = slots_[ib];
     // The broadphase keeps pairs of roomy bounds, some of them stale: test the real ones first.
     if (!Touch(a.boundsMin, a.boundsMax, b.boundsMin, b.boundsMax) || a.object == b.object) continue;
+    // A placed body was never on the way to its new spot: only where it stands counts.
+    const glm::vec3 motion = a.placed || b.placed ? glm::vec3(0.0f) : b.motion - a.motion;
+    float entry = 0.0f;
     bool touching = Overlap(a.box, b.box);
-    if (!touching) {
-      // A pass-through between two steps counts as a contact that begins, unless the pair
-      // was already touching (then it has just ended).
-      const glm::vec3 motion = b.motion - a.motion;
-      touching = motion != glm::vec3(0.0f) && SweptOverlap(a.box, b.box, motion) && !WasTouching(a, b);
+    if (motion != glm::vec3(0.0f) && !WasTouching(a, b)) {
+      // A new contact along a path: when it began orders it among the step's others. A
+      // pass-through between two steps counts as a contact that begins (unless the pair
+      // was already touching: then it has just ended).
+      float swept = 1.0f;
+      if (SweptOverlap(a.box, b.box, motion, &swept)) {
+        touching = true;
+        entry = swept;
+      } else if (touching) {
+        entry = 1.0f;  // rounding lost the path's window; it touches at the end
+      }
     }
-    if (touching) AddTouching(ia, ib);
+    if (touching) AddTouching(ia, ib, entry);
   }
 }
 
@@ -288,15 +302,15 @@ void PhysicsWorld::FindContactsWithBullet() {
     const auto ia = static_cast<uint32_t>(manifold->getBody0()->getUserIndex());
     const auto ib = static_cast<uint32_t>(manifold->getBody1()->getUserIndex());
     if (slots_[ia].object == slots_[ib].object) continue;
-    AddTouching(ia, ib);
+    AddTouching(ia, ib, 0.0f);
   }
 }
 
-void PhysicsWorld::AddTouching(uint32_t slotA, uint32_t slotB) {
+void PhysicsWorld::AddTouching(uint32_t slotA, uint32_t slotB, float entry) {
   if (slots_[slotA].serial > slots_[slotB].serial) std::swap(slotA, slotB);
   const Slot& a = slots_[slotA];
   const Slot& b = slots_[slotB];
-  current_.push_back({Order(a.serial, b.serial), slotA, slotB, a.generation, b.generation, false});
+  current_.push_back({Order(a.serial, b.serial), slotA, slotB, a.generation, b.generation, entry, false});
 }
 
 bool PhysicsWorld::WasTouching(const Slot& a, const Slot& b) const {
@@ -317,9 +331,10 @@ void PhysicsWorld::CollectChanges() {
   events_.clear();
   size_t i = 0;
   size_t j = 0;
+  enters_.clear();
   auto enter = [&](size_t index) {
     const Pair& p = current_[index];
-    events_.push_back({p.slotA, p.slotB, p.generationA, p.generationB, static_cast<uint32_t>(index), true});
+    enters_.push_back({p.slotA, p.slotB, p.generationA, p.generationB, static_cast<uint32_t>(index), true});
   };
   while (i < touching_.size() || j < current_.size()) {
     if (j == current_.size() || (i < touching_.size() && touching_[i].order < current_[j].order)) {
@@ -336,6 +351,13 @@ void PhysicsWorld::CollectChanges() {
       ++j;
     }
   }
+  // Exits keep the pairs' order; enters go by when they happened, then by that order.
+  std::sort(enters_.begin(), enters_.end(), [this](const Event& x, const Event& y) {
+    const Pair& p = current_[x.pair];
+    const Pair& q = current_[y.pair];
+    return p.entry != q.entry ? p.entry < q.entry : p.order < q.order;
+  });
+  events_.insert(events_.end(), enters_.begin(), enters_.end());
 }
 
 void PhysicsWorld::Deliver() {
@@ -345,19 +367,16 @@ void PhysicsWorld::Deliver() {
     ~Guard() { flag = false; }
   } guard(delivering_);
 
-  for (const bool enterPass : {false, true}) {
-    for (size_t k = 0; k < events_.size(); ++k) {
-      const Event e = events_[k];
-      if (e.enter != enterPass) continue;
-      if (!Current(e.slotA, e.generationA) || !Current(e.slotB, e.generationB)) {
-        if (e.enter) current_[e.pair].dropped = true;  // so it can enter at a later step
-        continue;
-      }
-      const Ref<SceneObject> a = slots_[e.slotA].object->ref();
-      const Ref<SceneObject> b = slots_[e.slotB].object->ref();
-      Notify(a, b, e.enter);
-      Notify(b, a, e.enter);
+  for (size_t k = 0; k < events_.size(); ++k) {  // exits, then enters: already in delivery order
+    const Event e = events_[k];
+    if (!Current(e.slotA, e.generationA) || !Current(e.slotB, e.generationB)) {
+      if (e.enter) current_[e.pair].dropped = true;  // so it can enter at a later step
+      continue;
     }
+    const Ref<SceneObject> a = slots_[e.slotA].object->ref();
+    const Ref<SceneObject> b = slots_[e.slotB].object->ref();
+    Notify(a, b, e.enter);
+    Notify(b, a, e.enter);
   }
   current_.erase(std::remove_if(current_.begin(), current_.end(), [](const Pair& p) { return p.dropped; }),
                  current_.end());

@@ -21,9 +21,13 @@ class BoxBody;
 //   2. takes the broadphase's candidate pairs and tests them as oriented boxes (along the
 //      path a body moved since the last step, for a pair that was not touching yet),
 //   3. compares the touching pairs with the previous step's and collects the changes,
-//   4. delivers them: exits first, then enters, each in the order the pairs' bodies first
-//      went live (lower one first), and for each pair to the components of the lower
+//   4. delivers them: exits first, in the order the pairs' bodies first went live (lower
+//      one first), then enters in the order they happened along the step's paths (time of
+//      impact), that same order breaking ties; for each pair to the components of the lower
 //      body's object, then of the other's.
+// A body placed this step (new in the world, switched back on, or moved further than the
+// sweep reaches) has no path: its contacts come from where it stands now, at the start of
+// the step.
 // Delivery goes only to components that are live and enabled at that moment, and a pair is
 // skipped when one of its bodies has been disabled, deactivated or destroyed by an earlier
 // callback of the same step: such a body has left its contacts without an exit. A callback
@@ -68,6 +72,7 @@ private:
     int collisionFlags = 0;
     OrientedBox box;            // as of this step
     glm::vec3 motion{0.0f};     // centre travel since the last step; 0 after a placement
+    bool placed = false;        // new, back or jumped this step: never swept
     glm::vec3 boundsMin{0.0f};  // this step's bounds, widened along the motion
     glm::vec3 boundsMax{0.0f};
     glm::vec3 fatMin{0.0f};  // what the broadphase holds: the bounds with room to move
@@ -77,6 +82,7 @@ private:
     uint64_t order;  // serials of both bodies, lower first
     uint32_t slotA, slotB;
     uint32_t generationA, generationB;
+    float entry;   // when in the step the pair first touched (0: start, 1: end)
     bool dropped;  // its enter could not be delivered: not counted as touching
   };
   struct Event {
@@ -97,7 +103,7 @@ private:
   void RemoveFromBroadphase(Slot& slot);
   void FindContactsAsBoxes();
   void FindContactsWithBullet();
-  void AddTouching(uint32_t slotA, uint32_t slotB);
+  void AddTouching(uint32_t slotA, uint32_t slotB, float entry);
   bool WasTouching(const Slot& a, const Slot& b) const;
   void CollectChanges();
   void Deliver();
@@ -118,7 +124,8 @@ private:
 
   std::vector<Pair> touching_;  // after the last step, sorted by order
   std::vector<Pair> current_;   // being found this step
-  std::vector<Event> events_;
+  std::vector<Event> events_;   // in delivery order
+  std::vector<Event> enters_;   // this step's, before they join events_
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "game/actors/Bullet.h"
 #include "game/actors/Desolve.h"
 #include "game/actors/Managers.h"
 #include "game/core/GameManager.h"
@@ -161,6 +162,9 @@ void Player::Update() {
 
 void Player::OnContactEnter(engine::SceneObject& other) {
   if (!other.CompareTag("Bullet") && !other.CompareTag("Rocket")) return;
+  // One long step can carry a bullet through the shield into the body: the shield's contact
+  // comes first and sends it back, and a bullet on its way back harms no one.
+  if (const auto* bullet = other.GetComponent<Bullet>(); bullet && !bullet->goDestroy) return;
   // One hit ends the character until a reset or revive: several bullets in one step
   // would otherwise open the revive offer and end the game at once, or end it twice.
   if (isDeath) return;

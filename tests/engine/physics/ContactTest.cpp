@@ -267,6 +267,91 @@ TEST_F(Contacts, SeveralChangesInOneStepComeExitsFirstInTheOrderTheBodiesWentLiv
   EXPECT_THAT(Take(), ElementsAre("zone-a", "a-zone", "zone+c", "c+zone", "zone+d", "d+zone"));
 }
 
+// The pairs that began, in the order they were delivered, each named by its two objects in
+// name order.
+std::vector<std::string> EnteredPairs(const std::vector<std::string>& journal) {
+  std::vector<std::string> pairs;
+  for (const std::string& line : journal) {
+    const size_t plus = line.find('+');
+    if (plus == std::string::npos) continue;
+    std::string a = line.substr(0, plus), b = line.substr(plus + 1);
+    if (b < a) std::swap(a, b);
+    const std::string pair = a + "/" + b;
+    if (std::find(pairs.begin(), pairs.end(), pair) == pairs.end()) pairs.push_back(pair);
+  }
+  return pairs;
+}
+
+// One long step carries a bullet through a zone and the shield into the body behind. The
+// contacts arrive in the order the bullet met them, whichever body was made first; the
+// order of making only settles contacts that begin at the same moment.
+TEST_F(Contacts, NewContactsComeInTheOrderTheyHappenWhateverTheOrderOfMaking) {
+  struct Made {
+    const char* name;
+    glm::vec3 position;
+    glm::vec3 size;
+  };
+  const Made bodies[] = {
+      {"body", {0, 1, 0}, {0.8f, 2, 0.8f}},   {"shield", {0, 1.2f, 1.3f}, {3, 2.4f, 0.4f}},
+      {"zone", {0, 1, 2.5f}, {30, 10, 0.5f}}, {"near", {0, 1, 5}, glm::vec3(1)},  // where the bullet starts
+      {"far", {0, 1, 30}, glm::vec3(1)},  // placed where the bullet stands at the end
+  };
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "made in reverse" : "made in order");
+    const float lane = reversed ? 100.0f : 0.0f;
+    std::vector<SceneObject*> made;
+    for (size_t k = 0; k < std::size(bodies); ++k) {
+      const Made& m = bodies[reversed ? std::size(bodies) - 1 - k : k];
+      made.push_back(Body(m.name, m.position + glm::vec3(lane, 0, 0), m.size));
+    }
+    SceneObject* bullet = Body("bullet", {lane, 1.2f, 5}, glm::vec3(0.6f));
+    SceneObject* far = *std::find_if(made.begin(), made.end(), [](SceneObject* o) { return o->name == "far"; });
+    Step();
+    EXPECT_THAT(EnteredPairs(Take()), ElementsAre("bullet/near"));
+
+    bullet->transform.localPosition.z = 0.2f;
+    far->transform.localPosition = {lane, 1, 0.2f};  // a jump: it is simply there, from the start
+    Step();
+    EXPECT_THAT(EnteredPairs(Take()),
+                ElementsAre("body/far", "bullet/far", "bullet/zone", "bullet/shield", "body/bullet"));
+    for (SceneObject* o : made) o->SetActive(false);
+    bullet->SetActive(false);
+  }
+}
+
+// A body that jumps (a pooled object handed out, a tile moved far ahead) was never on the
+// way there: another body's path across its new spot is no contact.
+TEST_F(Contacts, ABodyPlacedThisStepMeetsOnlyWhatIsWhereItLands) {
+  struct Way {
+    const char* name;
+    std::function<void(SceneObject&)> place;  // puts the box at z = 420 this step
+  };
+  const Way ways[] = {
+      {"wraps far ahead", [](SceneObject& box) { box.transform.localPosition.z += 420; }},
+      {"handed out by a pool",
+       [](SceneObject& box) {
+         box.SetActive(false);
+         box.transform.localPosition.z += 420;
+         box.SetActive(true);
+       }},
+      {"made there", [this](SceneObject& box) { Body("made", box.transform.localPosition + glm::vec3(0, 0, 420)); }},
+  };
+  for (size_t i = 0; i < std::size(ways); ++i) {
+    SCOPED_TRACE(ways[i].name);
+    const float lane = 100.0f * static_cast<float>(i);
+    SceneObject* box = Body("box", {lane, 0, 0});
+    SceneObject* mover = Body("mover", {lane, 0, 416});
+    Step();
+    ways[i].place(*box);
+    mover->transform.localPosition.z += 6;  // swept from 416 to 422, across 420
+    Step(2);
+    EXPECT_THAT(Take(), IsEmpty());
+    box->SetActive(false);
+    mover->SetActive(false);
+    if (SceneObject* made = scene.Find("made")) made->SetActive(false);
+  }
+}
+
 TEST_F(Contacts, BodiesMadeOrMovedByACallbackCountFromTheNextStep) {
   SceneObject* zone = Body("zone", {0, 0, 0}, glm::vec3(3));
   Body("p", {0, 0, 0});

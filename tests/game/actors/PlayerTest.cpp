@@ -48,6 +48,26 @@ TEST_F(Actors, SeveralBulletsInOneStepEndTheGameOnce) {
   }
 }
 
+// A slow frame (a hitch, or under 24 frames a second) carries a bullet from in front of the
+// raised shield into the body within one physics step. The shield met it first, so it is
+// sent back and the character lives (the body's contact came second, from a bullet already
+// deflected).
+TEST_F(Actors, ABulletCarriedThroughTheRaisedShieldInOneStepIsDeflected) {
+  Play();
+  game->script.PointerDown(game->frame() + 1, {270, 260});  // the finger down in the play area raises it
+  Frame();
+  ASSERT_TRUE(ply->shield->activeInHierarchy());
+  game::Enemy* robot = Robot(2, {4, 0, 40});
+  const glm::vec3 shield = BodyCentre(*ply->shield);
+  Bullet* b = Shot(1, shield + glm::vec3(0, 0, 0.9f), robot);  // its near face 0.4 short of the shield
+  game->loop.Frame(0.075f);  // moves it about 2 units towards the chest, which the next step sees
+  Frame();
+  EXPECT_FALSE(ply->isDeath);
+  EXPECT_TRUE(gm->isGameStarted);
+  EXPECT_FALSE(b->goDestroy) << "sent back by the shield";
+  EXPECT_EQ(gm->combo, 1);
+}
+
 // The death clip shows the sparks and dissolves the body; a revive brings it back running.
 TEST_F(Actors, DeathDissolvesTheBodyAndAReviveBringsItBackRunning) {
   game->handles.adsManager->rewardedLoaded = true;
