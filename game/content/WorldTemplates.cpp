@@ -127,7 +127,9 @@ struct Rhythm {
 
 constexpr float DEATH_LENGTH = 0.8f;  // seconds: the dissolve (0.6 s) ends before the robot is put away
 
-struct RobotSpec {
+// What one robot template is built from: its weapon, kind and health, its looks and its
+// firing rhythm.
+struct RobotDesign {
   EnemyWeapon weapon;
   Enums::ENEMY kind;
   EnemyHealth health;
@@ -140,12 +142,12 @@ struct RobotSpec {
 };
 
 // The shapes stand on y = 0 and face +z, which the robot turns towards the player.
-void BuildRobotShape(SceneObject& body, const RobotSpec& spec) {
-  const float s = spec.size;
-  const Material shell = Glow(spec.accent, 0.3f);
+void BuildRobotShape(SceneObject& body, const RobotDesign& design) {
+  const float s = design.size;
+  const Material shell = Glow(design.accent, 0.3f);
   const Material metal = Matte(METAL);
-  const Material eye = Glow(spec.light, 1.6f);
-  switch (spec.shape) {
+  const Material eye = Glow(design.light, 1.6f);
+  switch (design.shape) {
     case Shape::Walker:
       Part(body, "Torso", PrimitiveType::Box, glm::vec3(0, 1.1f, 0) * s, glm::vec3(0.9f, 1.0f, 0.6f) * s, shell);
       Part(body, "Head", PrimitiveType::Box, glm::vec3(0, 1.85f, 0) * s, glm::vec3(0.6f, 0.45f, 0.5f) * s, metal);
@@ -169,7 +171,7 @@ void BuildRobotShape(SceneObject& body, const RobotSpec& spec) {
       break;
   }
   // The weapon on the right arm, along +z; rocket robots carry a launcher on the shoulder.
-  if (spec.weapon == EnemyWeapon::ROCKET) {
+  if (design.weapon == EnemyWeapon::ROCKET) {
     SceneObject* pod = Part(body, "Launcher", PrimitiveType::Cylinder, glm::vec3(0.75f, 1.9f, 0) * s,
                             glm::vec3(0.35f, 0.9f, 0.35f) * s, Glow(ORANGE, 0.5f));
     pod->transform.localRotation = Pitch90();
@@ -208,34 +210,34 @@ AnimatorDefinition RobotClips(const char* walk, const Rhythm& rhythm, SceneObjec
   return clips;
 }
 
-void BuildRobot(SceneObject& root, const RobotSpec& spec) {
-  const float s = spec.size;
+void BuildRobot(SceneObject& root, const RobotDesign& design) {
+  const float s = design.size;
   root.tag = "Enemy";
   Body(root, glm::vec3(0, 1.1f, 0) * s, glm::vec3(1.4f, 2.2f, 1.2f) * s);
   SceneObject* body = root.AddChild("Body");
-  BuildRobotShape(*body, spec);
+  BuildRobotShape(*body, design);
 
   auto* enemy = root.AddComponent<Enemy>();
-  enemy->enemyType = spec.kind;
-  enemy->bulletType = spec.weapon;
-  enemy->preHealth = spec.health;
+  enemy->enemyType = design.kind;
+  enemy->bulletType = design.weapon;
+  enemy->preHealth = design.health;
   enemy->body = body;
   enemy->target = Point(root, "Target", glm::vec3(0, 1.2f, 0) * s);
   enemy->muzzle = Point(root, "Muzzle", glm::vec3(0.6f, 1.1f, 0.75f) * s);
-  enemy->deadParticle = Sparks(root, "DeadParticle", glm::vec3(0, 1.0f, 0) * s, spec.light, 24);
+  enemy->deadParticle = Sparks(root, "DeadParticle", glm::vec3(0, 1.0f, 0) * s, design.light, 24);
 
   // The death effect is the dissolve: sparks, then the body goes.
   auto* desolve = root.AddComponent<Desolve>();
   desolve->particleDead = enemy->deadParticle;
   desolve->meshCharacter = body;
 
-  if (spec.flies) {
+  if (design.flies) {
     auto* fly = root.AddComponent<FlyingRobot>();
     fly->e = enemy;
     fly->d = desolve;
     const RobotCalls calls{[fly] { fly->CanShoot(); }, [fly] { fly->Shoot(); }, [fly] { fly->CancelShoot(); },
                            [fly] { fly->Deactive(); }, [fly] { fly->CallParticleDead(); }};
-    fly->anim = root.AddComponent<engine::Animator>(RobotClips("Idle", spec.rhythm, body, calls));
+    fly->anim = root.AddComponent<engine::Animator>(RobotClips("Idle", design.rhythm, body, calls));
     enemy->anim = fly->anim;
     // Starts the bob once, the first time the robot is in play; the tweens then hand over
     // to each other for good, waiting while the robot is in its pool.
@@ -248,12 +250,12 @@ void BuildRobot(SceneObject& root, const RobotSpec& spec) {
     stay->d = desolve;
     const RobotCalls calls{[stay] { stay->CanShoot(); }, [stay] { stay->Shoot(); }, [stay] { stay->CancelShoot(); },
                            [stay] { stay->Deactive(); }, [stay] { stay->CallDeadParticle(); }};
-    enemy->anim = root.AddComponent<engine::Animator>(RobotClips("Walk", spec.rhythm, body, calls));
+    enemy->anim = root.AddComponent<engine::Animator>(RobotClips("Walk", design.rhythm, body, calls));
   }
 }
 
-void RegisterRobot(engine::Resources& resources, std::string path, RobotSpec spec) {
-  resources.Register(std::move(path), [spec](SceneObject& root) { BuildRobot(root, spec); });
+void RegisterRobot(engine::Resources& resources, std::string path, RobotDesign design) {
+  resources.Register(std::move(path), [design](SceneObject& root) { BuildRobot(root, design); });
 }
 
 // --- Bullets ------------------------------------------------------------------------
@@ -474,7 +476,7 @@ void RegisterWorldTemplates(engine::Resources& resources) {
   using H = EnemyHealth;
   using W = EnemyWeapon;
   // Rhythms: {canShoot, shootLength, {shot times}}; see Rhythm.
-  const RobotSpec robots[] = {
+  const RobotDesign designs[] = {
       {W::RED, K::LIGHT, H::ONE, Shape::Walker, RED, RED, {1.2f, 0.7f, {0.35f, -1, -1}}},
       {W::YELLOW, K::HEAVY, H::TWO, Shape::Brute, YELLOW, YELLOW, {1.0f, 0.6f, {0.3f, -1, -1}}},
       {W::GREEN, K::MINION, H::ONE, Shape::Cone, GREEN, GREEN, {0.8f, 0.5f, {0.25f, -1, -1}}, true},
@@ -483,8 +485,8 @@ void RegisterWorldTemplates(engine::Resources& resources) {
       {W::ROCKET, K::HEAVY, H::TWO, Shape::Brute, ORANGE, ORANGE, {1.6f, 1.0f, {0.5f, -1, -1}}},
       {W::BOMB, K::MINION, H::ONE, Shape::Cone, BOMB_DARK, RED, {1.4f, 0.8f, {0.4f, -1, -1}}, true},
   };
-  for (const RobotSpec& spec : robots)
-    RegisterRobot(resources, "Prefabs/Enemy/Enemy" + std::to_string(static_cast<int>(spec.weapon)), spec);
+  for (const RobotDesign& design : designs)
+    RegisterRobot(resources, "Prefabs/Enemy/Enemy" + std::to_string(static_cast<int>(design.weapon)), design);
   RegisterRobot(
       resources, "Prefabs/Enemy/Boss",
       {W::RED, K::BOSS, H::FOUR, Shape::Brute, BOSS_PINK, BOSS_PINK, {1.3f, 0.9f, {0.3f, 0.6f, -1}}, false, 2.4f});
