@@ -114,9 +114,12 @@ void Enemy::Update() {
   t.SetPosition(p);
 }
 
+// Put away mid-dissolve (a fallen boss, a revive, the end of a game), the death effect
+// would otherwise stay on and burst at the robot's next appearance.
 void Enemy::OnDisable() {
   SetFlag(anim, "Death", false);
   SetFlag(anim, "Shoot", false);
+  if (deadParticle) deadParticle->SetActive(false);
 }
 
 // Runs after the pool has placed and activated the robot, so the health set here is

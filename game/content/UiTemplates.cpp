@@ -13,6 +13,7 @@
 #include "game/ui/AdsReward.h"
 #include "game/ui/ComboPop.h"
 #include "game/ui/FlashFade.h"
+#include "game/ui/StickGate.h"
 #include "game/ui/UIDeflect.h"
 #include "game/ui/UIGameplay.h"
 #include "game/ui/UILeaveConfirmation.h"
@@ -104,6 +105,7 @@ void VirtualJoystick(SceneObject& root) {
   rect.anchorMax = {1, 0.82f};
   rect.sizeDelta = {0, 0};
   engine::Joystick::Build(root, 340.0f, 150.0f);
+  root.AddComponent<StickGate>();
   auto* background = root.Child(0)->GetComponent<engine::Image>();
   background->sprite = RING;
   background->color = {40, 220, 255, 150};

@@ -6,6 +6,7 @@
 #include "game/actors/Player.h"
 #include "game/core/Progression.h"
 #include "game/core/StageManager.h"
+#include "game/effects/SoundManager.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/UIGameplay.h"
 #include "game/ui/UIManager.h"
@@ -54,7 +55,8 @@ void GameManager::FinishSequence(float wait, bool win) {
   }
   bossTime = false;
   isGameStarted = false;
-  if (resourceMaster) resourceMaster->DespawnBullet();
+  // The boss's shots too: a fallen boss's shots would otherwise carry into the next stage.
+  if (resourceMaster) resourceMaster->DespawnShots();
   if (uiMaster) uiMaster->ResetSlider();
   StartTask(Wait(wait, win));
   isGameEnded = true;
@@ -128,11 +130,10 @@ void GameManager::EndGame() {
   isGameEnded = false;
   if (uiMaster) uiMaster->isReward = true;
   if (resourceMaster) {
-    resourceMaster->DespawnBullet();
+    resourceMaster->DespawnShots();
     resourceMaster->DeactivateSpawner();
     resourceMaster->DespawnEnemy();
     resourceMaster->DespawnBoss();
-    resourceMaster->DespawnBossBullet();
     if (resourceMaster->ply) resourceMaster->ply->CallMeshPlayer();
   }
 }
@@ -140,7 +141,7 @@ void GameManager::EndGame() {
 void GameManager::DespawnAll() {
   if (!resourceMaster) return;
   resourceMaster->ResetPlayer();
-  resourceMaster->DespawnBullet();
+  resourceMaster->DespawnShots();
   resourceMaster->DeactivateSpawner();
   resourceMaster->DespawnEnemy();
   resourceMaster->DespawnBoss();
@@ -215,12 +216,16 @@ void GameManager::ActionRewardAds() {
   adsManager->ShowRewardedVideo([this] { Revive(); }, [this] { CancelAds(); });
 }
 
-void GameManager::CancelAds() {
-  if (uiMaster) {
-    if (uiMaster->pauseScreen) uiMaster->pauseScreen->SetActive(false);
-  }
+void GameManager::LiftPause() {
+  if (uiMaster && uiMaster->pauseScreen) uiMaster->pauseScreen->SetActive(false);
   scene().time.timeScale = 1;
   isGamePaused = false;
+  // The pause held the music; a muted source resumes silently, so the sound switch holds.
+  if (SoundManager* sound = SoundManager::Instance()) sound->UnpauseGameSound();
+}
+
+void GameManager::CancelAds() {
+  LiftPause();
   if (uiMaster && uiMaster->rewardAds) uiMaster->rewardAds->SetActive(false);
   FinishGameNew(false);
 }
@@ -229,17 +234,16 @@ void GameManager::Revive() {
   StopAllTasks();
   Player* player = resourceMaster ? resourceMaster->ply : nullptr;
   if (player) player->StopCallDead();
-  if (uiMaster && uiMaster->pauseScreen) uiMaster->pauseScreen->SetActive(false);
-  scene().time.timeScale = 1;
-  isGamePaused = false;
+  LiftPause();
   if (uiMaster && uiMaster->UIG) uiMaster->UIG->ResetStageDistanceText();
   isGameStarted = true;
   isGameEnded = false;
   timer = START_TIMER;
   combo = 0;
   comboBarrier = 0;
+  // Every shot, the boss's included: one trailing the shot that hit would kill again.
   if (resourceMaster) {
-    resourceMaster->DespawnBullet();
+    resourceMaster->DespawnShots();
     resourceMaster->DespawnEnemy();
   }
   if (uiMaster) uiMaster->CallVirtualJoystick();

@@ -69,6 +69,9 @@ public:
   void CancelAds();
   void Revive();
   void ForRevive();
+  // Ends a pause wherever one is lifted: the pause dialog goes, time runs, the music
+  // resumes.
+  void LiftPause();
 
   // `stageCheck` div `distanceTemp`: scales the points of each hit and the coins.
   int StageMultiplier() const { return distanceTemp > 0 ? stageCheck / distanceTemp : 1; }

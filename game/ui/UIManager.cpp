@@ -173,7 +173,10 @@ void UIManager::BackKey() {
 void UIManager::Battery() {
   GameManager* gm = GameManager::Instance();
   if (!gm || !gm->isGameStarted || gm->isGamePaused || !upgradeManager) return;
+  // Both read from the upgrades every frame, so a level bought in the upgrade screen
+  // applies to the next charge.
   const float capacity = upgradeManager->shieldCapacity;
+  INCREMENT_BATTERY = upgradeManager->shieldRecover;
   if (chargeShield >= capacity) chargeShield = capacity;
   const float dt = scene().time.deltaTime;
   chargeShield += isCharge ? dt * INCREMENT_BATTERY : -dt * DECREMENT_BATTERY;
@@ -223,11 +226,7 @@ void UIManager::EndGameScreen() {
 // resume brings the HUD back, so the result screen takes the pause away.
 void UIManager::ClearStalePause() {
   GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->isGamePaused) return;
-  BugPause();
-  scene().time.timeScale = 1;
-  gm->isGamePaused = false;
-  if (SoundManager* sound = SoundManager::Instance()) sound->UnpauseGameSound();
+  if (gm && gm->isGamePaused) gm->LiftPause();
 }
 
 void UIManager::CallDeflect() { SetActive(deflectScreen, true); }

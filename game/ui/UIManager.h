@@ -51,7 +51,7 @@ public:
   bool isCharge = true;         // shield down, battery charging
   bool isTutorial = false;      // the tutorial has been shown in this run of the app
   bool isReward = true;         // a revive may still be offered
-  float INCREMENT_BATTERY = 2;  // charge per second with the shield down; from the upgrades at boot
+  float INCREMENT_BATTERY = 2;  // charge per second with the shield down; from the upgrades each frame
 
   void Start() override;
   void Update() override;

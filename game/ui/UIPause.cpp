@@ -17,29 +17,19 @@ void UIPause::StartInit() {
 }
 
 void UIPause::ResumeClick() {
-  if (SoundManager* sound = SoundManager::Instance()) {
-    sound->UnpauseGameSound();
-    sound->PlayClickSound();
-  }
-  if (UIM && UIM->pauseScreen) UIM->pauseScreen->SetActive(false);
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClickSound();
+  if (GameManager* gm = GameManager::Instance()) gm->LiftPause();
   if (UIM && UIM->inGame) UIM->inGame->SetActive(true);
-  if (GameManager* gm = GameManager::Instance()) gm->isGamePaused = false;
-  scene().time.timeScale = 1;
 }
 
 void UIPause::MainMenuClick() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->UnpauseGameSound();
+  GameManager* gm = GameManager::Instance();
+  if (gm) gm->LiftPause();
   if (UIM) {
-    if (UIM->pauseScreen) UIM->pauseScreen->SetActive(false);
     if (UIM->inGame) UIM->inGame->SetActive(false);
     if (UIM->mainMenu) UIM->mainMenu->SetActive(true);
   }
-  GameManager* gm = GameManager::Instance();
-  if (gm) {
-    gm->isGamePaused = false;
-    gm->EndGame();
-  }
-  scene().time.timeScale = 1;
+  if (gm) gm->EndGame();
   if (gm) gm->score = static_cast<float>(gm->stageCheck - gm->distanceTemp);
   if (UIM) UIM->KillJoystick();
   StageManager* stage = StageManager::Instance();

@@ -130,7 +130,7 @@ engine::Task ResourceManager::PreLoad() {
   }
   co_await engine::NextPhysicsStep();
   if (player) bossSpawn = player->Child(CHILD_BOSS_SPAWN);
-  DespawnBullet();
+  DespawnShots();
   DespawnEnemy();
 }
 
@@ -190,6 +190,11 @@ void ResourceManager::DespawnEnemy() {
 }
 
 void ResourceManager::DespawnBossBullet() { DeactivateAll(bossBulletQueue); }
+
+void ResourceManager::DespawnShots() {
+  DespawnBullet();
+  DespawnBossBullet();
+}
 
 void ResourceManager::ResetPlayer() {
   if (ply) ply->ResetPlayer();

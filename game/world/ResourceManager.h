@@ -92,6 +92,9 @@ public:
   void DespawnBullet();
   void DespawnEnemy();
   void DespawnBossBullet();
+  // Every shot in flight, the robots' and the bosses': what every "all bullets" means, so
+  // no shot outlives the game, stage or life it was fired in.
+  void DespawnShots();
   void ResetPlayer();
 
   void StartSpawner(int position, int weapon, float sec);

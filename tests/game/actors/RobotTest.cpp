@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -228,6 +229,34 @@ TEST_F(Actors, RobotsFireAtTheirClipsRhythmUntilTheGameEnds) {
   for (int n = 0; n < 6 && again != robot; ++n) again = Robot(1, {5, 0, 70});
   ASSERT_EQ(again, robot);
   EXPECT_TRUE(robot->canShoot) << "a new appearance may fire again";
+}
+
+// A robot put away before its dissolve ends comes back without its death sparks.
+TEST_F(Actors, ARobotPutAwayWhileDyingComesBackWithoutItsDeathSparks) {
+  const struct {
+    const char* name;
+    std::function<void()> putAway;
+  } paths[] = {
+      {"a fallen boss", [this] { rm->DespawnEnemy(); }},
+      {"a revive", [this] { gm->Revive(); }},
+      {"the end of a game", [this] { gm->EndGame(); }},
+  };
+  for (const auto& p : paths) {
+    SCOPED_TRACE(p.name);
+    Play();
+    Enemy* e = Robot(1, {6, 0, 30});
+    Bullet* b = Shot(1, BodyCentre(e->gameObject()), e);
+    Deflected(b);
+    Frames(2);
+    ASSERT_TRUE(e->isDeath);
+    ASSERT_TRUE(e->deadParticle->activeInHierarchy()) << "the dissolve has begun";
+    p.putAway();
+    ASSERT_FALSE(e->gameObject().activeSelf());
+    for (int n = 0; n < game::ResourceManager::ENEMY_COPIES; ++n) Robot(1, {-6, 0, 40});
+    ASSERT_TRUE(e->gameObject().activeSelf()) << "handed out again";
+    EXPECT_FALSE(e->deadParticle->activeInHierarchy());
+    gm->EndGame();
+  }
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/content/UiBuilder.h"
 #include "game/core/Progression.h"
+#include "game/effects/SoundManager.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/AdsReward.h"
 #include "game/ui/UILeaveConfirmation.h"
@@ -264,6 +267,37 @@ TEST_F(DialogTest, APauseFromTheBackgroundWhileALostGameEndsDoesNotFreezeTheResu
   result().MainMenuClick();
   RunSeconds(0.6f);
   EXPECT_TRUE(Shown(ui().mainMenu)) << "the fade back to the menu runs on scaled time";
+}
+
+// The advertisement sends the app to the background, which pauses the game and its
+// music; whichever way the advertisement closes, the music comes back with the game, and
+// stays muted when the sound is switched off.
+TEST_F(DialogTest, TheMusicResumesAfterTheReviveAdvertisement) {
+  game::SoundManager& sound = *game::SoundManager::Instance();
+  const struct {
+    const char* name;
+    bool rewarded;
+    bool soundOn;
+  } cases[] = {{"revived", true, true}, {"closed early", false, true}, {"revived, sound off", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (menu().sound->isOn() != c.soundOn) Tap(*menu().sound);
+    OfferRevive();
+    Tap(*reward().watchAds);
+    VisitTheBackground();
+    ASSERT_TRUE(gm().isGamePaused);
+    ASSERT_FALSE(sound.BGM->isPlaying()) << "the pause holds the music";
+    if (c.rewarded) gm().adsManager->HandleUserEarnedReward();
+    gm().adsManager->HandleRewardedOnAdClosed();
+    RunSeconds(0.2f);
+    EXPECT_EQ(Shown(ui().resultScreen), !c.rewarded);
+    EXPECT_TRUE(sound.BGM->isPlaying());
+    EXPECT_EQ(sound.BGM->mute, !c.soundOn);
+    ui().resultScreen->SetActive(false);
+    ui().inGame->SetActive(false);
+    gm().EndGame();
+    ui().mainMenu->SetActive(true);
+  }
 }
 
 }  // namespace

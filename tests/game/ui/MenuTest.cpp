@@ -9,6 +9,8 @@
 #include "engine/sdk/Analytics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/UpgradeManager.h"
@@ -136,6 +138,48 @@ TEST_F(MenuTest, StartingAGameFillsTheBatteryFromTheStageStartAndReportsTheStage
   EXPECT_EQ(events.back().status, engine::ProgressionStatus::Start);
   EXPECT_EQ(events.back().field1, engine::Application::version);
   EXPECT_EQ(events.back().field2, "00012");
+}
+
+// A level bought in the upgrade screen applies to the next charge, not the next launch.
+TEST_F(MenuTest, BoughtUpgradesApplyToTheBatteryAtOnce) {
+  OpenUpgrades(100);
+  Tap(*upgrades().shieldRecover);
+  Tap(*upgrades().shieldCapacity);
+  ASSERT_EQ(ui().upgradeManager->sRecoverLevel, 2);
+  ASSERT_EQ(ui().upgradeManager->sCapacityLevel, 2);
+  const float rate = ui().upgradeManager->shieldRecover;
+  ASSERT_FLOAT_EQ(rate, 0.6f);
+  ui().UIState(0);
+  StartPlay();
+  ui().chargeShield = 1;
+  ui().isCharge = true;
+  game.Frames(30);
+  EXPECT_NEAR(ui().chargeShield, 1 + rate, 1e-4) << "one second of charging at the bought rate";
+  EXPECT_NEAR(ui().battery->value(), (1 + rate) / ui().upgradeManager->shieldCapacity, 1e-3);
+}
+
+// The stick's touch area covers most of the screen; outside play a press beside a
+// button must not draw its ring over the menus. In play the same press does.
+TEST_F(MenuTest, OnlyPlayLetsPressesReachTheStick) {
+  engine::Joystick& stick = *ui().joystick;
+  const glm::vec2 beside = menu().startButton->GetComponent<engine::RectTransform>()->screenRect().center() +
+                           glm::vec2(0, 150);  // pixels: between the play button and the coins
+  auto press = [&] {
+    game.script.PointerDown(game.frame() + 1, beside);
+    game.Frame();
+    const bool held = stick.isHeld() || stick.background->gameObject().activeSelf();
+    game.script.PointerUp(game.frame() + 1, beside);
+    game.Frame();
+    return held;
+  };
+  ASSERT_TRUE(Shown(ui().virtualJoystick));
+  EXPECT_FALSE(press()) << "main menu";
+  ui().UIState(1);
+  game.Frame();
+  EXPECT_FALSE(press()) << "upgrade screen";
+  ui().UIState(0);
+  StartPlay();
+  EXPECT_TRUE(press()) << "in play";
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#include "game/ui/StickGate.h"
+
+#include "engine/ui/Image.h"
+#include "game/actors/Managers.h"
+#include "game/core/GameManager.h"
+
+namespace game {
+
+void StickGate::Awake() {
+  if (!touchArea) touchArea = GetComponent<engine::Image>();
+}
+
+void StickGate::Apply() {
+  if (!touchArea) return;
+  const GameManager* gm = Existing<GameManager>();
+  touchArea->raycastTarget = gm && gm->isGameStarted;
+}
+
+}  // namespace game
