@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Set-up and build for Bulwark.
-#   ./build.sh run [bulwark flags...]   install what is missing, build, start the game
-#   ./build.sh test                     install what is missing, build, run every test
+#   ./build.sh run [bulwark flags...]   install what is missing, build the game only, start it
+#   ./build.sh test                     install what is missing, build everything, run every test
 # Environment: BUILD_DIR (default build), BUILD_TYPE (default RelWithDebInfo),
 #              SANITIZE=1 for an AddressSanitizer + UBSan build.
 set -euo pipefail
@@ -36,12 +36,13 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
 }
 
+# build [target]: configure, then build the target (default: everything, tests included).
 build() {
   local dir="${BUILD_DIR:-build}" type="${BUILD_TYPE:-RelWithDebInfo}"
   local sanitize=OFF
   [ "${SANITIZE:-0}" = "1" ] && sanitize=ON
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DBULWARK_SANITIZE="$sanitize" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "$(nproc)" ${1:+--target "$1"}
 }
 
 verb="${1:-}"
@@ -49,7 +50,7 @@ verb="${1:-}"
 case "$verb" in
   run)
     install_missing
-    build
+    build bulwark
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && ! printf '%s\n' "$@" | grep -q -- '--headless'; then
       echo "No display found: run headless with ./build.sh run --headless --frames 900 --autoplay, or start an X server (e.g. xvfb-run ./build.sh run)." >&2
       exit 1

@@ -9,9 +9,12 @@
 #include "app/Autoplay.h"
 #include "app/RunReport.h"
 #include "app/StartPresser.h"
+#include "app/build_id.h"
+#include "engine/app/LogFile.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "game/GameScene.h"
+#include "game/content/IconArt.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/sdl/SdlRunner.h"
 
@@ -22,6 +25,19 @@ std::filesystem::path DefaultDataDir() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local/share/bulwark";
   return std::filesystem::current_path() / "bulwark-data";
+}
+
+// Logs are state, not data: $XDG_STATE_HOME/bulwark, else ~/.local/state/bulwark.
+std::filesystem::path DefaultLogDir() {
+  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "bulwark";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local/state/bulwark";
+  return std::filesystem::current_path() / "bulwark-data";
+}
+
+std::string VersionText() {
+  const std::string id = BULWARK_BUILD_ID;
+  return std::string("bulwark ") + engine::Application::version + (id.empty() ? "" : " (build " + id + ")");
 }
 
 struct Options {
@@ -58,6 +74,8 @@ int RunWindowed(engine::Scene& scene, const Options& opt, Autoplay* bot, StartPr
   platform::SdlRunner::Options window;
   ParseWindowSize(opt.window, window.window.width, window.window.height);
   window.window.fullscreen = opt.fullscreen;
+  window.window.iconSize = 64;
+  window.window.icon = game::IconArt::Paint(window.window.iconSize);
   window.screenshotPath = opt.screenshot;
   window.screenshotFrame = opt.atFrame;
   platform::SdlRunner runner(scene, window);
@@ -76,16 +94,30 @@ int RunWindowed(engine::Scene& scene, const Options& opt, Autoplay* bot, StartPr
   return runner.Run();
 }
 
+// Every line goes to the run's log file; errors, and debug lines when they are on, also to stderr.
+void OpenLogFile(engine::Log& log, engine::LogFile& file, const std::filesystem::path& dir) {
+  std::string error;
+  if (!file.Open(dir / "bulwark.log", error)) {
+    log.Error("no log file: " + error);
+    return;
+  }
+  log.SetSink([&file](engine::Log::Level level, std::string_view line) {
+    file.Write(level, line);
+    engine::Log::PrintToStderr(level, line);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options opt;
   CLI::App cli{"Bulwark: run, raise the shield, send the bullets back."};
-  cli.set_version_flag("--version", std::string(engine::Application::version));
+  cli.set_version_flag("--version", VersionText(), "Print the name, version and build id, then exit");
   cli.add_flag("--headless", opt.headless, "Run without a window (fixed 1/30 s frames)");
   cli.add_option("--frames", opt.frames, "Frames to run headless")->check(CLI::NonNegativeNumber);
   cli.add_option("--seed", opt.seed, "Seed of the run's random source");
-  cli.add_option("--data-dir", opt.dataDir, "Where settings and logs are kept (default $XDG_DATA_HOME/bulwark)");
+  cli.add_option("--data-dir", opt.dataDir,
+                 "Where settings are kept (default $XDG_DATA_HOME/bulwark); a run given DIR also logs there");
   cli.add_flag("--debug-log", opt.debugLog, "Write debug log lines (on by default in a debug build)");
   cli.add_flag("--start", opt.start, "Press the main menu's start button once the boot has ended");
   cli.add_flag("--autoplay", opt.autoplay, "Let the built-in bot play; it presses start itself (replaces --start)");
@@ -106,14 +138,28 @@ int main(int argc, char** argv) {
   cli.add_option("--at-frame", opt.atFrame, "The frame --screenshot writes (default 1)")
       ->check(CLI::PositiveNumber)
       ->needs(screenshot);
-  CLI11_PARSE(cli, argc, argv);
+  cli.footer(
+      "The log of each run is written to $XDG_STATE_HOME/bulwark/bulwark.log (else\n"
+      "~/.local/state/bulwark/bulwark.log), or to bulwark.log in --data-dir when one is given;\n"
+      "the logs of the four runs before it are kept as bulwark.log.1 to bulwark.log.4.");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::Success& done) {  // --help, --version
+    return cli.exit(done);
+  } catch (const CLI::ParseError& wrong) {
+    std::fprintf(stderr, "bulwark: %s (see bulwark --help)\n", wrong.what());
+    return 2;
+  }
 
   const std::filesystem::path dataDir = opt.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(opt.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
 
+  engine::LogFile logFile;  // outlives the scene, whose teardown may still log
   engine::Scene scene(opt.seed);
   if (opt.debugLog) scene.log.SetDebugEnabled(true);
+  OpenLogFile(scene.log, logFile, opt.dataDir.empty() ? DefaultLogDir() : dataDir);
+  logFile.Write(engine::Log::Level::Debug, VersionText() + ", data in " + dataDir.string());  // the file only
   if (ec) scene.log.Error("cannot create the data directory " + dataDir.string() + ": " + ec.message());
   scene.SetSettings(std::make_unique<engine::SettingsStore>(scene.log, (dataDir / "settings.sqlite3").string()));
   const game::GameScene::Handles handles = game::GameScene::Build(scene);

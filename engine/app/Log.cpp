@@ -27,6 +27,10 @@ void Log::Write(Level level, std::string_view line) {
     sink_(level, line);
     return;
   }
+  PrintToStderr(level, line);
+}
+
+void Log::PrintToStderr(Level level, std::string_view line) {
   std::fprintf(stderr, "%s%.*s\n", level == Level::Error ? "error: " : "", static_cast<int>(line.size()), line.data());
 }
 

@@ -29,6 +29,9 @@ public:
   const std::vector<std::string>& captured() const { return captured_; }
   bool Contains(std::string_view text) const;
 
+  // How a line looks on stderr; a sink that also writes elsewhere can print the same.
+  static void PrintToStderr(Level level, std::string_view line);
+
   // The current scene's log, or a process-wide fallback when no scene runs.
   static Log& Current();
 

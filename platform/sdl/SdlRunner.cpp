@@ -12,6 +12,7 @@
 #include "engine/sdk/Haptics.h"
 #include "engine/time/FrameLoop.h"
 #include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/LibraryMessages.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlHaptics.h"
 #include "platform/sdl/SdlInput.h"
@@ -60,9 +61,11 @@ SdlRunner::~SdlRunner() {
   renderer_.reset();  // GL objects go while the context still exists
   window_.Close();
   if (sdlInitialised_) SDL_Quit();
+  LibraryMessages::Restore();
 }
 
 bool SdlRunner::Open(std::string& error) {
+  LibraryMessages::RouteToLog();
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key arrives as SDLK_AC_BACK
   if (SDL_Init(0) != 0) {
     error = std::string("SDL: ") + SDL_GetError();

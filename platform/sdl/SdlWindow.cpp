@@ -44,6 +44,7 @@ bool SdlWindow::Open(const Options& options, std::string& error) {
     Close();
     return false;
   }
+  SetIcon(options);
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
@@ -60,6 +61,17 @@ bool SdlWindow::Open(const Options& options, std::string& error) {
   vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
   return true;
+}
+
+void SdlWindow::SetIcon(const Options& options) {
+  const size_t bytes = static_cast<size_t>(options.iconSize) * options.iconSize * 4;
+  if (options.iconSize <= 0 || options.icon.size() != bytes) return;
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(options.icon.data()), options.iconSize, options.iconSize,
+                                         32, options.iconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;  // the desktop's default icon is no reason to stop
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 void SdlWindow::Close() {

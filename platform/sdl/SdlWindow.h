@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -16,6 +18,8 @@ public:
     bool fullscreen = false;
     bool vsync = true;
     std::string title = "Bulwark";
+    std::vector<uint8_t> icon;  // RGBA, top row first, iconSize² pixels; empty: the desktop's default
+    int iconSize = 0;
   };
 
   SdlWindow() = default;
@@ -34,6 +38,8 @@ public:
   SDL_Window* handle() const { return window_; }
 
 private:
+  void SetIcon(const Options& options);
+
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool videoInitialised_ = false;

@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
+
+#include "platform/sdl/FontLookup.h"
 
 namespace platform {
 
@@ -23,27 +24,24 @@ TextCache::~TextCache() {
 }
 
 bool TextCache::Init(std::string& error) {
-  for (const char* path : {kRegularFont, kBoldFont}) {
-    if (!std::filesystem::exists(path)) {
-      error = std::string("font not found: ") + path + " (install the package fonts-dejavu-core)";
-      return false;
-    }
-  }
+  if (!FontLookup::Find(kFontFamily, false, regularFile_, error) ||
+      !FontLookup::Find(kFontFamily, true, boldFile_, error))
+    return false;
   if (TTF_Init() != 0) {
     error = std::string("SDL_ttf: ") + TTF_GetError();
     return false;
   }
   ttfInitialised_ = true;
   // DejaVu's line is taller than its point size; measure it once for the conversion.
-  TTF_Font* probe = TTF_OpenFont(kRegularFont, 100);
+  TTF_Font* probe = TTF_OpenFont(regularFile_.c_str(), 100);
   if (!probe) {
-    error = std::string("cannot open ") + kRegularFont + ": " + TTF_GetError();
+    error = "cannot open " + regularFile_ + ": " + TTF_GetError();
     return false;
   }
   lineHeightPerPoint_ = static_cast<float>(TTF_FontHeight(probe)) / 100.0f;
   TTF_CloseFont(probe);
   if (!FontFor(16, true)) {
-    error = std::string("cannot open ") + kBoldFont + ": " + TTF_GetError();
+    error = "cannot open " + boldFile_ + ": " + TTF_GetError();
     return false;
   }
   return true;
@@ -61,7 +59,7 @@ TTF_Font* TextCache::FontFor(int pixelSize, bool bold) {
   for (const Font& f : fonts_)
     if (f.pixelSize == pixelSize && f.bold == bold) return f.font;
   const int points = std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) / lineHeightPerPoint_)));
-  TTF_Font* font = TTF_OpenFont(bold ? kBoldFont : kRegularFont, points);
+  TTF_Font* font = TTF_OpenFont((bold ? boldFile_ : regularFile_).c_str(), points);
   if (!font) return nullptr;
   if (fonts_.size() >= 32) {  // a few sizes are in use at any time
     TTF_CloseFont(fonts_.front().font);

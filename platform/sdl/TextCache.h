@@ -14,8 +14,7 @@ namespace platform {
 // entry unused for a few seconds is freed, and the cache never holds more than a budget.
 class TextCache {
 public:
-  static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  static constexpr const char* kFontFamily = "DejaVu Sans";  // found through fontconfig
   static constexpr size_t kMaxEntries = 512;
   static constexpr int64_t kUnusedFrames = 120;  // frames an entry survives unused
 
@@ -31,7 +30,7 @@ public:
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  // Opens both fonts; false with a message naming the missing file.
+  // Finds and opens both faces; false with a message naming the missing font.
   bool Init(std::string& error);
   // The texture of `text` at about `pixelSize` (a rounded size: scale it to the exact
   // one); nullptr for empty text or text SDL_ttf cannot render.
@@ -87,6 +86,8 @@ private:
 
   std::unordered_map<Key, Entry, Hash, Equal> entries_;
   std::vector<Font> fonts_;
+  std::string regularFile_;
+  std::string boldFile_;
   std::string scratch_;  // the text with a terminating zero, for SDL_ttf
   float lineHeightPerPoint_ = 1.0f;
   int64_t frame_ = 0;

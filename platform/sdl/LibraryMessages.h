@@ -1,0 +1,14 @@
+#pragma once
+
+namespace platform {
+
+// SDL and the ALSA library write their own complaints to stderr (eight lines of them when
+// a machine has no sound card). While the game runs they go to the current scene's log at
+// debug level instead, so the player reads the game's one line about it.
+class LibraryMessages {
+public:
+  static void RouteToLog();
+  static void Restore();
+};
+
+}  // namespace platform

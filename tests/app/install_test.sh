@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# `cmake --install` into a fresh prefix, checked file by file, and the desktop files validated.
+# Usage: install_test.sh BUILD_DIR APP_ID
+set -euo pipefail
+build="$1" id="$2"
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+[ -x "$prefix/bin/bulwark" ] || fail "bin/bulwark missing or not executable"
+"$prefix/bin/bulwark" --version | grep -q '^bulwark ' || fail "the installed program does not run"
+
+desktop="$prefix/share/applications/$id.desktop"
+[ -f "$desktop" ] || fail "no $desktop"
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+
+metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+[ -f "$metainfo" ] || fail "no $metainfo"
+! grep -q '@PROJECT_VERSION@' "$metainfo" || fail "the metainfo's version was not filled in"
+appstreamcli validate --no-net "$metainfo" >/dev/null || fail "appstreamcli rejects $metainfo"
+
+for size in 16 24 32 48 64 128 256 512; do
+  png="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
+  [ -f "$png" ] || fail "no icon $png"
+  # The PNG header names its width and height (bytes 16-23, big-endian).
+  read -r w h < <(od -An -tu1 -j16 -N8 "$png" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
+  [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "$png is ${w}x${h}, not ${size}x${size}"
+done
+
+man="$prefix/share/man/man6/bulwark.6"
+[ -f "$man" ] || fail "no man page $man"
+grep -q 'headless' "$man" || fail "the man page does not list the options"
+
+# Nothing else: every installed file is one of the above.
+count=$(find "$prefix" -type f | wc -l)
+[ "$count" -eq 12 ] || fail "expected 12 installed files, found $count: $(find "$prefix" -type f)"
+echo "install: ok"
