@@ -17,7 +17,7 @@ struct JsonResult {
 // Parses `text` into T through its nlohmann from_json (declare records with
 // NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT so that a missing key keeps the
 // field's default and unknown keys are ignored). Malformed text or a value of the wrong
-// type is an error value, never an exception.
+// type is an error value, never an exception; so is any std::exception a from_json throws.
 template <class T>
 JsonResult<T> FromJson(std::string_view text) {
   JsonResult<T> result;
@@ -28,7 +28,7 @@ JsonResult<T> FromJson(std::string_view text) {
   }
   try {
     result.value = doc.get<T>();
-  } catch (const nlohmann::json::exception& e) {
+  } catch (const std::exception& e) {  // nlohmann's own errors and a reader's refusals
     result.error = e.what();
   }
   return result;

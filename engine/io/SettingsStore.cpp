@@ -2,73 +2,201 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <limits>
+
 #include "engine/app/Log.h"
 
 namespace engine {
 
 namespace {
-constexpr int kBusyTimeoutMs = 2000;
 
 struct Statement {
   sqlite3_stmt* stmt = nullptr;
   ~Statement() { sqlite3_finalize(stmt); }
 };
-}  // namespace
 
-SettingsStore::SettingsStore(Log& log) : log_(log) {}
+struct Connection {
+  sqlite3* db = nullptr;
+  ~Connection() { sqlite3_close_v2(db); }
+};
 
-SettingsStore::SettingsStore(Log& log, const std::string& path) : log_(log), path_(path) {
-  if (!Open(path) || !LoadAll()) {
-    values_.clear();
+std::string Text(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+std::string Message(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+// What the player is told, by the kind of failure.
+std::string Reason(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_FULL:
+      return "the disk is full";
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return "the data folder cannot be written";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "the settings file is in use by another program";
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return "the settings file is damaged or belongs to another program";
+    default:
+      return "the settings file cannot be written";
   }
 }
 
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// Runs `sql` and collects the first column of every row.
+int Rows(sqlite3* db, const char* sql, std::vector<std::string>& out) {
+  Statement s;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  const int columns = sqlite3_column_count(s.stmt);
+  while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+    std::string row;
+    for (int c = 0; c < columns; ++c) row += (c ? "|" : "") + Text(s.stmt, c);
+    out.push_back(std::move(row));
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string Uri(const std::string& path) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%')
+      uri += "%25";
+    else if (c == '?')
+      uri += "%3f";
+    else if (c == '#')
+      uri += "%23";
+    else
+      uri += c;
+  }
+  return uri;
+}
+
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Our file holds the one table (with the index of its primary key) and nothing else.
+const std::vector<std::string> kOurSchema = {"table|settings|settings", "index|sqlite_autoindex_settings_1|settings"};
+const std::vector<std::string> kOurColumns = {"0|key|TEXT|0||1", "1|value||0||0"};
+
+}  // namespace
+
+SettingsStore::Batch::Batch(SettingsStore& store) : store_(store) { ++store_.batchDepth_; }
+SettingsStore::Batch::~Batch() { store_.EndBatch(); }
+
+SettingsStore::SettingsStore(Log& log) : log_(log) {}
+
+SettingsStore::SettingsStore(Log& log, const std::string& path) : SettingsStore(log, path, Options{}) {}
+
+SettingsStore::SettingsStore(Log& log, const std::string& path, Options options)
+    : log_(log), options_(options), path_(path) {
+  if (!ProbeReadOnly()) {
+    values_.clear();
+    return;
+  }
+  OpenForWriting();  // on failure the values read stay: the run plays them from memory
+}
+
 SettingsStore::~SettingsStore() {
+  if (db_ && !pending_.empty()) {
+    // The run is over: waiting here holds up no frame.
+    sqlite3_busy_timeout(db_, options_.closeBusyMs);
+    if (!Flush())
+      log_.Error("settings: " + std::to_string(pending_.size()) + " values could not be saved (" + path_ + ")");
+  }
   if (db_) sqlite3_close_v2(db_);
 }
 
-void SettingsStore::Fail(const std::string& what) {
+void SettingsStore::Fail(const std::string& what, const std::string& reason) {
   log_.Error("settings: " + what + " (" + path_ + "); progress is kept in memory only for this run");
+  problem_ = reason;
+  pending_.clear();
   // close_v2: a statement still open in the caller is finalized later; the handle goes then.
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
 
-bool SettingsStore::Open(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    Fail(std::string("cannot open: ") + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
+void SettingsStore::Busy(const std::string& what) {
+  if (busyReported_) return;
+  busyReported_ = true;
+  problem_ = Reason(SQLITE_BUSY);
+  log_.Error("settings: " + what + " (" + path_ + "); values wait in memory and are written at the next save");
+}
+
+bool SettingsStore::ProbeReadOnly() {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path_, ec);
+  if (ec || size == 0) return true;  // nothing to read: opening for writing makes the file
+  Connection probe;
+  // Without a -wal beside it nothing else is writing the file: read it as immutable, which
+  // takes no locks and, unlike a plain read-only open of a WAL file, creates no -wal or -shm.
+  const bool quiet = !std::filesystem::exists(path_ + "-wal", ec);
+  const std::string uri = Uri(path_) + (quiet ? "?mode=ro&immutable=1" : "?mode=ro");
+  int rc = sqlite3_open_v2(uri.c_str(), &probe.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, options_.vfs);
+  if (rc != SQLITE_OK) {
+    Fail("cannot open: " + Message(probe.db), Reason(rc));
     return false;
   }
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  // Reading the schema first proves the file is a database before anything is written.
-  const char* steps[] = {
-      "PRAGMA schema_version",
-      "PRAGMA journal_mode=WAL",
-      "PRAGMA synchronous=NORMAL",
-      "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value)",
-  };
-  for (const char* sql : steps) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-      std::string message = error ? error : sqlite3_errmsg(db_);
-      sqlite3_free(error);
-      Fail("cannot read: " + message);
-      return false;
-    }
+  sqlite3_busy_timeout(probe.db, options_.openBusyMs);
+  std::vector<std::string> schema, columns, check;
+  rc = Rows(probe.db, "SELECT type, name, tbl_name FROM sqlite_schema ORDER BY name", schema);
+  if (rc == SQLITE_OK && schema.empty()) return true;  // a database with nothing in it yet
+  if (rc == SQLITE_OK) rc = Rows(probe.db, "PRAGMA table_info(settings)", columns);
+  if (rc != SQLITE_OK) {
+    Fail("cannot read: " + Message(probe.db), Reason(rc));
+    return false;
   }
+  if (schema != kOurSchema || columns != kOurColumns) {
+    Fail("not a settings file of ours (other tables or columns); it is left as it is", Reason(SQLITE_NOTADB));
+    return false;
+  }
+  rc = Rows(probe.db, "PRAGMA quick_check", check);
+  if (rc != SQLITE_OK || check != std::vector<std::string>{"ok"}) {
+    Fail("damaged: " + (rc != SQLITE_OK ? Message(probe.db) : check.empty() ? "no result" : check.front()) +
+             "; it is left as it is",
+         Reason(SQLITE_CORRUPT));
+    return false;
+  }
+  return LoadAll(probe.db);
+}
+
+bool SettingsStore::OpenForWriting() {
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options_.vfs);
+  if (rc != SQLITE_OK) {
+    Fail("cannot open for writing: " + Message(db_), Reason(rc));
+    return false;
+  }
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    Fail("the file is read-only", Reason(SQLITE_READONLY));
+    return false;
+  }
+  sqlite3_busy_timeout(db_, options_.openBusyMs);
+  std::vector<std::string> mode;
+  rc = Rows(db_, "PRAGMA journal_mode=WAL", mode);
+  if (rc == SQLITE_OK && mode != std::vector<std::string>{"wal"}) rc = SQLITE_CANTOPEN;  // no WAL beside it
+  if (rc == SQLITE_OK) rc = Exec(db_, "PRAGMA synchronous=NORMAL");
+  if (rc == SQLITE_OK) rc = Exec(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value)");
+  if (rc != SQLITE_OK) {
+    Fail("cannot write: " + Message(db_), Reason(rc));
+    return false;
+  }
+  sqlite3_busy_timeout(db_, 0);  // from here on no write waits for a lock
   return true;
 }
 
-bool SettingsStore::LoadAll() {
+bool SettingsStore::LoadAll(sqlite3* db) {
   Statement s;
-  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &s.stmt, nullptr) != SQLITE_OK) {
-    Fail(std::string("cannot read: ") + sqlite3_errmsg(db_));
-    return false;
-  }
-  int rc;
-  while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
-    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0)),
-                    static_cast<size_t>(sqlite3_column_bytes(s.stmt, 0)));
+  int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &s.stmt, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+    if (sqlite3_column_type(s.stmt, 0) == SQLITE_NULL) continue;
+    std::string key = Text(s.stmt, 0);
     switch (sqlite3_column_type(s.stmt, 1)) {
       case SQLITE_INTEGER:
         values_[key] = static_cast<int64_t>(sqlite3_column_int64(s.stmt, 1));
@@ -77,15 +205,15 @@ bool SettingsStore::LoadAll() {
         values_[key] = sqlite3_column_double(s.stmt, 1);
         break;
       case SQLITE_TEXT:
-        values_[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 1)),
-                                   static_cast<size_t>(sqlite3_column_bytes(s.stmt, 1)));
+        values_[key] = Text(s.stmt, 1);
         break;
       default:
         break;  // NULL or BLOB: not ours, reads as absent
     }
+    rc = SQLITE_OK;
   }
   if (rc != SQLITE_DONE) {
-    Fail(std::string("cannot read: ") + sqlite3_errmsg(db_));
+    Fail("cannot read: " + Message(db), Reason(rc));
     return false;
   }
   return true;
@@ -93,44 +221,111 @@ bool SettingsStore::LoadAll() {
 
 void SettingsStore::Write(std::string_view key, Value value) {
   if (db_) {
-    Statement s;
-    int rc =
-        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1, &s.stmt, nullptr);
-    if (rc == SQLITE_OK) {
-      sqlite3_bind_text(s.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-      if (auto* i = std::get_if<int64_t>(&value))
-        sqlite3_bind_int64(s.stmt, 2, *i);
-      else if (auto* d = std::get_if<double>(&value))
-        sqlite3_bind_double(s.stmt, 2, *d);
-      else {
-        const auto& text = std::get<std::string>(value);
-        sqlite3_bind_text(s.stmt, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    bool replaced = false;
+    for (auto& [k, v] : pending_)
+      if (k == key) {
+        v = value;
+        replaced = true;
       }
-      rc = sqlite3_step(s.stmt);
-    }
-    if (rc != SQLITE_DONE) Fail(std::string("cannot write '") + std::string(key) + "': " + sqlite3_errmsg(db_));
+    if (!replaced) pending_.emplace_back(std::string(key), value);
   }
   auto it = values_.find(key);
   if (it != values_.end())
     it->second = std::move(value);
   else
     values_.emplace(std::string(key), std::move(value));
+  if (batchDepth_ == 0) Flush();
+}
+
+void SettingsStore::EndBatch() {
+  if (--batchDepth_ == 0) Flush();
+}
+
+bool SettingsStore::RetryPending() { return batchDepth_ > 0 || Flush(); }
+
+bool SettingsStore::Flush() {
+  if (!db_ || pending_.empty()) return true;
+  int rc = Exec(db_, "BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK && !WritePending()) return false;  // reported and rolled back
+  if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+  if (rc != SQLITE_OK) {
+    const std::string message = Message(db_);
+    if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    if (IsBusy(rc))
+      Busy("the file is in use by another program");
+    else
+      Fail("cannot write: " + message, Reason(rc));
+    return false;
+  }
+  const std::string last = pending_.back().first;
+  pending_.clear();
+  if (busyReported_) {
+    busyReported_ = false;
+    problem_.clear();
+    log_.Error("settings: the file is free again; every value kept in memory is saved (" + path_ + ")");
+  }
+  if (hook_) hook_(WritePoint::Committed, last);
+  return true;
+}
+
+bool SettingsStore::WritePending() {
+  Statement s;
+  int rc =
+      sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1, &s.stmt, nullptr);
+  for (size_t i = 0; rc == SQLITE_OK && i < pending_.size(); ++i) {
+    const auto& [key, value] = pending_[i];
+    sqlite3_reset(s.stmt);
+    sqlite3_bind_text(s.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (auto* n = std::get_if<int64_t>(&value))
+      sqlite3_bind_int64(s.stmt, 2, *n);
+    else if (auto* d = std::get_if<double>(&value))
+      sqlite3_bind_double(s.stmt, 2, *d);
+    else {
+      const auto& text = std::get<std::string>(value);
+      sqlite3_bind_text(s.stmt, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    rc = sqlite3_step(s.stmt);
+    if (rc == SQLITE_DONE) {
+      rc = SQLITE_OK;
+      if (hook_) hook_(WritePoint::KeyWritten, key);
+    }
+  }
+  if (rc == SQLITE_OK) return true;
+  const std::string message = Message(db_);
+  sqlite3_finalize(s.stmt);
+  s.stmt = nullptr;
+  Exec(db_, "ROLLBACK");
+  if (IsBusy(rc))
+    Busy("the file is in use by another program");
+  else
+    Fail("cannot write: " + message, Reason(rc));
+  return false;
 }
 
 void SettingsStore::SetInt(std::string_view key, int32_t value) { Write(key, int64_t{value}); }
+void SettingsStore::SetInt64(std::string_view key, int64_t value) { Write(key, value); }
 void SettingsStore::SetFloat(std::string_view key, float value) { Write(key, double{value}); }
 void SettingsStore::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
 
-int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const {
+int64_t SettingsStore::GetInt64(std::string_view key, int64_t defaultValue) const {
   auto it = values_.find(key);
   const auto* v = it == values_.end() ? nullptr : std::get_if<int64_t>(&it->second);
-  return v ? static_cast<int32_t>(*v) : defaultValue;
+  return v ? *v : defaultValue;
+}
+
+int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const {
+  const int64_t v = GetInt64(key, defaultValue);
+  constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(v < lo ? lo : v > hi ? hi : v);
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
   auto it = values_.find(key);
   const auto* v = it == values_.end() ? nullptr : std::get_if<double>(&it->second);
-  return v ? static_cast<float>(*v) : defaultValue;
+  if (!v) return defaultValue;
+  // A double beyond float's range would be undefined to convert: it reads as the largest float.
+  constexpr double top = std::numeric_limits<float>::max();
+  return static_cast<float>(*v > top ? top : *v < -top ? -top : *v);
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {

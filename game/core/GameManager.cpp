@@ -1,8 +1,12 @@
 #include "game/core/GameManager.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/app/Input.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/ui/Image.h"
+#include "game/core/DistanceModel.h"
 #include "game/actors/Player.h"
 #include "game/core/Progression.h"
 #include "game/core/StageManager.h"
@@ -16,10 +20,16 @@ namespace game {
 
 namespace {
 constexpr int TARGET_FRAME_RATE = 30;
+
+// A distance as a whole number of units; beyond 32 bits (never reached) it stops at the top.
+int Truncate(float value) {
+  if (!(value >= 0)) return 0;
+  return value >= 2147483520.0f ? 2147483520 : static_cast<int>(value);
+}
 }  // namespace
 
 void GameManager::Start() {
-  highScore = scene().settings().GetInt("HighScore", 0);
+  highScore = std::max(0, scene().settings().GetInt("HighScore", 0));
   scene().time.targetFrameRate = TARGET_FRAME_RATE;
   scene().System<engine::Input>().multiTouchEnabled = false;
   scene().System<engine::AnalyticsService>().sink().Initialize();
@@ -80,11 +90,20 @@ engine::Task GameManager::Wait(float s, bool win) {
 }
 
 void GameManager::Win() {
-  DistanceIncrement();
-  CheckHighScore();
-  if (stageMaster) {
-    ++stageMaster->stageCount;
-    scene().settings().SetInt("Stage", stageMaster->stageCount);
+  {
+    // A won stage is one transaction: a crash keeps all of it or none of it.
+    engine::SettingsStore::Batch save(scene().settings());
+    // The progression stops counting at its last stage, which is then played again.
+    if (!stageMaster || stageMaster->stageCount < DistanceModel::MAX_STAGE) {
+      DistanceIncrement();
+      CheckHighScore();
+      if (stageMaster) {
+        ++stageMaster->stageCount;
+        scene().settings().SetInt("Stage", stageMaster->stageCount);
+      }
+    } else {
+      CheckHighScore();
+    }
   }
   DespawnAll();
   StartGame();
@@ -102,6 +121,7 @@ void GameManager::Lose() {
 
 void GameManager::DistanceIncrement() {
   auto& settings = scene().settings();
+  engine::SettingsStore::Batch save(settings);
   distance = stageCheck;
   if (alrFirst == 0) {
     alrFirst = 1;
@@ -118,7 +138,7 @@ void GameManager::DistanceIncrement() {
 
 void GameManager::CheckHighScore() {
   if (score >= static_cast<float>(highScore)) {
-    highScore = static_cast<int>(score);
+    highScore = Truncate(score);
     scene().settings().SetInt("HighScore", highScore);
   }
 }
@@ -162,8 +182,8 @@ engine::Task GameManager::ResetGame() {
 }
 
 void GameManager::SetCoin() {
-  coin += scorePlayer * StageMultiplier();
-  scene().settings().SetInt("coin", coin);
+  coin = AddCapped(coin, MulCapped(scorePlayer, StageMultiplier(), MAX_COIN), MAX_COIN);
+  scene().settings().SetInt64("coin", coin);
 }
 
 void GameManager::AddCombo() {
@@ -186,13 +206,13 @@ void GameManager::StartBoss() {
   if (resourceMaster) resourceMaster->SpawnBoss(r);
 }
 
-int GameManager::SetScorePlayerShield() {
-  scorePlayer += StageMultiplier() * 5;
+int64_t GameManager::SetScorePlayerShield() {
+  scorePlayer = AddCapped(scorePlayer, int64_t{StageMultiplier()} * 5, MAX_COIN);
   return scorePlayer;
 }
 
-int GameManager::SetScorePlayerEnemy() {
-  scorePlayer += StageMultiplier() * 2;
+int64_t GameManager::SetScorePlayerEnemy() {
+  scorePlayer = AddCapped(scorePlayer, int64_t{StageMultiplier()} * 2, MAX_COIN);
   return scorePlayer;
 }
 
@@ -200,15 +220,44 @@ engine::Task GameManager::PreLoad() {
   stageMaster = StageManager::Instance();
   uiMaster = UIManager::Instance();
   resourceMaster = ResourceManager::Instance();
+  LoadProgress();
+  if (cam && resourceMaster && resourceMaster->player) cam->SetParent(resourceMaster->player);
+  coin = Clamp64(scene().settings().GetInt64("coin", 0), 0, MAX_COIN);
+  co_await engine::NextPhysicsStep();
+}
+
+// Reads the saved distances and keeps only what the game can reach: distances that do
+// not fit the saved stage (an older build saved a won stage key by key, and a crash
+// between the keys left them apart) are rebuilt from "Stage", in one log line.
+void GameManager::LoadProgress() {
   auto& settings = scene().settings();
   stageCheck = settings.GetInt("StageCheck", 30);
   distanceTemp = settings.GetInt("DistanceTemp", 30);
   distance = settings.GetInt("Distance", distance);
   score = settings.GetFloat("Score", 0);
   alrFirst = settings.GetInt("alrFirst", 0);
-  if (cam && resourceMaster && resourceMaster->player) cam->SetParent(resourceMaster->player);
-  coin = settings.GetInt("coin", 0);
-  co_await engine::NextPhysicsStep();
+  if (!(score >= 0)) score = 0;  // replaced before any game starts; only NaN and negatives go
+  const int32_t storedStage = settings.GetInt("Stage", 1);
+  const int32_t stage = DistanceModel::ClampStage(storedStage);
+  const StageDistances saved{distance, distanceTemp, stageCheck};
+  const StageDistances model = DistanceModel::ForStage(stage);
+  const int first = stage > 1 || alrFirst != 0 ? 1 : 0;
+  if (saved == model && first == alrFirst && stage == storedStage) return;
+  scene().log.Error("settings: stage " + std::to_string(storedStage) + " with distances " + std::to_string(distance) +
+                    "/" + std::to_string(distanceTemp) + "/" + std::to_string(stageCheck) +
+                    " cannot be reached; rebuilt as stage " + std::to_string(stage) + " with " +
+                    std::to_string(model.distance) + "/" + std::to_string(model.distanceTemp) + "/" +
+                    std::to_string(model.stageCheck));
+  distance = model.distance;
+  distanceTemp = model.distanceTemp;
+  stageCheck = model.stageCheck;
+  alrFirst = first;
+  engine::SettingsStore::Batch save(settings);
+  if (stage != storedStage) settings.SetInt("Stage", stage);
+  if (first != settings.GetInt("alrFirst", 0)) settings.SetInt("alrFirst", first);
+  settings.SetInt("Distance", distance);
+  settings.SetInt("DistanceTemp", distanceTemp);
+  settings.SetInt("StageCheck", stageCheck);
 }
 
 void GameManager::ActionRewardAds() {

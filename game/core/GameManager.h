@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/scene/SingletonComponent.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/time/Task.h"
@@ -25,13 +27,13 @@ public:
 
   int highScore = 0;
   int stageCheck = 0;
-  int coin = 0;
+  int64_t coin = 0;  // 64-bit and capped at MAX_COIN, so long play never wraps it
   float score = 0;  // distance run in the whole progression, not the points
   bool isGameStarted = false;
   bool isGameEnded = false;
   bool isGamePaused = false;
   bool bossTime = false;
-  int scorePlayer = 0;  // points of the current run
+  int64_t scorePlayer = 0;  // points of the current run, capped at MAX_COIN
   float timer = 5;      // combo timer, seconds
   int combo = 0;
   int comboBarrier = 0;
@@ -42,6 +44,8 @@ public:
   static constexpr float COMBO_WINDOW = 2;    // seconds a deflection keeps the combo alive
   static constexpr float START_TIMER = 5;     // the combo timer at a start or revive
   static constexpr float BOSS_DISTANCE = 15;  // the boss comes this far before the stage end
+  // The most coins (and points) the game counts: sums stop here instead of wrapping.
+  static constexpr int64_t MAX_COIN = 999'999'999'999'999;
 
   void Start() override;
   void Update() override;
@@ -61,8 +65,8 @@ public:
   void AddCombo();
   int AddScore();
   void StartBoss();
-  int SetScorePlayerShield();
-  int SetScorePlayerEnemy();
+  int64_t SetScorePlayerShield();
+  int64_t SetScorePlayerEnemy();
   engine::Task ResetGame();
   engine::Task PreLoad();
   void ActionRewardAds();
@@ -77,6 +81,7 @@ public:
   int StageMultiplier() const { return distanceTemp > 0 ? stageCheck / distanceTemp : 1; }
 
 private:
+  void LoadProgress();
   void FinishSequence(float wait, bool win);
   void SendProgression(engine::ProgressionStatus status);
 };

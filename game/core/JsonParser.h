@@ -1,5 +1,6 @@
 #pragma once
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,20 @@ public:
 
     friend void to_json(nlohmann::json& j, const Wrapper& w) { j = nlohmann::json{{"Stage", w.Stage}}; }
     friend void from_json(const nlohmann::json& j, Wrapper& w) {
-      // A missing "Stage" is an empty array; value() on anything but an object throws.
-      w.Stage = j.value("Stage", std::vector<T>{});
+      // A missing "Stage" is an empty array. A bad record refuses the whole array, with
+      // its number in the error: a table with a hole would shift every later stage.
+      if (!j.is_object()) throw std::invalid_argument("the text is not an object");
+      w.Stage.clear();
+      const auto it = j.find("Stage");
+      if (it == j.end()) return;
+      if (!it->is_array()) throw std::invalid_argument("\"Stage\" is not an array");
+      for (size_t i = 0; i < it->size(); ++i) {
+        try {
+          w.Stage.push_back((*it)[i].template get<T>());
+        } catch (const std::exception& e) {
+          throw std::invalid_argument("record " + std::to_string(i + 1) + ": " + e.what());
+        }
+      }
     }
   };
 

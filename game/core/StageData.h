@@ -21,7 +21,10 @@ struct StageData {
   bool operator==(const StageData&) const = default;
 };
 
-// By name; a missing key reads 0 and other keys are ignored.
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(StageData, s1, s2, s3, s4, s5, s6, s7, s8, bT)
+// By name; a missing key reads 0 and other keys are ignored. A record that is not an
+// object, or a field that is not a whole number within 32 bits (1e20, 2.5, "3", null),
+// is refused with an error naming the field (std::invalid_argument).
+void from_json(const nlohmann::json& j, StageData& record);
+void to_json(nlohmann::json& j, const StageData& record);
 
 }  // namespace game

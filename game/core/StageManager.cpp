@@ -1,6 +1,7 @@
 #include "game/core/StageManager.h"
 
 #include "engine/io/SettingsStore.h"
+#include "game/core/DistanceModel.h"
 #include "game/core/JsonParser.h"
 #include "game/world/ResourceManager.h"
 
@@ -24,7 +25,7 @@ engine::Task StageManager::PreLoad() {
   resourceMaster = ResourceManager::Instance();
   data = JsonParser::FromJson<StageData>(LoadStage());
   if (data.empty()) scene().log.Error("StageManager: the stage table has no records; every stage will be empty");
-  stageCount = scene().settings().GetInt("Stage", 1);
+  stageCount = DistanceModel::ClampStage(scene().settings().GetInt("Stage", 1));
   co_await engine::NextPhysicsStep();
 }
 

@@ -7,10 +7,9 @@
 namespace game {
 
 void UpgradeManager::Init() {
-  auto& settings = scene().settings();
-  sCapacityLevel = settings.GetInt("SCapacityLevel", 1);
-  sRecoverLevel = settings.GetInt("SRecoverLevel", 1);
-  bDurationLevel = settings.GetInt("BDurationLevel", 1);
+  sCapacityLevel = ReadLevel("SCapacityLevel");
+  sRecoverLevel = ReadLevel("SRecoverLevel");
+  bDurationLevel = ReadLevel("BDurationLevel");
   CostSCapacity();
   CostSRecover();
   CostBDuration();
@@ -19,12 +18,19 @@ void UpgradeManager::Init() {
   shieldRecover = sRecoverLevel * UP_SHIELDRECOVER + PRE_SHIELDRECOVER;
 }
 
+int UpgradeManager::ReadLevel(const char* key) {
+  const int level = engine::Scene::Current()->settings().GetInt(key, 1);
+  return level < 1 ? 1 : level > MAX_LEVEL ? MAX_LEVEL : level;
+}
+
 bool UpgradeManager::Buy(const Track& track) {
   GameManager* gm = GameManager::Instance();
   if (!gm || gm->coin < track.cost) return false;  // never drive the coins negative
+  if (track.level >= MAX_LEVEL) return false;
   auto& settings = scene().settings();
+  engine::SettingsStore::Batch save(settings);  // the coins and the level, or neither
   gm->coin -= track.cost;
-  settings.SetInt("coin", gm->coin);
+  settings.SetInt64("coin", gm->coin);
   ++track.level;
   // The same formula as at start-up, so a bought level reads the same after a restart.
   track.value = track.base + track.level * track.step;

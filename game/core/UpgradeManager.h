@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/scene/Component.h"
 
 namespace game {
@@ -16,6 +18,9 @@ public:
   static constexpr int PRE_COST_SHIELDCAPACITY = 50;
   static constexpr int PRE_COST_SHIELDRECOVER = 50;
   static constexpr int PRE_COST_BARRIERDURATION = 50;
+  // The highest level a track reaches (its price, 5 x 10^13, is still below the most
+  // coins the game counts); saved levels outside 1..MAX_LEVEL read as the nearest one.
+  static constexpr int MAX_LEVEL = 1'000'000;
 
   float shieldCapacity = 0;   // charge units; the battery drains 1.25 a second
   float shieldRecover = 0;    // charge regained per second with the shield down
@@ -24,13 +29,14 @@ public:
   int sCapacityLevel = 1;
   int sRecoverLevel = 1;
   int bDurationLevel = 1;
-  int currCostSCapacity = 0;
-  int currCostSRecover = 0;
-  int currCostBDuration = 0;
+  int64_t currCostSCapacity = 0;
+  int64_t currCostSRecover = 0;
+  int64_t currCostBDuration = 0;
 
   void Init();
-  // Each buys one level when the game controller's coins cover its price; otherwise
-  // nothing changes. Returns whether it bought.
+  // Each buys one level when the game controller's coins cover its price and the track
+  // is below MAX_LEVEL; otherwise nothing changes. Returns whether it bought. The coins
+  // and the level are saved in one transaction.
   bool SCapacityUpgrade();
   bool SRecoverUpgrade();
   bool BDurationUpgrade();
@@ -41,7 +47,7 @@ public:
 private:
   struct Track {
     int& level;
-    int& cost;
+    int64_t& cost;
     float& value;
     float base;
     float step;
@@ -49,7 +55,8 @@ private:
     const char* key;
   };
   bool Buy(const Track& track);
-  static int Price(int level, int factor) { return level * level * factor; }
+  static int64_t Price(int level, int factor) { return int64_t{level} * level * factor; }
+  static int ReadLevel(const char* key);
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/ui/UILose.h"
 
 #include "engine/ui/Button.h"
+#include "game/core/DistanceModel.h"
 #include "game/core/GameManager.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/UIManager.h"
@@ -16,7 +17,7 @@ void UILose::Start() {
 
 void UILose::OnEnable() {
   GameManager* gm = GameManager::Instance();
-  WriteNumber(score, gm ? gm->scorePlayer * gm->StageMultiplier() : 0, "Score : ");
+  WriteNumber(score, gm ? MulCapped(gm->scorePlayer, gm->StageMultiplier(), GameManager::MAX_COIN) : 0, "Score : ");
 }
 
 void UILose::MainMenuClick() {

@@ -73,7 +73,17 @@ void UIMainMenu::OnEnable() {
   StageManager* stage = StageManager::Instance();
   if (stageLevel && stage) stageLevel->text = "Stage : " + std::to_string(stage->stageCount);
   if (highScore && GM) highScore->text = std::to_string(GM->coin);
+  ShowSaveProblem();
   StartTask(CallMesh());
+}
+
+void UIMainMenu::ShowSaveProblem() {
+  auto& settings = scene().settings();
+  settings.RetryPending();  // the menu is a natural moment to try a busy file again
+  const std::string& problem = settings.saveProblem();
+  if (!saveProblem) return;
+  saveProblem->gameObject().SetActive(!problem.empty());
+  saveProblem->text = problem.empty() ? std::string() : "Progress cannot be saved: " + problem;
 }
 
 void UIMainMenu::OnDisable() {

@@ -33,6 +33,7 @@ public:
   engine::Text* stageLevel = nullptr;
   engine::Text* highScore = nullptr;  // shows the coins, despite its name
   engine::Button* upgradeButton = nullptr;
+  engine::Text* saveProblem = nullptr;  // shown only while progress cannot be saved
   bool isFirst = true;  // the first showing after the boot plays no video
   UIManager* UIM = nullptr;
   GameManager* GM = nullptr;
@@ -46,6 +47,8 @@ public:
   void UpgradeButton();
   void OnEnable() override;
   void OnDisable() override;
+  // "Progress cannot be saved: <reason>" while the settings store says why, else nothing.
+  void ShowSaveProblem();
 
 private:
   engine::Task CallMesh();

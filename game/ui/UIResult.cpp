@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/core/DistanceModel.h"
 #include "engine/ui/Text.h"
 #include "game/actors/Player.h"
 #include "game/core/GameManager.h"
@@ -24,7 +25,9 @@ void UIResult::StartInit() {
   if (retry) retry->onClick.AddListener([this] { Retry(); });
 }
 
-int UIResult::FinalScore() const { return GM ? GM->scorePlayer * GM->StageMultiplier() : 0; }
+int64_t UIResult::FinalScore() const {
+  return GM ? MulCapped(GM->scorePlayer, GM->StageMultiplier(), GameManager::MAX_COIN) : 0;
+}
 
 bool UIResult::CreditOnce() {
   if (credited_ || !GM) return false;
@@ -75,9 +78,9 @@ void UIResult::OnDisable() {
 }
 
 void UIResult::Update() {
-  const int final = FinalScore();
+  const int64_t final = FinalScore();
   if (scoreTemp < static_cast<float>(final)) {
-    WriteNumber(score, static_cast<int>(scoreTemp));
+    WriteNumber(score, static_cast<int64_t>(scoreTemp));
     scoreTemp += totalScoretest;  // once per frame, not scaled by frame time
   } else {
     WriteNumber(score, final);

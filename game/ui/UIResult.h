@@ -35,7 +35,7 @@ public:
   void OnDisable() override;
   void Update() override;
 
-  int FinalScore() const;
+  int64_t FinalScore() const;
   bool coinsCredited() const { return credited_; }
 
 private:

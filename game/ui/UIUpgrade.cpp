@@ -32,7 +32,7 @@ void UIUpgrade::CheckIfUpgradeable() {
   GameManager* gm = GameManager::Instance();
   UpgradeManager* up = ui ? ui->upgradeManager : nullptr;
   if (!gm || !up) return;
-  const int coins = gm->coin;
+  const int64_t coins = gm->coin;
   Write(coin, std::to_string(coins));
   Pressable(immuneDuration, coins >= up->currCostBDuration);
   Pressable(shieldCapacity, coins >= up->currCostSCapacity);

@@ -1,5 +1,6 @@
 #pragma once
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/ui/Text.h"
@@ -8,7 +9,7 @@ namespace game {
 
 // Writes prefix + n + suffix into a label. The HUD rewrites its labels every frame, so
 // this formats on the stack and reuses the label's buffer instead of building strings.
-inline void WriteNumber(engine::Text* label, int n, std::string_view prefix = {}, std::string_view suffix = {}) {
+inline void WriteNumber(engine::Text* label, int64_t n, std::string_view prefix = {}, std::string_view suffix = {}) {
   if (!label) return;
   char buffer[64];
   char* end = buffer;

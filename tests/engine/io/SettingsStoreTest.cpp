@@ -10,6 +10,8 @@
 
 #include "engine/app/Log.h"
 #include "engine/io/SettingsStore.h"
+#include "tests/support/FaultVfs.h"
+#include "tests/support/ReadOnlyFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -118,25 +120,110 @@ TEST_F(Settings, AFileThatIsNotADatabaseIsReportedOnceAndLeftUntouched) {
   EXPECT_EQ(content.str().rfind("this is not a settings file", 0), 0u);
 }
 
-TEST_F(Settings, ALockedFileFailsOnceAndKeepsWritesInMemory) {
+TEST_F(Settings, ALockedFileNeverHoldsUpAWriteAndGetsItOnceFree) {
   { SettingsStore(log, path).SetInt("Stage", 3); }
+  SettingsStore store(log, path);
+  ASSERT_TRUE(store.persistent());
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store.SetInt("Stage", 4);
+  store.SetInt64("coin", 2);
+  EXPECT_EQ(store.GetInt("Stage", 1), 4) << "the run goes on with the new values";
+  EXPECT_EQ(store.pendingWrites(), 2u);
+  EXPECT_EQ(store.saveProblem(), "the settings file is in use by another program");
+  EXPECT_EQ(ErrorLines(), 1u) << "told once, not at every write";
+  EXPECT_FALSE(store.RetryPending()) << "still locked: the retry gives up at once";
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(store.RetryPending());
+  EXPECT_EQ(store.pendingWrites(), 0u);
+  EXPECT_EQ(store.saveProblem(), "");
+  SettingsStore after(log, path);
+  EXPECT_EQ(after.GetInt("Stage", 1), 4);
+  EXPECT_EQ(after.GetInt64("coin", 0), 2);
+}
+
+TEST_F(Settings, ABatchReachesTheFileWholeOrNotAtAll) {
+  // A kill after each key of a three-key batch, and one after its commit.
+  for (int killAt = 1; killAt <= 4; ++killAt) {
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Log quiet;
+      quiet.SetSink([](auto, auto) {});
+      SettingsStore store(quiet, path);
+      store.SetInt("before", 1);
+      int points = 0;
+      store.SetWriteHook([&](SettingsStore::WritePoint, std::string_view) {
+        if (++points == killAt) ::raise(SIGKILL);
+      });
+      {
+        SettingsStore::Batch batch(store);
+        store.SetInt("Distance", 30);
+        store.SetInt("DistanceTemp", 35);
+        SettingsStore::Batch inner(store);  // joins the outer one
+        store.SetInt("StageCheck", 65);
+        if (points != 0) ::_exit(4);  // nothing is written before the batch ends
+      }
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "kill point " << killAt;
+    SettingsStore store(log, path);
+    const bool committed = killAt == 4;
+    EXPECT_EQ(store.GetInt("before", 0), 1);
+    for (const char* key : {"Distance", "DistanceTemp", "StageCheck"})
+      EXPECT_EQ(store.HasKey(key), committed) << key << " after kill point " << killAt;
+  }
+}
+
+TEST_F(Settings, WideIntegersKeepTheirValueAndNarrowReadsSaturate) {
   {
     SettingsStore store(log, path);
-    // Reading may or may not get past the lock; either way nothing crashes or is lost.
-    store.SetInt("Stage", 4);
-    store.SetInt("coin", 2);
-    EXPECT_EQ(store.GetInt("Stage", 1), 4);
-    EXPECT_EQ(store.GetInt("coin", 0), 2);
+    store.SetInt64("coin", 5'000'000'000);
+    store.SetInt64("low", -5'000'000'000);
+  }
+  SettingsStore store(log, path);
+  EXPECT_EQ(store.GetInt64("coin", 0), 5'000'000'000);
+  EXPECT_EQ(store.GetInt("coin", 0), INT32_MAX);
+  EXPECT_EQ(store.GetInt("low", 0), INT32_MIN);
+}
+
+TEST_F(Settings, AReadOnlyFolderStillPlaysTheSavedValues) {
+  { SettingsStore(log, path).SetInt("Stage", 6); }
+  testing_support::ReadOnlyFolder readOnly(dir);
+  if (!readOnly.ok()) GTEST_SKIP() << "cannot make a folder read-only here";
+  SettingsStore store(log, path);
+  EXPECT_FALSE(store.persistent());
+  EXPECT_EQ(store.GetInt("Stage", 1), 6);
+  EXPECT_EQ(store.saveProblem(), "the data folder cannot be written");
+  store.SetInt("Stage", 7);
+  EXPECT_EQ(store.GetInt("Stage", 1), 7) << "new values live in memory";
+  EXPECT_EQ(ErrorLines(), 1u);
+}
+
+TEST_F(Settings, AFullDiskKeepsTheFileAndTheRunGoesOnInMemory) {
+  { SettingsStore(log, path).SetInt("Stage", 6); }
+  auto& vfs = testing_support::FaultVfs::Get();
+  {
+    SettingsStore::Options options;
+    options.vfs = testing_support::FaultVfs::NAME;
+    SettingsStore store(log, path, options);
+    EXPECT_EQ(store.GetInt("Stage", 1), 6);
+    vfs.diskFull = true;
+    store.SetInt("Stage", 7);
+    store.SetInt("coin", 1);
+    vfs.diskFull = false;
+    EXPECT_EQ(store.GetInt("Stage", 1), 7);
+    EXPECT_EQ(store.saveProblem(), "the disk is full");
     EXPECT_FALSE(store.persistent());
   }
   EXPECT_EQ(ErrorLines(), 1u);
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
   SettingsStore after(log, path);
-  EXPECT_EQ(after.GetInt("Stage", 1), 3) << "the file keeps what it had";
+  EXPECT_EQ(after.GetInt("Stage", 1), 6) << "the file keeps what it had";
 }
 
 TEST_F(Settings, AnUnopenablePathFallsBackToMemory) {

@@ -218,6 +218,34 @@ TEST(JsonParserTest, ReadsRecordsByNameAndRefusesBrokenText) {
   EXPECT_NE(JsonParser::ToJson(records, true).find('\n'), std::string::npos);
 }
 
+TEST(JsonParserTest, AFieldOutsideThirtyTwoBitsOrNotWholeRefusesTheTableAndNamesIt) {
+  struct Case {
+    const char* record;
+    const char* error;  // a part of the error line
+  } cases[] = {
+      {R"({"s1": 1e20})", R"(record 2: "s1": 1e+20 is outside 32 bits)"},
+      {R"({"s2": 2147483648})", R"("s2": 2147483648 is outside 32 bits)"},
+      {R"({"s3": -2147483649})", R"("s3": -2147483649 is outside 32 bits)"},
+      {R"({"s4": 18446744073709551615})", R"("s4": 18446744073709551615 is outside 32 bits)"},
+      {R"({"bT": 2.5})", R"("bT": 2.5 is not a whole number)"},
+      {R"({"s5": "3"})", R"("s5" is string, not a number)"},
+      {R"({"s6": true})", R"("s6" is boolean, not a number)"},
+      {R"(7)", "record 2: a record is number, not an object"},
+  };
+  engine::Scene scene;
+  scene.log.StartCapture();
+  for (const Case& c : cases) {
+    const std::string text = std::string(R"({"Stage":[{"s1":1},)") + c.record + "]}";
+    EXPECT_TRUE(JsonParser::FromJson<StageData>(text).empty()) << c.record;
+    ASSERT_FALSE(scene.log.captured().empty());
+    EXPECT_NE(scene.log.captured().back().find(c.error), std::string::npos) << scene.log.captured().back();
+  }
+  // The extremes that fit, and a whole number written with a point, are read.
+  const auto edge = JsonParser::FromJson<StageData>(R"({"Stage":[{"s1":2147483647,"s2":-2147483648,"s3":4.0}]})");
+  ASSERT_EQ(edge.size(), 1u);
+  EXPECT_EQ(edge[0], (StageData{.s1 = INT32_MAX, .s2 = INT32_MIN, .s3 = 4}));
+}
+
 TEST(StageManagerLoadStage, WrapsTheTableTextAsTheStageKey) {
   engine::Scene scene;
   scene.resources.RegisterText("Stage", "[{\"s1\":2}]");
