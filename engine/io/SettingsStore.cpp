@@ -159,7 +159,10 @@ bool SettingsStore::ProbeReadOnly() {
   }
   rc = Rows(probe.db, "PRAGMA quick_check", check);
   if (rc != SQLITE_OK || check != std::vector<std::string>{"ok"}) {
-    Fail("damaged: " + (rc != SQLITE_OK ? Message(probe.db) : check.empty() ? "no result" : check.front()) +
+    Fail("damaged: " +
+             (rc != SQLITE_OK ? Message(probe.db)
+              : check.empty() ? "no result"
+                              : check.front()) +
              "; it is left as it is",
          Reason(SQLITE_CORRUPT));
     return false;
@@ -270,8 +273,7 @@ bool SettingsStore::Flush() {
 
 bool SettingsStore::WritePending() {
   Statement s;
-  int rc =
-      sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1, &s.stmt, nullptr);
+  int rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1, &s.stmt, nullptr);
   for (size_t i = 0; rc == SQLITE_OK && i < pending_.size(); ++i) {
     const auto& [key, value] = pending_[i];
     sqlite3_reset(s.stmt);

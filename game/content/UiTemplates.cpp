@@ -158,8 +158,7 @@ void HomeScreen(SceneObject& root) {
   menu->startButton = &TextButton(root, "Start", At(0.5f, 0.0f, 720, 190, 0, 420), "PLAY", pal::ACCENT, &PLAY);
   menu->upgradeButton =
       &TextButton(root, "Upgrades", At(0.5f, 0.0f, 600, BUTTON_HEIGHT, 0, 210), "UPGRADES", pal::WARM);
-  menu->saveProblem =
-      &Label(root, "SaveProblem", At(0.5f, 0.0f, 1000, 60, 0, 90), "", type::SMALL, pal::BAD, CENTRE);
+  menu->saveProblem = &Label(root, "SaveProblem", At(0.5f, 0.0f, 1000, 60, 0, 90), "", type::SMALL, pal::BAD, CENTRE);
   menu->saveProblem->gameObject().SetActive(false);
 }
 

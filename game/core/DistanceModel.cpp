@@ -2,9 +2,7 @@
 
 namespace game {
 
-int32_t DistanceModel::ClampStage(int64_t stage) {
-  return static_cast<int32_t>(Clamp64(stage, 1, MAX_STAGE));
-}
+int32_t DistanceModel::ClampStage(int64_t stage) { return static_cast<int32_t>(Clamp64(stage, 1, MAX_STAGE)); }
 
 StageDistances DistanceModel::ForStage(int32_t stage) {
   // After w wins the stage is 30 + 5w long and ends at the sum of all lengths so far.

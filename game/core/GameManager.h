@@ -28,13 +28,13 @@ public:
   int highScore = 0;
   int stageCheck = 0;
   int64_t coin = 0;  // 64-bit and capped at MAX_COIN, so long play never wraps it
-  float score = 0;  // distance run in the whole progression, not the points
+  float score = 0;   // distance run in the whole progression, not the points
   bool isGameStarted = false;
   bool isGameEnded = false;
   bool isGamePaused = false;
   bool bossTime = false;
   int64_t scorePlayer = 0;  // points of the current run, capped at MAX_COIN
-  float timer = 5;      // combo timer, seconds
+  float timer = 5;          // combo timer, seconds
   int combo = 0;
   int comboBarrier = 0;
   int distance = 0;

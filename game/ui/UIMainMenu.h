@@ -34,7 +34,7 @@ public:
   engine::Text* highScore = nullptr;  // shows the coins, despite its name
   engine::Button* upgradeButton = nullptr;
   engine::Text* saveProblem = nullptr;  // shown only while progress cannot be saved
-  bool isFirst = true;  // the first showing after the boot plays no video
+  bool isFirst = true;                  // the first showing after the boot plays no video
   UIManager* UIM = nullptr;
   GameManager* GM = nullptr;
   SoundManager* SM = nullptr;

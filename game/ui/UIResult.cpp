@@ -4,9 +4,9 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/core/DistanceModel.h"
 #include "engine/ui/Text.h"
 #include "game/actors/Player.h"
+#include "game/core/DistanceModel.h"
 #include "game/core/GameManager.h"
 #include "game/core/Progression.h"
 #include "game/core/StageManager.h"
