@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "bench/support/AllocationCounter.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameLoop.h"
 #include "game/GameScene.h"
@@ -66,6 +67,8 @@ void BM_BusyStage(benchmark::State& state) {
   engine::Scene scene(5);
   engine::FrameLoop loop(scene);
   auto h = game::GameScene::Build(scene);
+  // Argument 0: turns between physics steps are not followed, to measure what following them costs.
+  if (state.range(0) == 0) scene.System<engine::PhysicsWorld>().turnTolerance = 1e9f;
   while (!h.uiManager->bootFinished()) loop.Frame(kFrame);
   game::StageManager::Instance()->stageCount = 20;
   h.gameManager->distanceTemp = 400;  // a long stage: no boss within the run
@@ -82,7 +85,13 @@ void BM_BusyStage(benchmark::State& state) {
                                                       static_cast<double>(state.iterations()));
   state.counters["points"] = h.gameManager->scorePlayer;
 }
-BENCHMARK(BM_BusyStage)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusyStage)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/physics/BoxBody.h"
+#include "engine/physics/BoxPath.h"
 
 namespace engine {
 
@@ -21,6 +22,14 @@ constexpr float kFatAhead = 8.0f;   // steps of travel
 // A box beyond this is taken as broken (a runaway position or scale): float precision is
 // down to whole units there.
 constexpr float kMaxCoordinate = 1e7f;  // world units
+// A turn is followed in at most this many parts; and a box thinner than kThinnest counts
+// as that thick, so a flat box does not split a turn without end.
+constexpr int kMaxTurnParts = 32;
+constexpr float kThinnest = 0.05f;  // world units
+
+float HalfThickness(const OrientedBox& box) {
+  return std::max(kThinnest, std::min({box.halfExtents.x, box.halfExtents.y, box.halfExtents.z}));
+}
 
 btVector3 ToBullet(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
 
@@ -101,6 +110,7 @@ void PhysicsWorld::Register(BoxBody& body) {
   } else {
     index = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
+    previous_.emplace_back();
   }
   Slot& slot = slots_[index];
   const uint32_t generation = slot.generation;
@@ -200,6 +210,9 @@ void PhysicsWorld::SyncBody(uint32_t index) {
       placed = true;
     }
   }
+  slot.turnReach = placed ? 0.0f : TurnReach(slot.box, box);
+  if (slot.turnReach <= turnTolerance) slot.turnReach = 0.0f;
+  if (slot.turnReach > 0.0f) previous_[index] = slot.box;
   slot.box = box;
   slot.motion = motion;
   slot.placed = placed;
@@ -207,6 +220,13 @@ void PhysicsWorld::SyncBody(uint32_t index) {
   box.Bounds(min, max);
   slot.boundsMin = glm::min(min, min - motion);
   slot.boundsMax = glm::max(max, max - motion);
+  if (slot.turnReach > 0.0f) {
+    // Room for the turn's arc: a point strays at most about 1.2 times the reach from the
+    // chord, and the centre's arc at most half the travel.
+    const float room = 1.2f * slot.turnReach + 0.5f * std::sqrt(glm::dot(motion, motion));
+    slot.boundsMin -= room;
+    slot.boundsMax += room;
+  }
 
   if (!slot.inBroadphase) {
     PlaceInBullet(slot);
@@ -270,15 +290,17 @@ void PhysicsWorld::FindContactsAsBoxes() {
     // The broadphase keeps pairs of roomy bounds, some of them stale: test the real ones first.
     if (!Touch(a.boundsMin, a.boundsMax, b.boundsMin, b.boundsMax) || a.object == b.object) continue;
     // A placed body was never on the way to its new spot: only where it stands counts.
-    const glm::vec3 motion = a.placed || b.placed ? glm::vec3(0.0f) : b.motion - a.motion;
+    const bool placed = a.placed || b.placed;
+    const glm::vec3 motion = placed ? glm::vec3(0.0f) : b.motion - a.motion;
+    const bool turned = !placed && (a.turnReach > 0.0f || b.turnReach > 0.0f);
     float entry = 0.0f;
     bool touching = Overlap(a.box, b.box);
-    if (motion != glm::vec3(0.0f) && !WasTouching(a, b)) {
+    if ((turned || motion != glm::vec3(0.0f)) && !WasTouching(a, b)) {
       // A new contact along a path: when it began orders it among the step's others. A
       // pass-through between two steps counts as a contact that begins (unless the pair
       // was already touching: then it has just ended).
       float swept = 1.0f;
-      if (SweptOverlap(a.box, b.box, motion, &swept)) {
+      if (turned ? TurnsMeet(ia, ib, &swept) : SweptOverlap(a.box, b.box, motion, &swept)) {
         touching = true;
         entry = swept;
       } else if (touching) {
@@ -311,6 +333,38 @@ void PhysicsWorld::AddTouching(uint32_t slotA, uint32_t slotB, float entry) {
   const Slot& a = slots_[slotA];
   const Slot& b = slots_[slotB];
   current_.push_back({Order(a.serial, b.serial), slotA, slotB, a.generation, b.generation, entry, false});
+}
+
+bool PhysicsWorld::TurnsMeet(uint32_t ia, uint32_t ib, float* entry) const {
+  const Slot& a = slots_[ia];
+  const Slot& b = slots_[ib];
+  const BoxPath pathA{a.turnReach > 0.0f ? previous_[ia] : a.box, a.box};
+  const BoxPath pathB{b.turnReach > 0.0f ? previous_[ib] : b.box, b.box};
+  // Without a turn of its own a body keeps its orientation and slides straight.
+  auto place = [](const Slot& slot, const BoxPath& path, float s) {
+    if (slot.turnReach > 0.0f) return path.At(s);
+    OrientedBox box = slot.box;
+    box.center -= (1.0f - s) * slot.motion;
+    return box;
+  };
+  const float thin = std::min(HalfThickness(a.box), HalfThickness(b.box));
+  const int parts = std::clamp(static_cast<int>(std::ceil((a.turnReach + b.turnReach) / thin)), 1, kMaxTurnParts);
+  OrientedBox lastA = place(a, pathA, 0.0f);
+  OrientedBox lastB = place(b, pathB, 0.0f);
+  for (int k = 1; k <= parts; ++k) {
+    const float s = static_cast<float>(k) / static_cast<float>(parts);
+    const OrientedBox nextA = k == parts ? a.box : place(a, pathA, s);
+    const OrientedBox nextB = k == parts ? b.box : place(b, pathB, s);
+    const glm::vec3 motion = (nextB.center - lastB.center) - (nextA.center - lastA.center);
+    float part = 1.0f;
+    if (SweptOverlap(nextA, nextB, motion, &part)) {
+      *entry = (static_cast<float>(k - 1) + part) / static_cast<float>(parts);
+      return true;
+    }
+    lastA = nextA;
+    lastB = nextB;
+  }
+  return false;
 }
 
 bool PhysicsWorld::WasTouching(const Slot& a, const Slot& b) const {

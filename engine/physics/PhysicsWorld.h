@@ -27,13 +27,14 @@ class BoxBody;
 //      body's object, then of the other's.
 // A body placed this step (new in the world, switched back on, or moved further than the
 // sweep reaches) has no path: its contacts come from where it stands now, at the start of
-// the step.
+// the step. A body that turned is followed along its turn in short parts (each moves no
+// point of either box further than the thinner box's half thickness), so a swung shield
+// meets what it swept across.
 // Delivery goes only to components that are live and enabled at that moment, and a pair is
 // skipped when one of its bodies has been disabled, deactivated or destroyed by an earlier
 // callback of the same step: such a body has left its contacts without an exit. A callback
 // may create, move, switch or destroy anything; new bodies and moves count from the next
-// step. Two bodies on the same object are never in contact; rotation between two steps is
-// not swept, only travel.
+// step. Two bodies on the same object are never in contact.
 class PhysicsWorld : public SceneSystem {
 public:
   // How the broadphase's candidate pairs are tested. Bullet's own box-box narrowphase is
@@ -50,7 +51,10 @@ public:
   // moved at most this far since the last step is swept along its path, so it cannot pass
   // through another between two steps. A longer jump is a placement (a pooled object handed
   // out, a floor tile moved ahead) and is tested where it lands. 0 turns sweeping off.
-  float maxSweepDistance = 10.0f;  // world units per step
+  float maxSweepDistance = 25.0f;  // world units per step: 60 units/s over the longest frame (1/3 s) is 20
+  // A turn that moves no point of a box further than this is taken as done at the start
+  // of the step; a very large value stops following turns at all.
+  float turnTolerance = 0.05f;  // world units
 
   void OnFixedStep(float dt) override;
 
@@ -73,6 +77,7 @@ private:
     OrientedBox box;            // as of this step
     glm::vec3 motion{0.0f};     // centre travel since the last step; 0 after a placement
     bool placed = false;        // new, back or jumped this step: never swept
+    float turnReach = 0.0f;     // how far its turn since the last step moved a point of it; 0: no turn to follow
     glm::vec3 boundsMin{0.0f};  // this step's bounds, widened along the motion
     glm::vec3 boundsMax{0.0f};
     glm::vec3 fatMin{0.0f};  // what the broadphase holds: the bounds with room to move
@@ -105,6 +110,7 @@ private:
   void FindContactsWithBullet();
   void AddTouching(uint32_t slotA, uint32_t slotB, float entry);
   bool WasTouching(const Slot& a, const Slot& b) const;
+  bool TurnsMeet(uint32_t ia, uint32_t ib, float* entry) const;
   void CollectChanges();
   void Deliver();
   bool Current(uint32_t slot, uint32_t generation) const;
@@ -116,6 +122,7 @@ private:
   std::unique_ptr<btCollisionWorld> world_;
 
   std::vector<Slot> slots_;
+  std::vector<OrientedBox> previous_;  // by slot: its box as of the last step, kept while it turns
   std::vector<uint32_t> freeSlots_;
   size_t bodyCount_ = 0;
   uint32_t nextSerial_ = 0;

@@ -251,20 +251,22 @@ TEST_F(Contacts, ABodyLeftByAnEarlierCallbackOfTheStepHearsNothingMore) {
   EXPECT_THAT(Take(), ElementsAre("bullet+robot", "robot+bullet"));
 }
 
-TEST_F(Contacts, SeveralChangesInOneStepComeExitsFirstInTheOrderTheBodiesWentLive) {
+TEST_F(Contacts, SeveralChangesInOneStepComeExitsFirstThenEntersByWhenTheyBegan) {
   Body("zone", {0, 0, 0}, {10, 1, 1});
-  SceneObject* c = Body("c", {0, 0, 20});
+  SceneObject* e = Body("e", {-4, 0, 6});
+  SceneObject* c = Body("c", {0, 0, 40});
   SceneObject* a = Body("a", {2, 0, 0});
   Body("b", {-2, 0, 0});
   SceneObject* d = Body("d", {0, 0, 30});
   Step();
   EXPECT_THAT(Take(), ElementsAre("zone+a", "a+zone", "zone+b", "b+zone"));
 
-  d->transform.localPosition = {4, 0, 0};
-  a->transform.localPosition = {-20, 0, 0};
+  d->transform.localPosition = {4, 0, 0};  // jumps: there from the start of the step, as c is
+  a->transform.localPosition = {2, 0, -20};
   c->transform.localPosition = {0, 0, 0};
+  e->transform.localPosition = {-4, 0, 0};  // slides in: meets the zone late in the step
   Step();
-  EXPECT_THAT(Take(), ElementsAre("zone-a", "a-zone", "zone+c", "c+zone", "zone+d", "d+zone"));
+  EXPECT_THAT(Take(), ElementsAre("zone-a", "a-zone", "zone+c", "c+zone", "zone+d", "d+zone", "zone+e", "e+zone"));
 }
 
 // The pairs that began, in the order they were delivered, each named by its two objects in
@@ -396,6 +398,53 @@ TEST_F(Contacts, FastBulletsCrossingTheShieldBetweenFramesAreCaught) {
   EXPECT_EQ(caught(60), 10);
   physics.maxSweepDistance = 0;
   EXPECT_LT(caught(60), 10) << "the plain test alone misses some: the sweep is what catches them";
+}
+
+// Within one step the shield can swing right across a bullet (the stick flicked from side
+// to side) and, in the longest frame (1/3 s), a bullet sent back at 60 units a second moves
+// 20 units: both meet what they crossed, though neither touches it before or after.
+TEST_F(Contacts, ATurnOrALongMoveWithinOneStepMeetsWhatItCrossed) {
+  struct Case {
+    const char* name;
+    float fromYaw, toYaw;  // the shield's pivot, degrees about y
+    glm::vec3 bullet;      // where the bullet stands, from the pivot
+    float bulletTravel;    // along z within the step
+    bool met;
+    float arm = 1.3f;  // the shield's centre from the pivot
+  };
+  const Case cases[] = {
+      {"swung across a bullet", -60, 60, {0, 0, 1.3f}, 0, true},
+      {"swung the other way", 60, -60, {0, 0, 1.3f}, 0, true},
+      {"swung short of it", -80, -60, {0, 0, 1.3f}, 0, false},
+      {"swung past a bullet beyond its reach", -60, 60, {0, 0, 2.7f}, 0, false},
+      {"swung across a moving bullet", -60, 60, {0, 0, 1.3f}, 0.5f, true},
+      {"turned about its own centre across a bullet", 0, -90, {0.85f, 0, 0.85f}, 0, true, 0},
+      {"turned about its own centre the other way", 0, 90, {0.85f, 0, 0.85f}, 0, false, 0},
+      {"a bullet 20 units through the shield", 0, 0, {0, 0, 10}, 20, true},
+      {"a bullet 20 units beside the shield", 0, 0, {3, 0, 10}, 20, false},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const glm::vec3 lane(100.0f * static_cast<float>(i), 0, 0);
+    SceneObject* pivot = scene.CreateObject("pivot");
+    pivot->transform.localPosition = lane;
+    pivot->transform.localRotation = AboutY(c.fromYaw);
+    Body("shield", {0, 0, c.arm}, {3, 2.4f, 0.4f}, pivot);
+    SceneObject* bullet = Body("bullet", lane + c.bullet - glm::vec3(0, 0, c.bulletTravel), glm::vec3(0.6f));
+    Step();
+    ASSERT_THAT(Take(), IsEmpty());
+    pivot->transform.localRotation = AboutY(c.toYaw);
+    bullet->transform.localPosition.z += c.bulletTravel;
+    Step(2);
+    if (c.met) {
+      EXPECT_THAT(Take(), ElementsAre("shield+bullet", "bullet+shield", "shield-bullet", "bullet-shield"));
+    } else {
+      EXPECT_THAT(Take(), IsEmpty());
+    }
+    pivot->SetActive(false);
+    bullet->SetActive(false);
+  }
 }
 
 TEST_F(Contacts, AJumpLongerThanTheSweepIsAPlacementNotAPath) {

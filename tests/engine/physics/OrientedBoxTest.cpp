@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <random>
 
+#include "engine/physics/BoxPath.h"
 #include "engine/physics/OrientedBox.h"
 
 using engine::OrientedBox;
@@ -69,6 +70,35 @@ TEST(OrientedBox, SweptTestFindsPassesBetweenTwoPlacements) {
       {"no motion is the plain test", Box({0, 0, 0.5f}, glm::vec3(0.5f)), {0, 0, 0}, true},
   };
   for (const Case& c : cases) EXPECT_EQ(engine::SweptOverlap(shield, c.bullet, c.motion), c.met) << c.name;
+}
+
+// Halfway along a step's path: a slide is a straight line, a turn about a pivot keeps to
+// its arc, and a turn with a slide along its axis does both.
+TEST(BoxPath, HalfwayAlongASlideATurnAndATurnWithASlide) {
+  const glm::vec3 pivot(2, 0, 5);
+  const glm::vec3 arm(0, 0, 1.3f);  // the box's centre from the pivot before the turn
+  struct Case {
+    const char* name;
+    float yaw;          // degrees about y over the whole step
+    float rise;         // along y over the whole step
+    glm::vec3 slide;    // besides the turn (only with no turn)
+    glm::vec3 halfway;  // the centre expected at s = 0.5
+  };
+  const Case cases[] = {
+      {"a slide", 0, 0, {3, 0, -4}, pivot + arm + glm::vec3(1.5f, 0, -2)},
+      {"a quarter turn about the pivot", 90, 0, {}, pivot + AboutY(45) * arm},
+      {"most of a half turn about the pivot", 150, 0, {}, pivot + AboutY(75) * arm},
+      {"a turn while rising", 90, 2, {}, pivot + AboutY(45) * arm + glm::vec3(0, 1, 0)},
+  };
+  for (const Case& c : cases) {
+    const glm::quat turn = AboutY(c.yaw);
+    const OrientedBox from = Box(pivot + arm, {3, 2.4f, 0.4f});
+    const OrientedBox to = Box(pivot + turn * arm + glm::vec3(0, c.rise, 0) + c.slide, {3, 2.4f, 0.4f}, turn);
+    const OrientedBox half = engine::BoxPath{from, to}.At(0.5f);
+    EXPECT_NEAR(glm::distance(half.center, c.halfway), 0.0f, 1e-4f) << c.name;
+    const glm::mat3 expected = glm::mat3_cast(AboutY(c.yaw / 2));
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(glm::distance(half.axes[k], expected[k]), 0.0f, 1e-4f) << c.name;
+  }
 }
 
 // Bullet's own box-box test as an independent judge, over random boxes. Cases within a
