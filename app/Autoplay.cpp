@@ -5,12 +5,15 @@
 #include <glm/geometric.hpp>
 
 #include "engine/scene/Scene.h"
+#include "engine/sdk/HouseAdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/actors/Player.h"
 #include "game/ui/AdsReward.h"
+#include "game/ui/HouseAdView.h"
+#include "game/ui/UIConsent.h"
 #include "game/ui/UIGameplay.h"
 #include "game/ui/UILeaveConfirmation.h"
 #include "game/ui/UIMainMenu.h"
@@ -44,7 +47,39 @@ Autoplay::Autoplay(engine::Scene& scene, Tuning tuning) : scene_(scene), tuning_
 bool Autoplay::Bind() {
   if (!ui_) ui_ = scene_.FindObjectOfType<game::UIManager>(true);
   if (!resources_) resources_ = scene_.FindObjectOfType<game::ResourceManager>(true);
+  if (!consent_) consent_ = scene_.FindObjectOfType<game::UIConsent>(true);
+  if (!adView_) adView_ = scene_.FindObjectOfType<game::HouseAdView>(true);
   return ui_ && resources_;
+}
+
+bool Autoplay::Overlays(engine::Input& input) {
+  // An ad on screen: watch it to the end, as the reward needs, then close it.
+  if (adView_ && adView_->fullScreenShown()) {
+    Lift(input);
+    const engine::HouseAdNetwork* house = adView_->network();
+    if (house && house->presentation().closable() && adView_->closeShown())
+      Click(input, adView_->fullScreen, adView_->closeButton, stats_.adCloses);
+    return true;
+  }
+  if (consent_ && consent_->isOpen()) {
+    Lift(input);
+    Click(input, consent_->dialog, consent_->confirm, stats_.otherPresses);
+    return true;
+  }
+  return false;
+}
+
+void Autoplay::AnswerRevive(engine::Input& input) {
+  auto* reward = ComponentOn<game::AdsReward>(ui_->rewardAds);
+  if (!reward) return;
+  // A watch press that showed nothing (the ad failed) is tried once more, then skipped.
+  if (tuning_.acceptRevive && watchTries_ < tuning_.watchTries) {
+    const int64_t before = stats_.watchPresses;
+    Click(input, ui_->rewardAds, reward->watchAds, stats_.watchPresses);
+    if (stats_.watchPresses != before) ++watchTries_;
+    return;
+  }
+  Click(input, ui_->rewardAds, reward->skipAds, stats_.otherPresses);
 }
 
 bool Autoplay::Shown(const engine::SceneObject* screen) const { return screen && screen->activeInHierarchy(); }
@@ -68,11 +103,13 @@ void Autoplay::Poll(engine::Input& input) {
   // did nothing is tried again after a while.
   if (pressedOn_ && (!Shown(pressedOn_) || ++pressedFrames_ > REPRESS_FRAMES)) pressedOn_ = nullptr;
 
-  // Dialogs over play come first; then the screens between games; then play itself.
+  // What lies over every screen first, dialogs over play next; then the screens
+  // between games; then play itself.
+  if (Overlays(input)) return;
+  if (!Shown(ui_->rewardAds)) watchTries_ = 0;
   if (Shown(ui_->rewardAds)) {
     Lift(input);
-    if (auto* reward = ComponentOn<game::AdsReward>(ui_->rewardAds))
-      Click(input, ui_->rewardAds, reward->skipAds, stats_.otherPresses);
+    AnswerRevive(input);
     return;
   }
   if (Shown(ui_->pauseScreen)) {

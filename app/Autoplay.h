@@ -13,8 +13,10 @@ class SceneObject;
 }  // namespace engine
 
 namespace game {
+class HouseAdView;
 class Player;
 class ResourceManager;
+class UIConsent;
 class UIManager;
 }  // namespace game
 
@@ -39,6 +41,8 @@ public:
     float stickTravel = 0.9f;       // of the joystick's radius; under 1, so the ring never drags along
     int resultFrames = 45;          // frames spent reading the result screen before retrying
     int buttonGapFrames = 6;        // frames between two button presses
+    bool acceptRevive = true;       // watch the ad when a revive is offered, else skip it
+    int watchTries = 2;             // presses of "watch" per offer before skipping instead
   };
 
   explicit Autoplay(engine::Scene& scene, Tuning tuning);
@@ -58,6 +62,8 @@ public:
     int64_t raises = 0;
     int64_t lowers = 0;
     int64_t framesHeld = 0;
+    int64_t watchPresses = 0;  // revive offers taken up
+    int64_t adCloses = 0;      // full-screen ads closed
   };
   const Stats& stats() const { return stats_; }
   bool holdingShield() const { return holding_; }
@@ -76,6 +82,9 @@ private:
   };
 
   bool Bind();
+  // The dialogs that lie over every screen; true when one took this frame.
+  bool Overlays(engine::Input& input);
+  void AnswerRevive(engine::Input& input);
   bool Shown(const engine::SceneObject* screen) const;
   void Click(engine::Input& input, const engine::SceneObject* screen, const engine::Button* button, int64_t& counter);
   bool Tap(engine::Input& input, glm::vec2 at, int64_t& counter);
@@ -93,6 +102,9 @@ private:
   Tuning tuning_;
   game::UIManager* ui_ = nullptr;
   game::ResourceManager* resources_ = nullptr;
+  game::UIConsent* consent_ = nullptr;
+  game::HouseAdView* adView_ = nullptr;
+  int watchTries_ = 0;  // presses of "watch" during the offer on screen
   Stats stats_;
 
   // A button press in progress: released on the next frame where it went down.

@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/StageManager.h"
 #include "game/core/UpgradeManager.h"
+#include "game/services/AdsManager.h"
 #include "game/ui/UIManager.h"
 
 std::string RunReport::Build(engine::Scene& scene, int64_t framesRun) {
@@ -22,6 +23,10 @@ std::string RunReport::Build(engine::Scene& scene, int64_t framesRun) {
     report["highScore"] = gm->highScore;
     report["gameRunning"] = gm->isGameStarted;
     report["gameEnded"] = gm->isGameEnded;
+  }
+  if (auto* ads = scene.FindObjectOfType<game::AdsManager>(true)) {
+    report["revives"] = ads->rewardsEarned;  // the earned reward is the revive
+    report["interstitialsShown"] = ads->interstitialsShown;
   }
   if (ui && ui->upgradeManager) {
     report["upgrades"] = {{"shieldCapacity", ui->upgradeManager->sCapacityLevel},

@@ -1,13 +1,26 @@
 #include "app/StartPresser.h"
 
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/UIConsent.h"
 #include "game/ui/UIMainMenu.h"
 #include "game/ui/UIManager.h"
 
 void StartPresser::Poll(engine::Input& input) {
   if (passThrough) passThrough->Poll(input);
   if (!ui_.bootFinished() || step_ >= 4) return;
+  auto* consent = ui_.scene().FindObjectOfType<game::UIConsent>(true);
+  if (consent && consent->isOpen() && consent->confirm) {
+    const auto* button = consent->confirm->GetComponent<engine::RectTransform>();
+    const glm::vec2 at = button->screenRect().center();
+    if (consentPressed_)
+      input.ReleasePointer(at);
+    else
+      input.PressPointer(at);
+    consentPressed_ = !consentPressed_;
+    return;
+  }
   auto* menu = ui_.mainMenu ? ui_.mainMenu->GetComponent<game::UIMainMenu>() : nullptr;
   auto* rect = menu && menu->startButton ? menu->startButton->GetComponent<engine::RectTransform>() : nullptr;
   if (!rect) return;

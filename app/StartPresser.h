@@ -6,7 +6,8 @@ class UIManager;
 }
 
 // Presses the main menu's start button once the boot has ended, through the pointer,
-// as a person would; then taps once more to get past the tutorial. For `--start`.
+// as a person would; then taps once more to get past the tutorial. At a first launch it
+// first keeps the consent dialog's answers as they stand. For `--start`.
 class StartPresser : public engine::InputSource {
 public:
   explicit StartPresser(game::UIManager& ui) : ui_(ui) {}
@@ -18,4 +19,5 @@ public:
 private:
   game::UIManager& ui_;
   int step_ = 0;
+  bool consentPressed_ = false;
 };

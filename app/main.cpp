@@ -13,8 +13,12 @@
 #include "engine/app/LogFile.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Scene.h"
+#include "engine/sdk/AnalyticsOutbox.h"
+#include "engine/sdk/HouseAdNetwork.h"
+#include "engine/sdk/OutboxAnalytics.h"
 #include "game/GameScene.h"
 #include "game/content/IconArt.h"
+#include "game/services/Consent.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/sdl/SdlRunner.h"
 
@@ -53,7 +57,31 @@ struct Options {
   bool fullscreen = false;
   std::string screenshot;
   int64_t atFrame = 1;
+  std::string adNetwork = "house";
+  engine::HouseAdNetwork::Config house;
+  bool noAnalytics = false;
+  bool declineRevive = false;
 };
+
+// The ad network the run uses; the built-in one follows the frame clock in lockstep
+// where frames are fixed, so a seeded run replays its ads exactly.
+void InstallAdNetwork(engine::Scene& scene, const Options& opt) {
+  if (opt.adNetwork != "house") return;  // "none": the network that never fills
+  engine::HouseAdNetwork::Config config = opt.house;
+  config.lockstep = opt.headless || !opt.screenshot.empty();
+  config.seed = opt.seed;
+  scene.System<engine::AdService>().SetNetwork(std::make_unique<engine::HouseAdNetwork>(config));
+}
+
+// Progression events go to the outbox and analytics.jsonl in the data directory, shared
+// only with the player's consent; --no-analytics keeps them in memory and writes nothing.
+void InstallAnalytics(engine::Scene& scene, const Options& opt, const std::filesystem::path& dataDir) {
+  if (opt.noAnalytics) return;
+  auto outbox = std::make_unique<engine::AnalyticsOutbox>(scene.log, (dataDir / "analytics.sqlite3").string());
+  const bool sharing = game::Consent::Load(scene.settings()).shareAnalytics;
+  scene.System<engine::AnalyticsService>().SetSink(std::make_unique<engine::OutboxAnalytics>(
+      scene.log, std::move(outbox), (dataDir / "analytics.jsonl").string(), sharing));
+}
 
 // "WxH" in pixels, each from 64 to 16384.
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
@@ -138,6 +166,20 @@ int main(int argc, char** argv) {
   cli.add_option("--at-frame", opt.atFrame, "The frame --screenshot writes (default 1)")
       ->check(CLI::PositiveNumber)
       ->needs(screenshot);
+  cli.add_option("--ad-network", opt.adNetwork, "Which ad network serves the ads: house (built in) or none")
+      ->check(CLI::IsMember({"house", "none"}));
+  cli.add_option("--ad-fill-rate", opt.house.fillRate, "House ads: share of loads that fill (default 1)")
+      ->check(CLI::Range(0.0, 1.0));
+  cli.add_option("--ad-latency", opt.house.loadLatency, "House ads: seconds a load takes (default 0.5)")
+      ->check(CLI::Range(0.0, 3600.0));
+  cli.add_flag("--ad-fail-show", opt.house.failToShow, "House ads: every show fails");
+  cli.add_flag("--ad-close-early", opt.house.closeBeforeReward,
+               "House ads: rewarded ads close by themselves before the reward");
+  cli.add_option("--ad-interstitial-cap", opt.house.interstitialCap,
+                 "House ads: seconds between two interstitials (default 90, 0 for none)")
+      ->check(CLI::Range(0.0, 86400.0));
+  cli.add_flag("--no-analytics", opt.noAnalytics, "Record no analytics events (nothing is written or sent)");
+  cli.add_flag("--decline-revive", opt.declineRevive, "The bot skips the revive offer instead of watching the ad");
   cli.footer(
       "The log of each run is written to $XDG_STATE_HOME/bulwark/bulwark.log (else\n"
       "~/.local/state/bulwark/bulwark.log), or to bulwark.log in --data-dir when one is given;\n"
@@ -162,9 +204,13 @@ int main(int argc, char** argv) {
   logFile.Write(engine::Log::Level::Debug, VersionText() + ", data in " + dataDir.string());  // the file only
   if (ec) scene.log.Error("cannot create the data directory " + dataDir.string() + ": " + ec.message());
   scene.SetSettings(std::make_unique<engine::SettingsStore>(scene.log, (dataDir / "settings.sqlite3").string()));
+  InstallAdNetwork(scene, opt);
+  InstallAnalytics(scene, opt, dataDir);
   const game::GameScene::Handles handles = game::GameScene::Build(scene);
   StartPresser presser(*handles.uiManager);
-  Autoplay bot(scene);
+  Autoplay::Tuning tuning;
+  tuning.acceptRevive = !opt.declineRevive;
+  Autoplay bot(scene, tuning);
   if (opt.start) scene.System<engine::Input>().SetSource(&presser);
   if (opt.autoplay) scene.System<engine::Input>().SetSource(&bot);  // it presses start itself
 

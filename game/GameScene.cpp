@@ -13,6 +13,7 @@
 #include "game/actors/Vanish.h"
 #include "game/content/EffectTemplates.h"
 #include "game/content/GameSounds.h"
+#include "game/content/OverlayTemplates.h"
 #include "game/content/StageTable.h"
 #include "game/content/UiTemplates.h"
 #include "game/content/WorldTemplates.h"
@@ -84,6 +85,11 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
 
   engine::SceneObject* managers = scene.CreateObject("Managers");
   h.adsManager = managers->AddComponent<AdsManager>();
+  // The built-in network's ids; a remote network is given its own by the scene.
+  h.adsManager->APP_ID_ANDROID = "bulwark-house";
+  h.adsManager->BANNER_ANDROID = "bulwark-house/banner";
+  h.adsManager->INTERSTITIAL_ANDROID = "bulwark-house/interstitial";
+  h.adsManager->REWARDED_VIDEO_ANDROID = "bulwark-house/rewarded";
   h.gameManager = managers->AddComponent<GameManager>();
   h.gameManager->adsManager = h.adsManager;
   h.gameManager->vibrateController = managers->AddComponent<VibrateController>();
@@ -114,6 +120,13 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   h.uiManager = uiObject->AddComponent<UIManager>();
   h.uiManager->canvas = h.canvas;
   h.uiManager->cameraLoading = loadingCamera;
+
+  // Over every screen: the consent question and the built-in network's ads.
+  engine::SceneObject* overlay = scene.CreateObject("Overlay");
+  engine::RectTransform::Of(*overlay);
+  overlay->AddComponent<engine::Canvas>()->sortingOrder = 10;
+  h.consent = &BuildConsentDialog(*overlay);
+  h.adView = &BuildHouseAdView(*overlay);
   return h;
 }
 

@@ -9,6 +9,8 @@ namespace game {
 
 class AdsManager;
 class GameManager;
+class HouseAdView;
+class UIConsent;
 class UIManager;
 
 // Builds the one scene of the game: the managers with their scene-set fields, the
@@ -20,6 +22,8 @@ public:
     GameManager* gameManager = nullptr;
     UIManager* uiManager = nullptr;
     AdsManager* adsManager = nullptr;
+    UIConsent* consent = nullptr;
+    HouseAdView* adView = nullptr;
     engine::SceneObject* canvas = nullptr;
     engine::SceneObject* mainCamera = nullptr;
   };

@@ -12,6 +12,7 @@
 #include "game/content/UiBuilder.h"
 #include "game/ui/AdsReward.h"
 #include "game/ui/ComboPop.h"
+#include "game/ui/ConsentButton.h"
 #include "game/ui/FlashFade.h"
 #include "game/ui/StickGate.h"
 #include "game/ui/UIDeflect.h"
@@ -46,6 +47,10 @@ constexpr engine::Color32 MAGENTA{255, 80, 220, 255};
 constexpr engine::Color32 CYAN{40, 220, 255, 255};
 constexpr engine::Color32 LIME{120, 255, 120, 255};
 constexpr engine::Color32 AMBER{255, 200, 40, 255};
+
+// The strip along the bottom edge that the banner takes: 50 density-independent pixels,
+// three canvas units each. The in-game screen and the stick keep out of it.
+constexpr float BANNER_SPACE = 150.0f;
 
 const Sprite RING = Sprite::Named("Ring");
 const Sprite PLAY = Sprite::Named("Triangle");
@@ -103,7 +108,8 @@ void VirtualJoystick(SceneObject& root) {
   auto& rect = engine::RectTransform::Of(root);
   rect.anchorMin = {0, 0};
   rect.anchorMax = {1, 0.82f};
-  rect.sizeDelta = {0, 0};
+  rect.sizeDelta = {0, -BANNER_SPACE};
+  rect.anchoredPosition = {0, BANNER_SPACE * 0.5f};
   engine::Joystick::Build(root, 340.0f, 150.0f);
   root.AddComponent<StickGate>();
   auto* background = root.Child(0)->GetComponent<engine::Image>();
@@ -160,6 +166,9 @@ void HomeScreen(SceneObject& root) {
       &TextButton(root, "Upgrades", At(0.5f, 0.0f, 600, BUTTON_HEIGHT, 0, 210), "UPGRADES", pal::WARM);
   menu->saveProblem = &Label(root, "SaveProblem", At(0.5f, 0.0f, 1000, 60, 0, 90), "", type::SMALL, pal::BAD, CENTRE);
   menu->saveProblem->gameObject().SetActive(false);
+  // Back to the consent question, beside the sound switch.
+  engine::Button& privacy = TextButton(root, "Privacy", At(0.0f, 1.0f, 260, 110, 330, -115), "PRIVACY", pal::DIM);
+  privacy.gameObject().AddComponent<ConsentButton>();
 }
 
 struct UpgradeRowFields {
@@ -217,7 +226,7 @@ void InGame(SceneObject& root) {
   auto* hud = root.AddComponent<UIGameplay>();
   hud->colorBar = {MAGENTA, CYAN, LIME, AMBER};
   TopVeil(root, 420);
-  BottomVeil(root, 300);
+  BottomVeil(root, 300 + BANNER_SPACE);
 
   // Top: pause on the left, the points on the right, the stage's progress below.
   hud->pauseButton = &RoundButton(root, "Pause", At(0.0f, 1.0f, 140, 140, 110, -110), PAUSE, pal::PANEL, pal::TEXT);
@@ -257,15 +266,18 @@ void InGame(SceneObject& root) {
         pal::TEXT, CENTRE, true);
   hud->tutorial->SetActive(false);
 
-  // Bottom: the barrier gauge and the battery, each with its icon and caption.
-  Icon(root, "BarrierIcon", At(0.5f, 0.0f, 70, 70, -440, 215), RING, pal::WARM);
-  Label(root, "BarrierCaption", At(0.5f, 0.0f, 200, 60, -290, 215), "BARRIER", type::SMALL, pal::DIM, LEFT, true);
-  hud->comboGauge = &Bar(root, "Gauge", At(0.5f, 0.0f, 620, 30, 170, 215), CYAN, UIGameplay::GAUGE_MAX);
+  // Bottom: the barrier gauge and the battery, each with its icon and caption, above
+  // the banner's strip.
+  Icon(root, "BarrierIcon", At(0.5f, 0.0f, 70, 70, -440, 215 + BANNER_SPACE), RING, pal::WARM);
+  Label(root, "BarrierCaption", At(0.5f, 0.0f, 200, 60, -290, 215 + BANNER_SPACE), "BARRIER", type::SMALL, pal::DIM,
+        LEFT, true);
+  hud->comboGauge = &Bar(root, "Gauge", At(0.5f, 0.0f, 620, 30, 170, 215 + BANNER_SPACE), CYAN, UIGameplay::GAUGE_MAX);
   hud->gaugeImage = hud->comboGauge->fillImage;
-  BatteryGlyph(root, At(0.5f, 0.0f, 84, 46, -440, 105), UIGameplay::BATTERY_HIGH, &hud->shieldSprite,
+  BatteryGlyph(root, At(0.5f, 0.0f, 84, 46, -440, 105 + BANNER_SPACE), UIGameplay::BATTERY_HIGH, &hud->shieldSprite,
                &hud->shieldSpriteMid);
-  Label(root, "BatteryCaption", At(0.5f, 0.0f, 200, 60, -290, 105), "SHIELD", type::SMALL, pal::DIM, LEFT, true);
-  hud->batteryShield = &Bar(root, "Battery", At(0.5f, 0.0f, 620, 46, 170, 105), pal::ACCENT);
+  Label(root, "BatteryCaption", At(0.5f, 0.0f, 200, 60, -290, 105 + BANNER_SPACE), "SHIELD", type::SMALL, pal::DIM,
+        LEFT, true);
+  hud->batteryShield = &Bar(root, "Battery", At(0.5f, 0.0f, 620, 46, 170, 105 + BANNER_SPACE), pal::ACCENT);
   hud->batteryShield->SetValue(1);
 }
 

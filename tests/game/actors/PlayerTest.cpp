@@ -24,7 +24,7 @@ TEST_F(Actors, SeveralBulletsInOneStepEndTheGameOnce) {
     ui->resultScreen->SetActive(false);
     ui->rewardAds->SetActive(false);
     analytics().events.clear();
-    game->handles.adsManager->rewardedLoaded = reviveReady;
+    if (reviveReady) game->LoadAds();
     Play();
     const glm::vec3 body = BodyCentre(*rm->player);
     for (int k = 0; k < 3; ++k) {
@@ -70,7 +70,7 @@ TEST_F(Actors, ABulletCarriedThroughTheRaisedShieldInOneStepIsDeflected) {
 
 // The death clip shows the sparks and dissolves the body; a revive brings it back running.
 TEST_F(Actors, DeathDissolvesTheBodyAndAReviveBringsItBackRunning) {
-  game->handles.adsManager->rewardedLoaded = true;
+  game->LoadAds();
   Play();
   ply->shield->SetActive(true);
   ply->OnContactEnter(Shot(1, Runner() + glm::vec3(0, 1, 5))->gameObject());

@@ -4,6 +4,7 @@
 #include "engine/io/SettingsStore.h"
 #include "game/core/GameManager.h"
 #include "game/core/StageManager.h"
+#include "game/services/AdsManager.h"
 #include "tests/game/support/BootedGame.h"
 
 using testing_support::BootedGame;
@@ -47,6 +48,37 @@ TEST(WholeGame, TheBotWinsStageOneAndTheNextLaunchStartsAtStageTwo) {
   EXPECT_EQ(next.handles.gameManager->stageCheck, 65);
   EXPECT_EQ(next.handles.gameManager->distanceTemp, 35);
   EXPECT_EQ(next.handles.gameManager->distance, 30);
+}
+
+// The ads as a player meets them, with a bot that never raises the shield: it dies, watches
+// the rewarded ad to its end, is revived and runs on; later games are lost for good and
+// every third result screen shows an interstitial, which it closes.
+TEST(WholeGame, TheBotDiesWatchesTheAdIsRevivedAndPlaysOn) {
+  BootedGame game("", 5);
+  game.house->config().fillRate = 1;
+  game.house->config().interstitialCap = 0;
+  Autoplay::Tuning careless;
+  careless.raiseAheadFrames = careless.raiseTurnFrames = careless.emptyFrames = -1;
+  Autoplay bot(game.scene, careless);
+  game.input->SetSource(&bot);
+  ASSERT_TRUE(game.Boot());
+  game::AdsManager& ads = *game.handles.adsManager;
+  game::GameManager& gm = *game.handles.gameManager;
+  for (int i = 0; i < 30 * 120 && ads.rewardsEarned == 0; ++i) game.Frame();
+  ASSERT_EQ(ads.rewardsEarned, 1) << "no revive in two minutes";
+  EXPECT_EQ(bot.stats().watchPresses, 1);
+  EXPECT_TRUE(gm.isGameStarted) << "revived";
+  const float scoreAtRevive = gm.score;
+  game.Frames(10);
+  EXPECT_GT(gm.score, scoreAtRevive) << "and running on";
+
+  for (int i = 0; i < 30 * 300 && ads.interstitialsShown == 0; ++i) game.Frame();
+  EXPECT_EQ(ads.interstitialsShown, 1) << "the third lost game shows one";
+  EXPECT_EQ(ads.intCount, 3);
+  game.Frames(30 * 5);
+  EXPECT_FALSE(game.house->presentation().active) << "the bot closed it";
+  EXPECT_EQ(bot.stats().adCloses, bot.stats().watchPresses + 1) << "each rewarded ad and the interstitial";
+  EXPECT_EQ(ads.rewardsEarned, bot.stats().watchPresses) << "every ad watched to its end revived";
 }
 
 }  // namespace

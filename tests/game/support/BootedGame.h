@@ -8,17 +8,28 @@
 #include "engine/app/Input.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Scene.h"
+#include "engine/sdk/HouseAdNetwork.h"
 #include "engine/time/FrameLoop.h"
 #include "game/GameScene.h"
+#include "game/services/AdsManager.h"
+#include "game/services/Consent.h"
 #include "game/ui/UIManager.h"
 
 namespace testing_support {
 
-// The real game scene, booted headless on a settings file of its own.
+// The real game scene, booted headless on a settings file of its own. The consent
+// question counts as answered (both switches off) unless `askConsent`; the built-in ad
+// network runs in lockstep but fills nothing until a test calls LoadAds.
 class BootedGame {
 public:
-  explicit BootedGame(const std::string& settingsPath = "", uint64_t seed = 1) : scene(seed) {
+  explicit BootedGame(const std::string& settingsPath = "", uint64_t seed = 1, bool askConsent = false) : scene(seed) {
     if (!settingsPath.empty()) scene.SetSettings(std::make_unique<engine::SettingsStore>(scene.log, settingsPath));
+    if (!askConsent && !game::Consent::Asked(scene.settings())) game::Consent{}.Store(scene.settings());
+    engine::HouseAdNetwork::Config ads;
+    ads.fillRate = 0;
+    auto network = std::make_unique<engine::HouseAdNetwork>(ads);
+    house = network.get();
+    scene.System<engine::AdService>().SetNetwork(std::move(network));
     handles = game::GameScene::Build(scene);
     input = &scene.System<engine::Input>();
     input->SetSource(&script);
@@ -38,10 +49,22 @@ public:
   }
   int64_t frame() const { return scene.time.frameCount; }
 
+  // From now on every load fills: asks for the three ads again and runs the frames
+  // until they have loaded.
+  void LoadAds() {
+    house->config().fillRate = 1;
+    game::AdsManager& ads = *handles.adsManager;
+    ads.RequestBanner();
+    ads.RequestInterstitial();
+    ads.RequestRewardedVideo();
+    Frames(static_cast<int>(house->config().loadLatency * 30) + 2);
+  }
+
   engine::Scene scene;
   engine::FrameLoop loop{scene};
   game::GameScene::Handles handles;
   engine::Input* input = nullptr;
+  engine::HouseAdNetwork* house = nullptr;
   engine::ScriptedInput script{scene.time};
 };
 

@@ -14,6 +14,7 @@
 #include "game/effects/SoundManager.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/AdsReward.h"
+#include "game/ui/HouseAdView.h"
 #include "game/ui/UILeaveConfirmation.h"
 #include "game/ui/UILose.h"
 #include "game/ui/UIPause.h"
@@ -39,7 +40,7 @@ public:
   }
   // Where the character's death leaves things when a revive is offered.
   void OfferRevive() {
-    gm().adsManager->rewardedLoaded = true;
+    game.LoadAds();
     StartPlay();
     ui().isReward = false;
     gm().ForRevive();
@@ -66,13 +67,13 @@ TEST_F(DialogTest, TheResultCountsUpInThirtyFourFramesThenHoldsTheFinalScore) {
 }
 
 TEST_F(DialogTest, TheBannerShowsOverTheResultAndGoesWithIt) {
-  gm().adsManager->bannerExists = true;
+  game.LoadAds();
   LoseWith(5);
-  EXPECT_TRUE(gm().adsManager->bannerVisible);
+  EXPECT_TRUE(game.house->banner().visible);
   result().MainMenuClick();
   RunSeconds(0.6f);
   ASSERT_TRUE(Shown(ui().mainMenu));
-  EXPECT_FALSE(gm().adsManager->bannerVisible);
+  EXPECT_FALSE(game.house->banner().visible);
 }
 
 TEST_F(DialogTest, AFinalScoreOfZeroShowsZeroFromTheFirstFrame) {
@@ -205,10 +206,11 @@ TEST_F(DialogTest, TheLeaveConfirmationGoesBackOrQuits) {
 TEST_F(DialogTest, WatchingTheWholeAdvertisementRevives) {
   OfferRevive();
   Tap(*reward().watchAds);
-  EXPECT_EQ(gm().adsManager->rewardedShown, 1);
+  EXPECT_EQ(game.house->shownCount(engine::HouseAdNetwork::Format::Rewarded), 1);
   EXPECT_TRUE(Shown(ui().rewardAds)) << "open while the advertisement plays";
-  gm().adsManager->HandleUserEarnedReward();
-  gm().adsManager->HandleRewardedOnAdClosed();
+  RunSeconds(5.1f);
+  EXPECT_FALSE(gm().isGameStarted) << "no revive before the ad is closed";
+  Tap(*game.handles.adView->closeButton);
   game.Frame();
   EXPECT_FALSE(Shown(ui().rewardAds));
   EXPECT_TRUE(gm().isGameStarted);
@@ -225,7 +227,8 @@ TEST_F(DialogTest, DecliningTheReviveEndsTheGameATenthOfASecondLater) {
       {"advertisement closed early",
        [](DialogTest& t) {
          t.Tap(*t.reward().watchAds);
-         t.gm().adsManager->HandleRewardedOnAdClosed();
+         t.RunSeconds(2);
+         t.Tap(*t.game.handles.adView->closeButton);
          t.game.Frame();
        }},
   };
@@ -246,10 +249,11 @@ TEST_F(DialogTest, DecliningTheReviveEndsTheGameATenthOfASecondLater) {
 
 TEST_F(DialogTest, WithoutALoadedAdvertisementWatchingDoesNothingAndTheDialogStays) {
   OfferRevive();
-  gm().adsManager->rewardedLoaded = false;
+  game.house->config().fillRate = 0;
+  gm().adsManager->RequestRewardedVideo();  // a fresh one that never loads
   Tap(*reward().watchAds);
   RunSeconds(0.5f);
-  EXPECT_EQ(gm().adsManager->rewardedShown, 0);
+  EXPECT_EQ(game.house->shownCount(engine::HouseAdNetwork::Format::Rewarded), 0);
   EXPECT_TRUE(Shown(ui().rewardAds));
   EXPECT_FALSE(gm().isGameStarted);
 }

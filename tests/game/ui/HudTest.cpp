@@ -194,7 +194,7 @@ TEST_F(HudTest, ActivationFillsTheBatteryShowsTheJoystickAndLiftsTheFade) {
   ui().battery->SetValue(0.3f);
   ui().fadeScreen->SetActive(true);
   ui().virtualJoystick->SetActive(false);
-  gm().adsManager->bannerExists = true;
+  game.LoadAds();
   StartPlay();
   EXPECT_FLOAT_EQ(ui().battery->value(), 1.0f);
   EXPECT_EQ(ui().battery, hud().batteryShield);
@@ -202,10 +202,10 @@ TEST_F(HudTest, ActivationFillsTheBatteryShowsTheJoystickAndLiftsTheFade) {
   EXPECT_FALSE(ui().fadeScreen->activeSelf());
   EXPECT_EQ(hud().stageNow->text, "1");
   EXPECT_EQ(hud().nextStage->text, "2");
-  EXPECT_TRUE(gm().adsManager->bannerVisible);
+  EXPECT_TRUE(game.house->banner().visible);
 
   ui().inGame->SetActive(false);
-  EXPECT_FALSE(gm().adsManager->bannerVisible) << "leaving the in-game screen hides the banner";
+  EXPECT_FALSE(game.house->banner().visible) << "leaving the in-game screen hides the banner";
 }
 
 TEST_F(HudTest, GoingToTheBackgroundPausesOnlyFromTheInGameScreen) {

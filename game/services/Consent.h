@@ -1,0 +1,21 @@
+#pragma once
+
+namespace engine {
+class SettingsStore;
+}
+
+namespace game {
+
+// The player's answers to the first-launch question, kept in the settings store:
+// personalised ads, and sending play statistics. Both are off until the player turns
+// them on; until the question has been answered no ad is requested.
+struct Consent {
+  bool personalisedAds = false;
+  bool shareAnalytics = false;
+
+  static bool Asked(const engine::SettingsStore& store);
+  static Consent Load(const engine::SettingsStore& store);
+  void Store(engine::SettingsStore& store) const;  // also marks the question answered
+};
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#include "game/ui/ConsentButton.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "game/ui/UIConsent.h"
+
+namespace game {
+
+void ConsentButton::Start() {
+  auto* button = GetComponent<engine::Button>();
+  if (!button) return;
+  button->onClick.AddListener([this] {
+    if (auto* consent = scene().FindObjectOfType<UIConsent>(true)) consent->Open();
+  });
+}
+
+}  // namespace game

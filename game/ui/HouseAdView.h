@@ -1,0 +1,41 @@
+#pragma once
+#include <array>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Button;
+class HouseAdNetwork;
+class SceneObject;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+// Draws what the built-in ad network shows: the banner strip along the bottom and the
+// full-screen ads with their countdown and close button. The creatives are the game's
+// own art, one child per creative (the shield, the robots, the upgrades). It draws
+// nothing while another network is installed.
+class HouseAdView : public engine::Component {
+public:
+  engine::SceneObject* banner = nullptr;
+  std::array<engine::SceneObject*, 3> bannerCreatives{};
+  engine::SceneObject* fullScreen = nullptr;
+  std::array<engine::SceneObject*, 3> creatives{};
+  engine::Text* countdown = nullptr;
+  engine::Button* closeButton = nullptr;
+
+  void Start() override;
+  void LateUpdate() override;
+  // The network being drawn, or nullptr while it is not the built-in one.
+  engine::HouseAdNetwork* network() const;
+  bool fullScreenShown() const;
+  bool closeShown() const;
+
+private:
+  void ShowCountdown(bool rewarded, double remaining);
+  int shownSeconds_ = -1;
+  bool shownRewarded_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#include "game/ui/UIConsent.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/sdk/OutboxAnalytics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/services/Consent.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+void UIConsent::Start() {
+  if (confirm) confirm->onClick.AddListener([this] { Confirm(); });
+  if (personalisedAds) personalisedAds->onValueChanged.AddListener([this](bool) { ShowStates(); });
+  if (shareAnalytics) shareAnalytics->onValueChanged.AddListener([this](bool) { ShowStates(); });
+}
+
+void UIConsent::Update() {
+  if (checkedFirstLaunch_) return;
+  UIManager* ui = scene().FindObjectOfType<UIManager>(true);
+  if (!ui || !ui->bootFinished()) return;
+  checkedFirstLaunch_ = true;
+  if (!Consent::Asked(scene().settings())) Open();
+}
+
+bool UIConsent::isOpen() const { return dialog && dialog->activeInHierarchy(); }
+
+void UIConsent::Open() {
+  const Consent consent = Consent::Load(scene().settings());
+  if (personalisedAds) personalisedAds->SetIsOnWithoutNotify(consent.personalisedAds);
+  if (shareAnalytics) shareAnalytics->SetIsOnWithoutNotify(consent.shareAnalytics);
+  ShowStates();
+  if (dialog) dialog->SetActive(true);
+}
+
+void UIConsent::ShowStates() {
+  if (adsState && personalisedAds) adsState->text = personalisedAds->isOn() ? "ON" : "OFF";
+  if (analyticsState && shareAnalytics) analyticsState->text = shareAnalytics->isOn() ? "ON" : "OFF";
+}
+
+void UIConsent::Confirm() {
+  Consent consent;
+  consent.personalisedAds = personalisedAds && personalisedAds->isOn();
+  consent.shareAnalytics = shareAnalytics && shareAnalytics->isOn();
+  consent.Store(scene().settings());
+  // Ad requests read the answer as they are made; the analytics sink is told now.
+  auto* sink = dynamic_cast<engine::OutboxAnalytics*>(&scene().System<engine::AnalyticsService>().sink());
+  if (sink) sink->SetSharing(consent.shareAnalytics);
+  if (dialog) dialog->SetActive(false);
+}
+
+}  // namespace game
