@@ -29,7 +29,7 @@ protected:
 
 // A boss shot trailing the one that hit would kill the revived runner a moment later.
 TEST_F(Shots, AReviveInTheBossFightReturnsTheBossShotsToo) {
-  game->handles.adsManager->rewardedLoaded = true;
+  game->LoadAds();
   Play();
   Enemy* boss = Boss();
   const glm::vec3 body = BodyCentre(*rm->player);

@@ -291,8 +291,8 @@ TEST_F(DialogTest, TheMusicResumesAfterTheReviveAdvertisement) {
     VisitTheBackground();
     ASSERT_TRUE(gm().isGamePaused);
     ASSERT_FALSE(sound.BGM->isPlaying()) << "the pause holds the music";
-    if (c.rewarded) gm().adsManager->HandleUserEarnedReward();
-    gm().adsManager->HandleRewardedOnAdClosed();
+    if (c.rewarded) RunSeconds(5.1f);  // the countdown runs on while the game is paused
+    Tap(*game.handles.adView->closeButton);
     RunSeconds(0.2f);
     EXPECT_EQ(Shown(ui().resultScreen), !c.rewarded);
     EXPECT_TRUE(sound.BGM->isPlaying());
