@@ -1,5 +1,8 @@
 #include "game/content/UiBuilder.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -97,12 +100,14 @@ engine::Button& ButtonBase(engine::SceneObject& parent, const std::string& name,
   face->sprite = shape;
   auto* button = o.AddComponent<engine::Button>();
   button->targetGraphic = face;
+  // Dimmed but opaque: a locked button's caption (a price) stays readable on its face.
+  button->disabledColor = {150, 150, 150, 255};
   return *button;
 }
-}  // namespace
 
-engine::Button& TextButton(engine::SceneObject& parent, const std::string& name, const Place& place,
-                           const std::string& caption, engine::Color32 color, const engine::Sprite* glyph) {
+engine::Button& CaptionedButton(engine::SceneObject& parent, const std::string& name, const Place& place,
+                                const std::string& caption, engine::Color32 color, engine::Color32 captionColor,
+                                const engine::Sprite* glyph) {
   engine::Button& button =
       ButtonBase(parent, name, place, engine::Sprite::RoundedRect(place.size.y * 0.5f), color, SHADOW_DROP);
   engine::SceneObject& o = button.gameObject();
@@ -119,9 +124,20 @@ engine::Button& TextButton(engine::SceneObject& parent, const std::string& name,
          palette::PANEL_SOLID);
     shift = -group * 0.5f + glyphSize + gap + captionWidth * 0.5f;
   }
-  Label(o, "Caption", At(0.5f, 0.5f, place.size.x, place.size.y, shift, 0), caption, fontSize, palette::PANEL_SOLID,
+  Label(o, "Caption", At(0.5f, 0.5f, place.size.x, place.size.y, shift, 0), caption, fontSize, captionColor,
         engine::Text::Alignment::MiddleCenter, true);
   return button;
+}
+}  // namespace
+
+engine::Button& TextButton(engine::SceneObject& parent, const std::string& name, const Place& place,
+                           const std::string& caption, engine::Color32 color, const engine::Sprite* glyph) {
+  return CaptionedButton(parent, name, place, caption, color, palette::PANEL_SOLID, glyph);
+}
+
+engine::Button& QuietButton(engine::SceneObject& parent, const std::string& name, const Place& place,
+                            const std::string& caption) {
+  return CaptionedButton(parent, name, place, caption, palette::EDGE, palette::TEXT, nullptr);
 }
 
 engine::Button& RoundButton(engine::SceneObject& parent, const std::string& name, const Place& place,
@@ -149,9 +165,11 @@ engine::Slider& Bar(engine::SceneObject& parent, const std::string& name, const 
 void Veil(engine::SceneObject& parent, const std::string& name, bool top, float height, engine::Color32 color) {
   // Bands from the edge, each a little shorter and all translucent: stacked, they read
   // as a gradient that is darkest at the edge and fades out towards the middle.
+  // The colour's alpha is the opacity at the edge, where every band overlaps.
   constexpr int BANDS = 48;
   engine::Color32 band = color;
-  band.a = static_cast<uint8_t>(color.a / BANDS + 1);
+  const double edge = std::min(color.a / 255.0, 0.999);
+  band.a = static_cast<uint8_t>(std::lround(255.0 * (1.0 - std::pow(1.0 - edge, 1.0 / BANDS))));
   for (int i = 0; i < BANDS; ++i) {
     const float h = height * static_cast<float>(BANDS - i) / BANDS;
     Panel(parent, name + std::to_string(i), At(0.5f, top ? 1.0f : 0.0f, 4000, h, 0, top ? -h * 0.5f : h * 0.5f), band,

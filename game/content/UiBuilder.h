@@ -46,6 +46,8 @@ inline constexpr int SMALL = 42;
 // Touch targets: at least 48 dp on a phone, about 130 canvas units.
 inline constexpr float BUTTON_HEIGHT = 160.0f;
 inline constexpr float BUTTON_HEIGHT_SMALL = 140.0f;
+// Space between buttons that do opposite things: one finger, about 8 mm on a phone.
+inline constexpr float FINGER_GAP = 140.0f;
 
 // Anchors and placement of one rectangle, in canvas units.
 struct Place {
@@ -76,6 +78,9 @@ engine::Text& Label(engine::SceneObject& parent, const std::string& name, const 
 engine::Button& TextButton(engine::SceneObject& parent, const std::string& name, const Place& place,
                            const std::string& caption, engine::Color32 color = palette::ACCENT,
                            const engine::Sprite* glyph = nullptr);
+// The less prominent choice beside a TextButton: a steel face with a light caption.
+engine::Button& QuietButton(engine::SceneObject& parent, const std::string& name, const Place& place,
+                            const std::string& caption);
 // A round button showing one glyph.
 engine::Button& RoundButton(engine::SceneObject& parent, const std::string& name, const Place& place,
                             const engine::Sprite& glyph, engine::Color32 color, engine::Color32 glyphColor);

@@ -40,7 +40,7 @@ namespace {
 constexpr Text::Alignment LEFT = Text::Alignment::MiddleLeft;
 constexpr Text::Alignment RIGHT = Text::Alignment::MiddleRight;
 constexpr Text::Alignment CENTRE = Text::Alignment::MiddleCenter;
-constexpr engine::Color32 VEIL{6, 10, 26, 200};  // darkens the 3D picture behind bars and titles
+constexpr engine::Color32 VEIL{6, 10, 26, 225};  // darkens the 3D picture behind bars and titles
 
 // The four energy colours: combo tints of the gauge and the deflect flash.
 constexpr engine::Color32 MAGENTA{255, 80, 220, 255};
@@ -156,8 +156,7 @@ void HomeScreen(SceneObject& root) {
   menu->sound = &SoundButton(root, *menu, At(0.0f, 1.0f, 150, 150, 115, -115));
   menu->highScore = &CoinPill(root, At(1.0f, 1.0f, 340, 120, -205, -115));
   Label(root, "Title", At(0.5f, 1.0f, 1040, 200, 0, -350), "BULWARK", type::HERO, pal::ACCENT, CENTRE, true);
-  Label(root, "Tagline", At(0.5f, 1.0f, 1000, 70, 0, -460), "Raise the shield. Send it back.", type::SMALL,
-        {200, 215, 235, 255});
+  Label(root, "Tagline", At(0.5f, 1.0f, 1000, 70, 0, -460), "Raise the shield. Send it back.", type::SMALL, pal::TEXT);
   Panel(root, "StagePill", At(0.5f, 1.0f, 440, 110, 0, -580), pal::PANEL, 55);
   menu->stageLevel =
       &Label(root, "Stage", At(0.5f, 1.0f, 420, 110, 0, -580), "Stage : 1", type::HEADING, pal::TEXT, CENTRE, true);
@@ -330,11 +329,16 @@ void ResultScreen(SceneObject& root) {
 void LeaveConfirmation(SceneObject& root) {
   Screen(root, pal::SCRIM, true);
   auto* leave = root.AddComponent<UILeaveConfirmation>();
-  SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 860, 620)).gameObject();
+  constexpr float CARD_WIDTH = 860;
+  SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, CARD_WIDTH, 620)).gameObject();
   Label(card, "Ask", At(0.5f, 0.5f, 800, 110, 0, 170), "Leave the game?", type::HEADING, pal::TEXT, CENTRE, true);
   Label(card, "Note", At(0.5f, 0.5f, 800, 70, 0, 80), "Your progress is saved.", type::SMALL, pal::DIM);
-  leave->yes = &TextButton(card, "Yes", At(0.5f, 0.5f, 340, BUTTON_HEIGHT, -190, -140), "YES", pal::WARM);
-  leave->no = &TextButton(card, "No", At(0.5f, 0.5f, 340, BUTTON_HEIGHT, 190, -140), "NO");
+  // Staying is the prominent choice; leaving sits a finger's width away and reads quieter.
+  constexpr float NO_WIDTH = 380, YES_WIDTH = 260, MARGIN = 30;
+  constexpr float NO_X = CARD_WIDTH / 2 - MARGIN - NO_WIDTH / 2;
+  constexpr float YES_X = NO_X - NO_WIDTH / 2 - FINGER_GAP - YES_WIDTH / 2;
+  leave->no = &TextButton(card, "No", At(0.5f, 0.5f, NO_WIDTH, BUTTON_HEIGHT, NO_X, -140), "NO");
+  leave->yes = &QuietButton(card, "Yes", At(0.5f, 0.5f, YES_WIDTH, BUTTON_HEIGHT_SMALL, YES_X, -140), "YES");
 }
 
 void FadeScreen(SceneObject& root) { Screen(root, {5, 8, 20, 255}, true); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -188,6 +189,19 @@ TEST_F(DialogTest, TheLoseDialogShowsTheFinalScoreAndLeadsBackOrOn) {
   EXPECT_FALSE(Shown(ui().resultScreen));
   EXPECT_FALSE(gm().isGameStarted);
   EXPECT_FALSE(dialog->activeSelf());
+}
+
+// Staying is the big button, and leaving sits at least a finger's width (8 mm on a phone
+// of 1080 pixels across at 420 dpi) away from it.
+TEST_F(DialogTest, TheLeaveConfirmationKeepsQuittingAFingerAwayFromStaying) {
+  auto& leave = ScreenComponent<game::UILeaveConfirmation>(ui().leaveConfirmation);
+  PressBack();
+  const engine::Rect yes = leave.yes->GetComponent<engine::RectTransform>()->screenRect();
+  const engine::Rect no = leave.no->GetComponent<engine::RectTransform>()->screenRect();
+  const float canvasUnitsPerPixel = 1080.0f / game.scene.System<engine::Input>().screenSize.x;
+  const float gap = std::max({yes.min.x - no.max.x, no.min.x - yes.max.x, yes.min.y - no.max.y, no.min.y - yes.max.y});
+  EXPECT_GE(gap * canvasUnitsPerPixel, 8.0f / 25.4f * 420.0f);
+  EXPECT_GT(no.width() * no.height(), 1.3f * yes.width() * yes.height());
 }
 
 TEST_F(DialogTest, TheLeaveConfirmationGoesBackOrQuits) {

@@ -1,0 +1,329 @@
+// The game's own screens drawn for real: every text the player reads stands out from
+// what is behind it, and the quit dialog keeps staying the easy choice.
+//
+// Each screen is drawn three times in one state of the game: as it is, without its
+// texts, and with its texts in a far colour. Where the last two differ by the full
+// change of colour, a glyph covers the pixel; there the first picture holds the text and
+// the second what is behind it, and their relative luminances give the contrast ratio.
+#include <gtest/gtest.h>
+#include <stb_image.h>  // implemented in Debian's libstb
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/io/SettingsStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/GameScene.h"
+#include "game/content/UiBuilder.h"
+#include "game/core/GameManager.h"
+#include "game/ui/UIGameplay.h"
+#include "game/ui/UILeaveConfirmation.h"
+#include "game/ui/UIMainMenu.h"
+#include "game/ui/UIManager.h"
+#include "game/world/ResourceManager.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlRunner.h"
+
+namespace {
+
+using engine::SceneObject;
+
+// A frame read back from PNG; x from the left, y from the bottom like screen points.
+class Picture {
+public:
+  explicit Picture(const std::string& path) {
+    int channels = 0;
+    data_ = stbi_load(path.c_str(), &width, &height, &channels, 3);
+  }
+  ~Picture() { stbi_image_free(data_); }
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+  bool loaded() const { return data_ != nullptr; }
+  glm::vec3 At(int x, int y) const {
+    const unsigned char* px = data_ + (static_cast<size_t>(height - 1 - y) * width + x) * 3;
+    return {px[0], px[1], px[2]};
+  }
+  int width = 0, height = 0;
+
+private:
+  unsigned char* data_ = nullptr;
+};
+
+// WCAG 2 relative luminance of an sRGB colour in bytes.
+double Luminance(glm::vec3 rgb) {
+  auto linear = [](float byte) {
+    const double c = byte / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(rgb.x) + 0.7152 * linear(rgb.y) + 0.0722 * linear(rgb.z);
+}
+
+double ContrastRatio(glm::vec3 a, glm::vec3 b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+float MaxChannel(glm::vec3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+
+// What one text measured: its contrast where the background is worst (the twentieth
+// of its covered pixels with the least contrast), and how many pixels it covers fully.
+struct Reading {
+  std::string screen, name, text;
+  double ratio = 0;
+  double required = 0;
+  int pixels = 0;
+};
+
+SceneObject* ScreenOf(SceneObject* o, const SceneObject* canvas) {
+  while (o && o->parent() && o->parent() != canvas) o = o->parent();
+  return o;
+}
+
+// Captures the current state of the window's scene as the three pictures above and
+// measures every shown text under `screens`.
+class ContrastProbe {
+public:
+  ContrastProbe(engine::Scene& scene, platform::SdlRunner& runner, SceneObject* canvas, std::string dir)
+      : scene_(scene), runner_(runner), canvas_(canvas), dir_(std::move(dir)) {}
+
+  void Measure(const std::string& label, const std::vector<SceneObject*>& screens, std::vector<Reading>& out) {
+    std::vector<engine::Text*> all, texts;
+    scene_.FindObjectsOfType(all);
+    for (engine::Text* t : all) {
+      SceneObject* screen = ScreenOf(&t->gameObject(), canvas_);
+      if (t->enabled && t->gameObject().activeInHierarchy() && !t->text.empty() && t->color.a > 0 &&
+          std::find(screens.begin(), screens.end(), screen) != screens.end())
+        texts.push_back(t);
+    }
+    ASSERT_FALSE(texts.empty()) << label << ": no text shown";
+    const std::string shown = Draw("shown"), bare = Draw("bare", [&] {
+                                               for (engine::Text* t : all) t->enabled = false;
+                                             });
+    std::vector<engine::Color32> colours;
+    for (engine::Text* t : texts) colours.push_back(t->color);
+    const std::string far = Draw("far", [&] {
+      for (engine::Text* t : all) t->enabled = false;
+      for (engine::Text* t : texts) {
+        t->enabled = true;
+        t->color = FarColour(t->color);
+      }
+    });
+    for (size_t i = 0; i < texts.size(); ++i) texts[i]->color = colours[i];
+    for (engine::Text* t : all) t->enabled = true;
+
+    Picture a(shown), b(bare), c(far);
+    ASSERT_TRUE(a.loaded() && b.loaded() && c.loaded()) << label;
+    for (engine::Text* t : texts) out.push_back(Read(label, *t, a, b, c));
+  }
+
+  std::string LastShown() const { return dir_ + "/shown.png"; }
+
+private:
+  static engine::Color32 FarColour(engine::Color32 c) {
+    const bool light = Luminance({c.r, c.g, c.b}) > 0.18;
+    return light ? engine::Color32{0, 0, 0, c.a} : engine::Color32{255, 255, 255, c.a};
+  }
+
+  // Draws the scene as it stands after `change` and writes it as PNG; the change stays
+  // until the caller undoes it.
+  std::string Draw(const std::string& name, const std::function<void()>& change = {}) {
+    if (change) change();
+    runner_.renderer()->Render(scene_);
+    const std::string path = dir_ + "/" + name + ".png";
+    std::string error;
+    EXPECT_TRUE(platform::WriteScreenshot(path, runner_.window().drawableSize(), error)) << error;
+    return path;
+  }
+
+  Reading Read(const std::string& label, const engine::Text& t, const Picture& a, const Picture& b,
+               const Picture& c) const {
+    Reading r{label, t.gameObject().name, t.text};
+    r.required = t.pixelFontSize() >= 24.0f ? 3.0 : 4.5;
+    const glm::vec3 own(t.color.r, t.color.g, t.color.b);
+    const engine::Color32 f = FarColour(t.color);
+    const float swing = MaxChannel(own - glm::vec3(f.r, f.g, f.b)) * (t.color.a / 255.0f);
+    const engine::Rect rect = t.screenRect();
+    std::vector<double> ratios;
+    const int x0 = std::max(0, static_cast<int>(rect.min.x) - 4),
+              x1 = std::min(a.width, static_cast<int>(rect.max.x) + 4);
+    const int y0 = std::max(0, static_cast<int>(rect.min.y) - 4),
+              y1 = std::min(a.height, static_cast<int>(rect.max.y) + 4);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const float coverage = MaxChannel(a.At(x, y) - c.At(x, y)) / swing;
+        if (coverage >= 0.95f) ratios.push_back(ContrastRatio(a.At(x, y), b.At(x, y)));
+      }
+    r.pixels = static_cast<int>(ratios.size());
+    if (ratios.empty()) return r;
+    std::sort(ratios.begin(), ratios.end());
+    r.ratio = ratios[ratios.size() / 20];
+    return r;
+  }
+
+  engine::Scene& scene_;
+  platform::SdlRunner& runner_;
+  SceneObject* canvas_;
+  std::string dir_;
+};
+
+class GameScreens : public testing::Test {
+protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir_.path);
+    scene_.SetSettings(std::make_unique<engine::SettingsStore>(scene_.log, (dir_.path / "settings.sqlite3").string()));
+    handles_ = game::GameScene::Build(scene_);
+  }
+
+  // Runs the game in a window with fixed frames; `step` runs after every frame with the
+  // frame's number and the probe, until it returns false. Skips where no window opens.
+  bool Play(const std::function<bool(int64_t, ContrastProbe&)>& step) {
+    platform::SdlRunner::Options options;
+    options.fixedStep = true;
+    options.maxFrames = 3000;
+    platform::SdlRunner runner(scene_, options);
+    std::string error;
+    if (!runner.Open(error)) {
+      skipReason_ = "no window here (" + error + "); run under xvfb-run";
+      return false;
+    }
+    ContrastProbe probe(scene_, runner, handles_.canvas, dir_.path.string());
+    runner.onFrame = [&](const platform::SdlRunner::FrameTiming& t) {
+      if (!step(t.frame, probe)) scene_.app.Quit();
+    };
+    EXPECT_EQ(runner.Run(), 0);
+    return true;
+  }
+
+  game::UIManager& ui() { return *handles_.uiManager; }
+  game::GameManager& gm() { return *handles_.gameManager; }
+
+  // Removed after the scene has closed its settings file.
+  struct TempDir {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("bulwark-contrast-" + std::to_string(getpid()));
+    ~TempDir() { std::filesystem::remove_all(path); }
+  } dir_;
+  engine::Scene scene_;
+  game::GameScene::Handles handles_;
+  std::string skipReason_;
+};
+
+// The screens in the order a player meets them, each measured once it has settled.
+TEST_F(GameScreens, EveryTextStandsOutFromWhatIsBehindIt) {
+  std::vector<Reading> readings;
+  struct Visit {
+    const char* name;
+    float settle;  // seconds after `open` before measuring
+    std::function<void()> open;
+    std::function<std::vector<SceneObject*>()> screens;
+    std::function<void(const Picture&)> look = {};  // more checks on the picture as shown
+  };
+  const std::vector<Visit> visits = {
+      {"loading", 0, [] {}, [&] { return std::vector<SceneObject*>{ui().loadingScreen}; }},
+      {"main menu", 1.0f, [] {}, [&] { return std::vector<SceneObject*>{ui().mainMenu}; }},
+      {"upgrades", 1.5f, [&] { ui().UIState(1); }, [&] { return std::vector<SceneObject*>{ui().upgradeScreen}; }},
+      {"leave confirmation", 0.5f,
+       [&] {
+         ui().UIState(0);
+         ui().mainMenu->SetActive(false);
+         ui().leaveConfirmation->SetActive(true);
+       },
+       [&] { return std::vector<SceneObject*>{ui().leaveConfirmation}; },
+       [&](const Picture& shown) {
+         // Staying stands out from the card far more than leaving does.
+         auto* leave = ui().leaveConfirmation->GetComponent<game::UILeaveConfirmation>();
+         const engine::Rect yes = leave->yes->GetComponent<engine::RectTransform>()->screenRect();
+         const engine::Rect no = leave->no->GetComponent<engine::RectTransform>()->screenRect();
+         auto face = [&](const engine::Rect& r) {  // beside the caption, clear of the rounded ends
+           return shown.At(static_cast<int>(r.min.x + 0.2f * r.width()), static_cast<int>(r.center().y));
+         };
+         const glm::vec3 card = shown.At(static_cast<int>((yes.max.x + no.min.x) / 2), static_cast<int>(no.center().y));
+         const double noRatio = ContrastRatio(face(no), card), yesRatio = ContrastRatio(face(yes), card);
+         EXPECT_GE(noRatio, 3.0) << "NO is the prominent button";
+         EXPECT_GT(noRatio, 2 * yesRatio) << "YES reads quieter";
+         std::printf("leave confirmation: NO face %.2f, YES face %.2f against the card\n", noRatio, yesRatio);
+       }},
+      {"tutorial", 1.0f,
+       [&] {
+         ui().leaveConfirmation->SetActive(false);
+         ui().mainMenu->SetActive(true);
+         ui().mainMenu->GetComponent<game::UIMainMenu>()->StartClick();
+       },
+       [&] { return std::vector<SceneObject*>{ui().tutorialScreen}; }},
+      {"in play", 3.0f,
+       [&] {
+         // Past the tutorial, on a field of its own: nothing ends the game meanwhile.
+         ui().tutorialScreen->SetActive(false);
+         if (!gm().isGameStarted) gm().StartGame();
+         game::ResourceManager::Instance()->DeactivateSpawner();
+         game::ResourceManager::Instance()->DespawnEnemy();
+         gm().combo = 3;
+         gm().scorePlayer = 1234;
+       },
+       [&] { return std::vector<SceneObject*>{ui().inGame}; }},
+      {"pause", 0.5f, [&] { ui().UIG->PauseClick(); }, [&] { return std::vector<SceneObject*>{ui().pauseScreen}; }},
+      {"revive offer", 0.5f,
+       [&] {
+         gm().LiftPause();
+         gm().ForRevive();
+         ui().rewardAds->SetActive(true);
+       },
+       [&] { return std::vector<SceneObject*>{ui().rewardAds}; }},
+      {"result", 2.5f,
+       [&] {
+         ui().rewardAds->SetActive(false);
+         gm().FinishGame(false);
+       },
+       [&] { return std::vector<SceneObject*>{ui().resultScreen}; }},
+  };
+  size_t next = 0;
+  int64_t measureAt = -1;
+  const bool ran = Play([&](int64_t frame, ContrastProbe& probe) {
+    if (next == 0) {  // the loading screen, while the boot runs
+      if (frame < 3) return true;
+      probe.Measure(visits[0].name, visits[0].screens(), readings);
+      next = 1;
+      return true;
+    }
+    if (!ui().bootFinished()) return true;
+    if (measureAt < 0) {
+      visits[next].open();
+      measureAt = frame + static_cast<int64_t>(std::lround(visits[next].settle * 30));
+      return true;
+    }
+    if (frame < measureAt) return true;
+    probe.Measure(visits[next].name, visits[next].screens(), readings);
+    if (visits[next].look) {
+      const Picture shown(probe.LastShown());
+      visits[next].look(shown);
+    }
+    measureAt = -1;
+    return ++next < visits.size();
+  });
+  if (!ran) GTEST_SKIP() << skipReason_;
+  EXPECT_EQ(next, visits.size()) << "every screen was visited";
+
+  std::ostringstream table;
+  for (const Reading& r : readings) {
+    table << r.screen << " / " << r.name << " \"" << r.text << "\": " << r.ratio << " (needs " << r.required << ", "
+          << r.pixels << " px)\n";
+    EXPECT_GE(r.pixels, 10) << r.screen << " / " << r.name << ": too few covered pixels to judge";
+    EXPECT_GE(r.ratio, r.required) << r.screen << " / " << r.name << " \"" << r.text << "\"";
+  }
+  std::printf("%s", table.str().c_str());
+}
+
+}  // namespace
