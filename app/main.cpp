@@ -1,5 +1,6 @@
 // bulwark: command line, backend choice, the scene, the loop.
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "app/Autoplay.h"
 #include "app/RunReport.h"
 #include "app/StartPresser.h"
+#include "app/WholeNumber.h"
 #include "app/build_id.h"
 #include "engine/app/LogFile.h"
 #include "engine/io/SettingsStore.h"
@@ -122,6 +124,32 @@ int RunWindowed(engine::Scene& scene, const Options& opt, Autoplay* bot, StartPr
   return runner.Run();
 }
 
+// A count option read strictly: digits only, from 0 to `max` (CLI11 alone would wrap
+// "-1" to the largest value and echo a number of any length).
+CLI::Option* AddCount(CLI::App& cli, const char* name, uint64_t& target, uint64_t max, const char* help) {
+  return cli
+      .add_option_function<std::string>(
+          name,
+          [&target, max, name](const std::string& text) {
+            std::string error;
+            if (!ParseWholeNumber(text, max, target, error))
+              throw CLI::ValidationError(std::string(name) + ": " + error);
+          },
+          help)
+      ->type_name("N");
+}
+
+// SIGTERM and SIGINT end a headless run after the frame in progress, so its report is written.
+volatile std::sig_atomic_t stopRequested = 0;
+void RequestStop(int) { stopRequested = 1; }
+void StopOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = RequestStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
 // Every line goes to the run's log file; errors, and debug lines when they are on, also to stderr.
 void OpenLogFile(engine::Log& log, engine::LogFile& file, const std::filesystem::path& dir) {
   std::string error;
@@ -142,8 +170,9 @@ int main(int argc, char** argv) {
   CLI::App cli{"Bulwark: run, raise the shield, send the bullets back."};
   cli.set_version_flag("--version", VersionText(), "Print the name, version and build id, then exit");
   cli.add_flag("--headless", opt.headless, "Run without a window (fixed 1/30 s frames)");
-  cli.add_option("--frames", opt.frames, "Frames to run headless")->check(CLI::NonNegativeNumber);
-  cli.add_option("--seed", opt.seed, "Seed of the run's random source");
+  uint64_t frames = static_cast<uint64_t>(opt.frames);
+  AddCount(cli, "--frames", frames, INT64_MAX, "Frames to run headless (default 900)");
+  AddCount(cli, "--seed", opt.seed, UINT64_MAX, "Seed of the run's random source, 0 to 2^64-1 (default 1)");
   cli.add_option("--data-dir", opt.dataDir,
                  "Where settings are kept (default $XDG_DATA_HOME/bulwark); a run given DIR also logs there");
   cli.add_flag("--debug-log", opt.debugLog, "Write debug log lines (on by default in a debug build)");
@@ -192,6 +221,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bulwark: %s (see bulwark --help)\n", wrong.what());
     return 2;
   }
+  opt.frames = static_cast<int64_t>(frames);
 
   const std::filesystem::path dataDir = opt.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(opt.dataDir);
   std::error_code ec;
@@ -217,7 +247,11 @@ int main(int argc, char** argv) {
   if (!opt.headless)
     return RunWindowed(scene, opt, opt.autoplay ? &bot : nullptr, opt.start && !opt.autoplay ? &presser : nullptr);
   platform::HeadlessRunner runner(scene);
-  const int64_t ran = runner.Run(opt.frames);
+  StopOnSignals();
+  const int64_t ran = runner.Run(opt.frames, [&scene](int64_t) {
+    if (stopRequested) scene.app.Quit();
+  });
+  if (stopRequested) std::printf("stopped by a signal\n");
   std::printf("ran %lld frames\n", static_cast<long long>(ran));
   if (opt.autoplay) {
     const Autoplay::Stats& played = bot.stats();
