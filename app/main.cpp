@@ -222,6 +222,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   opt.frames = static_cast<int64_t>(frames);
+  if (opt.headless) StopOnSignals();  // from the start: a signal during the boot stops after the first frame
 
   const std::filesystem::path dataDir = opt.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(opt.dataDir);
   std::error_code ec;
@@ -247,7 +248,6 @@ int main(int argc, char** argv) {
   if (!opt.headless)
     return RunWindowed(scene, opt, opt.autoplay ? &bot : nullptr, opt.start && !opt.autoplay ? &presser : nullptr);
   platform::HeadlessRunner runner(scene);
-  StopOnSignals();
   const int64_t ran = runner.Run(opt.frames, [&scene](int64_t) {
     if (stopRequested) scene.app.Quit();
   });

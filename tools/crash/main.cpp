@@ -1,0 +1,63 @@
+// bulwark-crash: plays the game in child processes and kills them on purpose, at every
+// store write point in turn and at random moments, then checks that each next launch
+// finds a state the distance model can reach and that no committed write was lost.
+//   bulwark-crash --kills N [--dir DIR] [--seed S] [--frames F]
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "tools/crash/CrashRun.h"
+
+int main(int argc, char** argv) {
+  int kills = 20;
+  uint64_t seed = 1;
+  int64_t frames = 4500;
+  std::string dir;
+  CLI::App cli{"Kills the game at its store writes and checks the saved progress after each kill."};
+  cli.add_option("--kills", kills, "Launches to kill (default 20)")->check(CLI::Range(1, 1'000'000));
+  cli.add_option("--seed", seed, "Seed of the kill points and the games (default 1)");
+  cli.add_option("--frames", frames, "Frames a launch plays at most (default 4500)")->check(CLI::Range(1, 1'000'000));
+  cli.add_option("--dir", dir, "Data folder to use (default: a new temporary one, removed at the end)");
+  CLI11_PARSE(cli, argc, argv);
+
+  const bool temporary = dir.empty();
+  const std::filesystem::path data =
+      temporary ? std::filesystem::temp_directory_path() / ("bulwark-crash-" + std::to_string(::getpid()))
+                : std::filesystem::path(dir);
+  std::filesystem::create_directories(data);
+  std::mt19937_64 random(seed);
+  int killed = 0, launches = 0, failures = 0, writeKills = 0, timerKills = 0, maxStage = 1;
+  int writePoint = 0;  // walks every write point in turn: 1, 2, 3, ... then again
+  while (killed < kills) {
+    CrashRun run(data, seed + static_cast<uint64_t>(launches), frames);
+    const bool byTimer = launches % 4 == 3;
+    writePoint = byTimer ? writePoint : writePoint % 40 + 1;
+    const int delay = byTimer ? std::uniform_int_distribution<int>(50, 1500)(random) : 0;
+    const CrashRun::Outcome out = run.Launch(byTimer ? 0 : writePoint, delay);
+    ++launches;
+    if (out.killed) {
+      ++killed;
+      ++(byTimer ? timerKills : writeKills);
+    } else if (!byTimer) {
+      writePoint = 0;  // the launch ended before that point: start the walk again
+    }
+    if (out.stage > maxStage) maxStage = out.stage;
+    if (!out.ok) {
+      ++failures;
+      std::fprintf(stderr, "launch %d: %s\n", launches, out.error.c_str());
+    }
+  }
+  // A last launch without a kill must boot and play on the file.
+  const CrashRun::Outcome last = CrashRun(data, seed, 300).Launch(0, 0);
+  if (!last.ok) {
+    ++failures;
+    std::fprintf(stderr, "last launch: %s\n", last.error.c_str());
+  }
+  std::printf("%d launches, %d killed (%d at a store write point, %d by timer), %d failures, stage %d reached\n",
+              launches + 1, killed, writeKills, timerKills, failures, maxStage);
+  if (temporary) std::filesystem::remove_all(data);
+  return failures == 0 ? 0 : 1;
+}
