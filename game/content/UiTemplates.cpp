@@ -266,7 +266,8 @@ void InGame(SceneObject& root) {
   hud->tutorial->SetActive(false);
 
   // Bottom: the barrier gauge and the battery, each with its icon and caption, above
-  // the banner's strip.
+  // the banner's strip, on a panel of their own: the track's bright edges pass behind.
+  Panel(root, "GaugesBack", At(0.5f, 0.0f, 1040, 250, 0, 160 + BANNER_SPACE), pal::PANEL, 48);
   Icon(root, "BarrierIcon", At(0.5f, 0.0f, 70, 70, -440, 215 + BANNER_SPACE), RING, pal::WARM);
   Label(root, "BarrierCaption", At(0.5f, 0.0f, 200, 60, -290, 215 + BANNER_SPACE), "BARRIER", type::SMALL, pal::DIM,
         LEFT, true);

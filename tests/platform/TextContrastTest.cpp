@@ -28,6 +28,7 @@
 #include "game/GameScene.h"
 #include "game/content/UiBuilder.h"
 #include "game/core/GameManager.h"
+#include "game/ui/UIConsent.h"
 #include "game/ui/UIGameplay.h"
 #include "game/ui/UILeaveConfirmation.h"
 #include "game/ui/UIMainMenu.h"
@@ -209,6 +210,8 @@ protected:
 
   game::UIManager& ui() { return *handles_.uiManager; }
   game::GameManager& gm() { return *handles_.gameManager; }
+  // The layer over every screen: the consent question and the house ads.
+  SceneObject* overlay() { return ScreenOf(&handles_.consent->gameObject(), handles_.canvas); }
 
   // Removed after the scene has closed its settings file.
   struct TempDir {
@@ -233,7 +236,9 @@ TEST_F(GameScreens, EveryTextStandsOutFromWhatIsBehindIt) {
   };
   const std::vector<Visit> visits = {
       {"loading", 0, [] {}, [&] { return std::vector<SceneObject*>{ui().loadingScreen}; }},
-      {"main menu", 1.0f, [] {}, [&] { return std::vector<SceneObject*>{ui().mainMenu}; }},
+      {"consent", 0.5f, [] {}, [&] { return std::vector<SceneObject*>{overlay()}; }},
+      {"main menu", 1.0f, [&] { handles_.consent->Confirm(); },
+       [&] { return std::vector<SceneObject*>{ui().mainMenu}; }},
       {"upgrades", 1.5f, [&] { ui().UIState(1); }, [&] { return std::vector<SceneObject*>{ui().upgradeScreen}; }},
       {"leave confirmation", 0.5f,
        [&] {
