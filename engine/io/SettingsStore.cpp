@@ -147,24 +147,22 @@ bool SettingsStore::ProbeReadOnly() {
   sqlite3_busy_timeout(probe.db, options_.openBusyMs);
   std::vector<std::string> schema, columns, check;
   rc = Rows(probe.db, "SELECT type, name, tbl_name FROM sqlite_schema ORDER BY name", schema);
-  if (rc == SQLITE_OK && schema.empty()) return true;  // a database with nothing in it yet
-  if (rc == SQLITE_OK) rc = Rows(probe.db, "PRAGMA table_info(settings)", columns);
+  if (rc == SQLITE_OK && !schema.empty()) rc = Rows(probe.db, "PRAGMA table_info(settings)", columns);
   if (rc != SQLITE_OK) {
     Fail("cannot read: " + Message(probe.db), Reason(rc));
     return false;
   }
-  if (schema != kOurSchema || columns != kOurColumns) {
+  // An empty database is taken as a new file; any other schema is not ours.
+  if (!schema.empty() && (schema != kOurSchema || columns != kOurColumns)) {
     Fail("not a settings file of ours (other tables or columns); it is left as it is", Reason(SQLITE_NOTADB));
     return false;
   }
-  rc = Rows(probe.db, "PRAGMA quick_check", check);
+  // The full check, not the quick one: an index that disagrees with its table (two rows
+  // under one key) would let a write land beside the value it should replace.
+  rc = Rows(probe.db, "PRAGMA integrity_check", check);
   if (rc != SQLITE_OK || check != std::vector<std::string>{"ok"}) {
-    Fail("damaged: " +
-             (rc != SQLITE_OK ? Message(probe.db)
-              : check.empty() ? "no result"
-                              : check.front()) +
-             "; it is left as it is",
-         Reason(SQLITE_CORRUPT));
+    const std::string why = rc != SQLITE_OK ? Message(probe.db) : check.empty() ? "no result" : check.front();
+    Fail("damaged: " + why + "; it is left as it is", Reason(SQLITE_CORRUPT));
     return false;
   }
   return LoadAll(probe.db);

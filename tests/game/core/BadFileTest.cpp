@@ -84,6 +84,15 @@ const BadFile kBadFiles[] = {
        Sql(p, {"PRAGMA journal_mode=WAL", "CREATE TABLE notes(t)", "INSERT INTO notes VALUES(1)"});
      }},
     {"a malformed table page", [](const std::string& p) { Damage(p, 2, 0); }},
+    // Found by fuzzing: a key index that disagrees with its table (two rows for "Stage").
+    {"two rows under one key",
+     [](const std::string& p) {
+       fs::copy_file(BULWARK_SOURCE_DIR "/tests/fuzz/corpus/settings_file/duplicate_key_index.sqlite3", p);
+     }},
+    {"no tables and a broken first page",
+     [](const std::string& p) {
+       fs::copy_file(BULWARK_SOURCE_DIR "/tests/fuzz/corpus/settings_file/empty_schema_bad_page.sqlite3", p);
+     }},
     {"a malformed header page", [](const std::string& p) { Damage(p, 1, 100); }},
     {"a truncated database",
      [](const std::string& p) {
