@@ -168,10 +168,12 @@ void HouseAdNetwork::Pump(double realSeconds) {
   std::unique_lock<std::mutex> guard(lock_);
   clock_ = now_;
   const uint64_t ticket = ++pumped_;
+  // Nothing due: the thread is not woken, and there is nothing to wait for.
+  if (std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.due <= clock_; })) return;
   wake_.notify_one();
   if (!config_.lockstep) return;
   // Bounded, so that a thread the system has put to sleep can never hold a frame for long.
-  done_.wait_for(guard, std::chrono::milliseconds(250), [&] { return caughtUp_ >= ticket; });
+  done_.wait_for(guard, std::chrono::milliseconds(250), [&] { return caughtUp_ >= ticket || stop_; });
 }
 
 void HouseAdNetwork::Raise(Slot& slot, Event event, const std::string& message) {

@@ -110,12 +110,11 @@ UIConsent& BuildConsentDialog(SceneObject& overlay) {
   consent->dialog = &root;
   SceneObject& card = Card(root, "Card", At(0.5f, 0.5f, 900, 1180)).gameObject();
   Label(card, "Title", At(0.5f, 0.5f, 820, 120, 0, 480), "Before you play", type::HEADING, pal::ACCENT, CENTRE, true);
-  Label(card, "Body", At(0.5f, 0.5f, 800, 130, 0, 360), "The game is free and shows ads. You choose what it may do.",
-        type::SMALL, pal::TEXT);
+  Label(card, "Body", At(0.5f, 0.5f, 800, 130, 0, 360), "Free to play, with ads. You choose:", type::SMALL, pal::TEXT);
   consent->personalisedAds =
       &Switch(card, "Ads", 160, "Personalised ads", "Ads picked from what you like", consent->adsState);
-  consent->shareAnalytics = &Switch(card, "Statistics", -110, "Send play statistics",
-                                    "Which stages you reach, to tune the game", consent->analyticsState);
+  consent->shareAnalytics = &Switch(card, "Statistics", -110, "Send play statistics", "Stages reached, to tune play",
+                                    consent->analyticsState);
   Label(card, "Later", At(0.5f, 0.5f, 800, 70, 0, -290), "You can change this from the menu.", type::SMALL, pal::DIM);
   consent->confirm = &TextButton(card, "Confirm", At(0.5f, 0.5f, 640, BUTTON_HEIGHT, 0, -440), "CONTINUE");
   root.SetActive(false);
