@@ -1,11 +1,7 @@
-// Cost of one physics step (body sync, broadphase, contact test, contact delivery) at the
-// game's load and far beyond it, against Bullet's own narrowphase on the same world and
-// against testing every pair of the same boxes.
+// Cost of one physics step (body sync, pair finding, contact test, contact delivery) at the
+// game's load and far beyond it, against testing every pair of the same boxes.
 #include <benchmark/benchmark.h>
-#include <btBulletCollisionCommon.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -16,17 +12,6 @@
 using namespace engine;
 
 namespace {
-
-// Bullet allocates through its own hooks (malloc underneath), not operator new: count them too.
-std::atomic<size_t> g_bulletAllocations{0};
-void* CountedAlloc(size_t size) {
-  g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void CountedFree(void* p) { std::free(p); }
-const bool g_bulletHooked = (btAlignedAllocSetCustom(CountedAlloc, CountedFree), true);
-
-size_t AllAllocations() { return bench_support::Allocations() + g_bulletAllocations.load(std::memory_order_relaxed); }
 
 // Every actor of the game has a contact handler of some kind.
 class ContactCounter : public Component {
@@ -45,8 +30,7 @@ constexpr int kStepsPerTurn = 50;  // movers turn round every second, so the loa
 // player, its shield and two zones. Robots walk at 8 units a second, bullets fly at 20.
 class Track {
 public:
-  explicit Track(int count, PhysicsWorld::ContactTest test) {
-    physics.contactTest = test;
+  explicit Track(int count) {
     const float scale = static_cast<float>(count) / 110.0f;
     const float length = 420.0f * scale;
     std::mt19937 random(11);
@@ -108,46 +92,35 @@ private:
 };
 
 void Report(benchmark::State& state, size_t allocationsBefore, const Track& track) {
-  state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(AllAllocations() - allocationsBefore) /
-                                                     static_cast<double>(state.iterations()));
+  state.counters["allocs/step"] = benchmark::Counter(
+      static_cast<double>(bench_support::Allocations() - allocationsBefore) / static_cast<double>(state.iterations()));
   state.counters["contacts"] = static_cast<double>(track.physics.contactCount());
   state.counters["bodies"] = static_cast<double>(track.physics.bodyCount());
 }
 
 void Warm(Track& track) {
   track.scene.updateList().RunStarts();  // as the first frame would; steps alone never start components
-  for (int i = 0; i < 4 * kStepsPerTurn; ++i) track.Step();  // lists, pair cache and trees reach their size
+  for (int i = 0; i < 4 * kStepsPerTurn; ++i) track.Step();  // the lists reach their size
 }
 
 void BM_PhysicsStep(benchmark::State& state) {
-  Track track(static_cast<int>(state.range(0)), PhysicsWorld::ContactTest::OrientedBoxes);
+  Track track(static_cast<int>(state.range(0)));
   Warm(track);
-  const size_t before = AllAllocations();
+  const size_t before = bench_support::Allocations();
   for (auto _ : state) track.Step();
   Report(state, before, track);
 }
 BENCHMARK(BM_PhysicsStep)->Arg(110)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// The same world and motion with Bullet's full narrowphase
-// (btCollisionWorld::performDiscreteCollisionDetection with box shapes).
-void BM_PhysicsStepBulletNarrowphase(benchmark::State& state) {
-  Track track(static_cast<int>(state.range(0)), PhysicsWorld::ContactTest::BulletNarrowphase);
-  Warm(track);
-  const size_t before = AllAllocations();
-  for (auto _ : state) track.Step();
-  Report(state, before, track);
-}
-BENCHMARK(BM_PhysicsStepBulletNarrowphase)->Arg(110)->Arg(10000)->Unit(benchmark::kMicrosecond);
-
 // Every pair of the same boxes: bounds first, then the oriented-box test. No broadphase, no
 // delivery: only the tests.
 void BM_BruteForceAllPairs(benchmark::State& state) {
-  Track track(static_cast<int>(state.range(0)), PhysicsWorld::ContactTest::OrientedBoxes);
+  Track track(static_cast<int>(state.range(0)));
   Warm(track);
   const size_t n = track.bodies.size();
   std::vector<OrientedBox> boxes(n);
   std::vector<glm::vec3> mins(n), maxs(n);
-  const size_t before = AllAllocations();
+  const size_t before = bench_support::Allocations();
   for (auto _ : state) {
     track.Move();
     for (size_t i = 0; i < n; ++i) {
@@ -168,14 +141,14 @@ BENCHMARK(BM_BruteForceAllPairs)->Arg(110)->Arg(10000)->Unit(benchmark::kMicrose
 // Pooled objects going in and out of play: each step one bullet is put away and another
 // handed out somewhere else.
 void BM_PhysicsStepWithPoolChurn(benchmark::State& state) {
-  Track track(static_cast<int>(state.range(0)), PhysicsWorld::ContactTest::OrientedBoxes);
+  Track track(static_cast<int>(state.range(0)));
   Warm(track);
   std::vector<SceneObject*> pool;
   for (BoxBody* body : track.bodies)
     if (body->size == glm::vec3(0.5f)) pool.push_back(&body->gameObject());
   pool.back()->SetActive(false);
   size_t next = 0;
-  const size_t before = AllAllocations();
+  const size_t before = bench_support::Allocations();
   for (auto _ : state) {
     SceneObject* out = pool[next];
     SceneObject* in = pool[(next + pool.size() - 1) % pool.size()];

@@ -1,7 +1,5 @@
 #include "engine/physics/BoxBody.h"
 
-#include <btBulletCollisionCommon.h>
-
 #include <cmath>
 
 #include "engine/physics/PhysicsWorld.h"

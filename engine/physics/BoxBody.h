@@ -1,12 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 
 #include "engine/physics/OrientedBox.h"
 #include "engine/scene/Component.h"
-
-class btBoxShape;
-class btCollisionObject;
 
 namespace engine {
 
@@ -38,10 +34,6 @@ private:
   PhysicsWorld* world_ = nullptr;  // set while registered
   int slot_ = -1;
   uint32_t serial_ = 0;  // order of first registration, for a stable delivery order; 0: never registered
-  // Made on first registration and kept, so that a pooled body going in and out of play
-  // does not allocate them again.
-  std::unique_ptr<btBoxShape> shape_;
-  std::unique_ptr<btCollisionObject> object_;
 };
 
 }  // namespace engine

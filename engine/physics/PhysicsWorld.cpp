@@ -1,10 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <btBulletCollisionCommon.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/physics/BoxBody.h"
@@ -14,14 +13,12 @@ namespace engine {
 
 namespace {
 
-// Room a body gets in the broadphase before its entry there must be updated: a margin all
-// round, and some steps of its travel ahead, so that a steadily moving body updates the
-// tree only now and then.
-constexpr float kFatMargin = 0.5f;  // world units
-constexpr float kFatAhead = 8.0f;   // steps of travel
 // A box beyond this is taken as broken (a runaway position or scale): float precision is
 // down to whole units there.
 constexpr float kMaxCoordinate = 1e7f;  // world units
+// Bounds are widened by this, so that rounding in them never keeps apart two boxes that the
+// oriented-box test finds touching.
+constexpr float kBoundsSlack = 1e-4f;  // world units
 // A turn is followed in at most this many parts; and a box thinner than kThinnest counts
 // as that thick, so a flat box does not split a turn without end.
 constexpr int kMaxTurnParts = 32;
@@ -30,8 +27,6 @@ constexpr float kThinnest = 0.05f;  // world units
 float HalfThickness(const OrientedBox& box) {
   return std::max(kThinnest, std::min({box.halfExtents.x, box.halfExtents.y, box.halfExtents.z}));
 }
-
-btVector3 ToBullet(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
 
 bool Usable(const OrientedBox& box) {
   for (int i = 0; i < 3; ++i) {
@@ -42,13 +37,7 @@ bool Usable(const OrientedBox& box) {
   return true;
 }
 
-bool Contains(const glm::vec3& min, const glm::vec3& max, const glm::vec3& innerMin, const glm::vec3& innerMax) {
-  return glm::all(glm::lessThanEqual(min, innerMin)) && glm::all(glm::lessThanEqual(innerMax, max));
-}
-
-bool Touch(const glm::vec3& aMin, const glm::vec3& aMax, const glm::vec3& bMin, const glm::vec3& bMax) {
-  return glm::all(glm::lessThanEqual(aMin, bMax)) && glm::all(glm::lessThanEqual(bMin, aMax));
-}
+bool Same(const OrientedBox& a, const OrientedBox& b) { return std::memcmp(&a, &b, sizeof(OrientedBox)) == 0; }
 
 uint64_t Order(uint32_t lowerSerial, uint32_t higherSerial) {
   return (static_cast<uint64_t>(lowerSerial) << 32) | higherSerial;
@@ -76,17 +65,11 @@ void Notify(const Ref<SceneObject>& receiver, const Ref<SceneObject>& other, boo
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Scene& scene)
-    : scene_(scene),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
-      world_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), configuration_.get())) {}
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {}
 
 PhysicsWorld::~PhysicsWorld() {
   for (Slot& slot : slots_) {
     if (!slot.body) continue;
-    if (slot.inBroadphase) world_->removeCollisionObject(slot.body->object_.get());
     slot.body->world_ = nullptr;
     slot.body->slot_ = -1;
   }
@@ -95,14 +78,6 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Register(BoxBody& body) {
   if (body.world_) return;
   if (body.serial_ == 0) body.serial_ = ++nextSerial_;
-  if (!body.object_) {
-    body.shape_ = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
-    body.shape_->setMargin(0.0f);  // exact boxes: Bullet's box-box test grows a box by its margin
-    body.object_ = std::make_unique<btCollisionObject>();
-    body.object_->setCollisionShape(body.shape_.get());
-    body.object_->setActivationState(DISABLE_DEACTIVATION);
-    body.object_->setUserPointer(&body);
-  }
   uint32_t index;
   if (!freeSlots_.empty()) {
     index = freeSlots_.back();
@@ -114,22 +89,24 @@ void PhysicsWorld::Register(BoxBody& body) {
   }
   Slot& slot = slots_[index];
   const uint32_t generation = slot.generation;
+  const bool listed = slot.listed;
   slot = Slot{};
   slot.generation = generation;
+  slot.listed = listed;
   slot.body = &body;
   slot.object = &body.gameObject();
   slot.serial = body.serial_;
-  body.object_->setUserIndex(static_cast<int>(index));
   body.world_ = this;
   body.slot_ = static_cast<int>(index);
   ++bodyCount_;
+  changed_ = true;
 }
 
 void PhysicsWorld::Unregister(BoxBody& body) {
   if (body.world_ != this || body.slot_ < 0) return;
   const auto index = static_cast<uint32_t>(body.slot_);
   Slot& slot = slots_[index];
-  if (slot.inBroadphase) RemoveFromBroadphase(slot);
+  if (slot.inPlay) LeavePlay(slot);
   ++slot.generation;
   slot.body = nullptr;
   slot.object = nullptr;
@@ -137,6 +114,7 @@ void PhysicsWorld::Unregister(BoxBody& body) {
   body.world_ = nullptr;
   body.slot_ = -1;
   --bodyCount_;
+  changed_ = true;
 }
 
 void PhysicsWorld::OnFixedStep(float /*dt*/) {
@@ -146,46 +124,34 @@ void PhysicsWorld::OnFixedStep(float /*dt*/) {
     return;
   }
   SyncBodies();
-  current_.clear();
-  if (contactTest == ContactTest::OrientedBoxes) {
-    FindContactsAsBoxes();
-  } else {
-    FindContactsWithBullet();
+  if (!changed_) {
+    // The same world as at the last step: the same contacts, nothing to deliver.
+    ++unchangedSteps_;
+    return;
   }
+  SortAlongTrack();
+  current_.clear();
+  FindContacts();
   CollectChanges();
   Deliver();
 }
 
-btCollisionWorld& PhysicsWorld::collisionWorld() {
-  // Bullet's copies are placed only on demand (or for its own narrowphase), to keep the
-  // step short. Whoever takes the world may also update its bounds.
-  for (const Slot& slot : slots_)
-    if (slot.inBroadphase) PlaceInBullet(slot);
-  ForgetBroadphaseRoom();
-  return *world_;
-}
-
-void PhysicsWorld::ForgetBroadphaseRoom() {
-  for (Slot& slot : slots_) {
-    slot.fatMin = glm::vec3(1.0f);
-    slot.fatMax = glm::vec3(-1.0f);
-  }
-}
-
 void PhysicsWorld::SyncBodies() {
-  if (contactTest != lastTest_) {
-    ForgetBroadphaseRoom();  // Bullet's narrowphase sets tight bounds of its own
-    lastTest_ = contactTest;
-  }
   for (uint32_t i = 0; i < slots_.size(); ++i)
     if (slots_[i].body) SyncBody(i);
+}
+
+void PhysicsWorld::LeavePlay(Slot& slot) {
+  slot.inPlay = false;
+  ++slot.generation;
+  changed_ = true;
 }
 
 void PhysicsWorld::SyncBody(uint32_t index) {
   Slot& slot = slots_[index];
   BoxBody& body = *slot.body;
   if (!body.enabled) {
-    if (slot.inBroadphase) RemoveFromBroadphase(slot);
+    if (slot.inPlay) LeavePlay(slot);
     return;
   }
   const OrientedBox box = body.WorldBox();
@@ -196,13 +162,21 @@ void PhysicsWorld::SyncBody(uint32_t index) {
                        "contacts until it has one");
       slot.invalidReported = true;
     }
-    if (slot.inBroadphase) RemoveFromBroadphase(slot);
+    if (slot.inPlay) LeavePlay(slot);
     return;
   }
   slot.invalidReported = false;
+  if (slot.inPlay && Same(box, slot.box)) {
+    // Still: no path, no turn, the same bounds.
+    slot.motion = glm::vec3(0.0f);
+    slot.turnReach = 0.0f;
+    slot.placed = false;
+    return;
+  }
+  changed_ = true;
 
   glm::vec3 motion(0.0f);
-  bool placed = !slot.inBroadphase;
+  bool placed = !slot.inPlay;
   if (!placed && maxSweepDistance > 0.0f) {
     motion = box.center - slot.box.center;
     if (glm::dot(motion, motion) > maxSweepDistance * maxSweepDistance) {
@@ -218,121 +192,90 @@ void PhysicsWorld::SyncBody(uint32_t index) {
   slot.placed = placed;
   glm::vec3 min, max;
   box.Bounds(min, max);
-  slot.boundsMin = glm::min(min, min - motion);
-  slot.boundsMax = glm::max(max, max - motion);
+  float room = kBoundsSlack;
   if (slot.turnReach > 0.0f) {
     // Room for the turn's arc: a point strays at most about 1.2 times the reach from the
     // chord, and the centre's arc at most half the travel.
-    const float room = 1.2f * slot.turnReach + 0.5f * std::sqrt(glm::dot(motion, motion));
-    slot.boundsMin -= room;
-    slot.boundsMax += room;
+    room += 1.2f * slot.turnReach + 0.5f * std::sqrt(glm::dot(motion, motion));
   }
-
-  if (!slot.inBroadphase) {
-    PlaceInBullet(slot);
-    AddToBroadphase(slot);
+  slot.boundsMin = glm::min(min, min - motion) - room;
+  slot.boundsMax = glm::max(max, max - motion) + room;
+  slot.inPlay = true;
+  if (!slot.listed) {
+    sweepOrder_.push_back(index);
+    slot.listed = true;
   }
-  if (contactTest != ContactTest::OrientedBoxes) {
-    PlaceInBullet(slot);  // its narrowphase sets the bounds
-    return;
-  }
-  if (!Contains(slot.fatMin, slot.fatMax, slot.boundsMin, slot.boundsMax)) {
-    const glm::vec3 ahead = motion * kFatAhead;
-    slot.fatMin = slot.boundsMin - kFatMargin + glm::min(ahead, 0.0f);
-    slot.fatMax = slot.boundsMax + kFatMargin + glm::max(ahead, 0.0f);
-  }
-  // Given every step, even unchanged: a proxy left alone for two steps moves to the
-  // broadphase's other tree and back when it next moves, which allocates.
-  broadphase_->setAabb(body.object_->getBroadphaseHandle(), ToBullet(slot.fatMin), ToBullet(slot.fatMax),
-                       dispatcher_.get());
 }
 
-void PhysicsWorld::PlaceInBullet(const Slot& slot) {
-  const BoxBody& body = *slot.body;
-  btCollisionObject& object = *body.object_;
-  btTransform& placement = object.getWorldTransform();
-  placement.setOrigin(ToBullet(slot.box.center));
-  const glm::mat3& a = slot.box.axes;
-  placement.getBasis().setValue(a[0][0], a[1][0], a[2][0], a[0][1], a[1][1], a[2][1], a[0][2], a[1][2], a[2][2]);
-  const btVector3 half = ToBullet(slot.box.halfExtents);
-  if (body.shape_->getImplicitShapeDimensions() != half) body.shape_->setImplicitShapeDimensions(half);
-  // Kinematic: placed by the scene, never by Bullet. A trigger takes no contact response.
-  const int flags =
-      btCollisionObject::CF_KINEMATIC_OBJECT | (body.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
-  if (object.getCollisionFlags() != flags) object.setCollisionFlags(flags);
-}
-
-void PhysicsWorld::AddToBroadphase(Slot& slot) {
-  world_->addCollisionObject(slot.body->object_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-  slot.inBroadphase = true;
-  slot.fatMin = glm::vec3(1.0f);
-  slot.fatMax = glm::vec3(-1.0f);
-}
-
-void PhysicsWorld::RemoveFromBroadphase(Slot& slot) {
-  world_->removeCollisionObject(slot.body->object_.get());
-  slot.inBroadphase = false;
-  ++slot.generation;
-}
-
-void PhysicsWorld::FindContactsAsBoxes() {
-  broadphase_->calculateOverlappingPairs(dispatcher_.get());
-  btOverlappingPairCache* cache = broadphase_->getOverlappingPairCache();
-  const int count = cache->getNumOverlappingPairs();
-  const btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
-  for (int k = 0; k < count; ++k) {
-    const auto* objectA = static_cast<const btCollisionObject*>(pairs[k].m_pProxy0->m_clientObject);
-    const auto* objectB = static_cast<const btCollisionObject*>(pairs[k].m_pProxy1->m_clientObject);
-    const auto ia = static_cast<uint32_t>(objectA->getUserIndex());
-    const auto ib = static_cast<uint32_t>(objectB->getUserIndex());
-    const Slot& a = slots_[ia];
-    const Slot& b = slots_[ib];
-    // The broadphase keeps pairs of roomy bounds, some of them stale: test the real ones first.
-    if (!Touch(a.boundsMin, a.boundsMax, b.boundsMin, b.boundsMax) || a.object == b.object) continue;
-    // A placed body was never on the way to its new spot: only where it stands counts.
-    const bool placed = a.placed || b.placed;
-    const glm::vec3 motion = placed ? glm::vec3(0.0f) : b.motion - a.motion;
-    const bool turned = !placed && (a.turnReach > 0.0f || b.turnReach > 0.0f);
-    float entry = 0.0f;
-    bool touching = Overlap(a.box, b.box);
-    if ((turned || motion != glm::vec3(0.0f)) && !WasTouching(a, b)) {
-      // A new contact along a path: when it began orders it among the step's others. A
-      // pass-through between two steps counts as a contact that begins (unless the pair
-      // was already touching: then it has just ended).
-      float swept = 1.0f;
-      if (turned ? TurnsMeet(ia, ib, &swept) : SweptOverlap(a.box, b.box, motion, &swept)) {
-        touching = true;
-        entry = swept;
-      } else if (touching) {
-        entry = 1.0f;  // rounding lost the path's window; it touches at the end
-      }
+void PhysicsWorld::SortAlongTrack() {
+  // Gather the bodies in play in last step's order, then an insertion sort: bodies move
+  // little between steps, so the list is nearly sorted and this costs little more than
+  // the walk (a box wrapping round to the far end moves through the whole list once).
+  extents_.clear();
+  size_t kept = 0;
+  for (const uint32_t index : sweepOrder_) {
+    Slot& slot = slots_[index];
+    if (!slot.body || !slot.inPlay) {
+      slot.listed = false;
+      continue;
     }
-    if (touching) AddTouching(ia, ib, entry);
+    sweepOrder_[kept++] = index;
+    extents_.push_back({slot.boundsMin.z, slot.boundsMax.z, slot.boundsMin.x, slot.boundsMax.x, slot.boundsMin.y,
+                        slot.boundsMax.y, index});
+  }
+  sweepOrder_.resize(kept);
+  for (size_t i = 1; i < extents_.size(); ++i) {
+    const Extent e = extents_[i];
+    size_t j = i;
+    for (; j > 0 && extents_[j - 1].minZ > e.minZ; --j) extents_[j] = extents_[j - 1];
+    extents_[j] = e;
+  }
+  for (size_t i = 0; i < extents_.size(); ++i) sweepOrder_[i] = extents_[i].slot;
+}
+
+void PhysicsWorld::FindContacts() {
+  const size_t n = extents_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Extent& a = extents_[i];
+    for (size_t j = i + 1; j < n && extents_[j].minZ <= a.maxZ; ++j) {
+      const Extent& b = extents_[j];
+      if (b.minX > a.maxX || a.minX > b.maxX || b.minY > a.maxY || a.minY > b.maxY) continue;
+      TestPair(a.slot, b.slot);
+    }
   }
 }
 
-void PhysicsWorld::FindContactsWithBullet() {
-  world_->performDiscreteCollisionDetection();
-  const int count = dispatcher_->getNumManifolds();
-  for (int k = 0; k < count; ++k) {
-    const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(k);
-    // Manifolds keep near points too: only a point at distance 0 or less is a contact.
-    bool touching = false;
-    for (int p = 0; p < manifold->getNumContacts() && !touching; ++p)
-      touching = manifold->getContactPoint(p).getDistance() <= 0.0f;
-    if (!touching) continue;
-    const auto ia = static_cast<uint32_t>(manifold->getBody0()->getUserIndex());
-    const auto ib = static_cast<uint32_t>(manifold->getBody1()->getUserIndex());
-    if (slots_[ia].object == slots_[ib].object) continue;
-    AddTouching(ia, ib, 0.0f);
+void PhysicsWorld::TestPair(uint32_t ia, uint32_t ib) {
+  const Slot& a = slots_[ia];
+  const Slot& b = slots_[ib];
+  if (a.object == b.object) return;
+  // A placed body was never on the way to its new spot: only where it stands counts.
+  const bool placed = a.placed || b.placed;
+  const glm::vec3 motion = placed ? glm::vec3(0.0f) : b.motion - a.motion;
+  const bool turned = !placed && (a.turnReach > 0.0f || b.turnReach > 0.0f);
+  float entry = 0.0f;
+  const bool atEnd = Overlap(a.box, b.box);
+  bool touching = atEnd;
+  if ((turned || motion != glm::vec3(0.0f)) && !WasTouching(a, b)) {
+    // A new contact along a path: when it began orders it among the step's others. A
+    // pass-through between two steps counts as a contact that begins (unless the pair was
+    // already touching: then it has just ended).
+    float swept = 1.0f;
+    if (turned ? TurnsMeet(ia, ib, &swept) : SweptOverlap(a.box, b.box, motion, &swept)) {
+      touching = true;
+      entry = swept;
+    } else if (touching) {
+      entry = 1.0f;  // rounding lost the path's window; it touches at the end
+    }
   }
+  if (touching) AddTouching(ia, ib, entry, !atEnd);
 }
 
-void PhysicsWorld::AddTouching(uint32_t slotA, uint32_t slotB, float entry) {
+void PhysicsWorld::AddTouching(uint32_t slotA, uint32_t slotB, float entry, bool passThrough) {
   if (slots_[slotA].serial > slots_[slotB].serial) std::swap(slotA, slotB);
   const Slot& a = slots_[slotA];
   const Slot& b = slots_[slotB];
-  current_.push_back({Order(a.serial, b.serial), slotA, slotB, a.generation, b.generation, entry, false});
+  current_.push_back({Order(a.serial, b.serial), slotA, slotB, a.generation, b.generation, entry, passThrough, false});
 }
 
 bool PhysicsWorld::TurnsMeet(uint32_t ia, uint32_t ib, float* entry) const {
@@ -421,6 +364,7 @@ void PhysicsWorld::Deliver() {
     ~Guard() { flag = false; }
   } guard(delivering_);
 
+  changed_ = false;                              // from here on, what callbacks do counts for the next step
   for (size_t k = 0; k < events_.size(); ++k) {  // exits, then enters: already in delivery order
     const Event e = events_[k];
     if (!Current(e.slotA, e.generationA) || !Current(e.slotB, e.generationB)) {
@@ -432,8 +376,14 @@ void PhysicsWorld::Deliver() {
     Notify(a, b, e.enter);
     Notify(b, a, e.enter);
   }
+  const size_t found = current_.size();
   current_.erase(std::remove_if(current_.begin(), current_.end(), [](const Pair& p) { return p.dropped; }),
                  current_.end());
+  // An undelivered enter is due again, and a pass-through ends at the next step, even if
+  // nothing moves in between.
+  if (current_.size() != found ||
+      std::any_of(current_.begin(), current_.end(), [](const Pair& p) { return p.passThrough; }))
+    changed_ = true;
   std::swap(touching_, current_);
 }
 

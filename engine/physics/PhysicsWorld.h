@@ -1,25 +1,21 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/physics/OrientedBox.h"
 #include "engine/scene/Scene.h"
 
-class btCollisionDispatcher;
-class btCollisionWorld;
-class btDbvtBroadphase;
-class btDefaultCollisionConfiguration;
-
 namespace engine {
 
 class BoxBody;
 
-// The collision world of a scene: Bullet for collision only (no dynamics), with a
-// dynamic-tree broadphase. Each physics step it
+// The collision world of a scene: collision only, no dynamics. Each physics step it
 //   1. moves every live, enabled body to its object's world box,
-//   2. takes the broadphase's candidate pairs and tests them as oriented boxes (along the
-//      path a body moved since the last step, for a pair that was not touching yet),
+//   2. unless nothing moved, turned, changed size, came or went since the last step (and no
+//      contact of that step was a pass-through), finds the bodies whose bounds overlap by
+//      keeping them sorted along the track (z) and sweeping that list, and tests those
+//      pairs as oriented boxes (along the paths the bodies took since the last step, for a
+//      pair that was not touching yet),
 //   3. compares the touching pairs with the previous step's and collects the changes,
 //   4. delivers them: exits first, in the order the pairs' bodies first went live (lower
 //      one first), then enters in the order they happened along the step's paths (time of
@@ -37,16 +33,11 @@ class BoxBody;
 // step. Two bodies on the same object are never in contact.
 class PhysicsWorld : public SceneSystem {
 public:
-  // How the broadphase's candidate pairs are tested. Bullet's own box-box narrowphase is
-  // kept to measure against; it is discrete only (no sweeping) and several times slower.
-  enum class ContactTest { OrientedBoxes, BulletNarrowphase };
-
   explicit PhysicsWorld(Scene& scene);
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  ContactTest contactTest = ContactTest::OrientedBoxes;
   // Bodies move once a frame, and a frame can be longer than a body is thick: a body that
   // moved at most this far since the last step is swept along its path, so it cannot pass
   // through another between two steps. A longer jump is a placement (a pooled object handed
@@ -58,10 +49,9 @@ public:
 
   void OnFixedStep(float dt) override;
 
-  size_t bodyCount() const { return bodyCount_; }           // live bodies, enabled or not
-  size_t contactCount() const { return touching_.size(); }  // pairs in contact after the last step
-  // Bullet's world with every body in play placed as of the last step, for queries.
-  btCollisionWorld& collisionWorld();
+  size_t bodyCount() const { return bodyCount_; }            // live bodies, enabled or not
+  size_t contactCount() const { return touching_.size(); }   // pairs in contact after the last step
+  size_t unchangedSteps() const { return unchangedSteps_; }  // steps that found nothing to redo
 
 private:
   friend class BoxBody;
@@ -70,25 +60,29 @@ private:
     BoxBody* body = nullptr;  // null: free
     SceneObject* object = nullptr;
     uint32_t serial = 0;
-    uint32_t generation = 0;  // bumped whenever the body leaves the broadphase, so its old pairs are known stale
-    bool inBroadphase = false;
+    uint32_t generation = 0;  // bumped whenever the body leaves play, so its old pairs are known stale
+    bool inPlay = false;      // enabled with a usable box: takes part in contacts
+    bool listed = false;      // has an entry in sweepOrder_ (kept across a free and a reuse)
     bool invalidReported = false;
-    int collisionFlags = 0;
-    OrientedBox box;            // as of this step
-    glm::vec3 motion{0.0f};     // centre travel since the last step; 0 after a placement
     bool placed = false;        // new, back or jumped this step: never swept
     float turnReach = 0.0f;     // how far its turn since the last step moved a point of it; 0: no turn to follow
-    glm::vec3 boundsMin{0.0f};  // this step's bounds, widened along the motion
+    OrientedBox box;            // as of this step
+    glm::vec3 motion{0.0f};     // centre travel since the last step; 0 after a placement
+    glm::vec3 boundsMin{0.0f};  // this step's bounds, widened along the motion and the turn
     glm::vec3 boundsMax{0.0f};
-    glm::vec3 fatMin{0.0f};  // what the broadphase holds: the bounds with room to move
-    glm::vec3 fatMax{-1.0f};
+  };
+  // One entry of the sweep: a body's bounds, packed for the walk.
+  struct Extent {
+    float minZ, maxZ, minX, maxX, minY, maxY;
+    uint32_t slot;
   };
   struct Pair {
     uint64_t order;  // serials of both bodies, lower first
     uint32_t slotA, slotB;
     uint32_t generationA, generationB;
-    float entry;   // when in the step the pair first touched (0: start, 1: end)
-    bool dropped;  // its enter could not be delivered: not counted as touching
+    float entry;       // when in the step the pair first touched (0: start, 1: end)
+    bool passThrough;  // met only along the path: apart again at the end of the step
+    bool dropped;      // its enter could not be delivered: not counted as touching
   };
   struct Event {
     uint32_t slotA, slotB;
@@ -102,32 +96,28 @@ private:
 
   void SyncBodies();
   void SyncBody(uint32_t index);
-  void PlaceInBullet(const Slot& slot);
-  void ForgetBroadphaseRoom();
-  void AddToBroadphase(Slot& slot);
-  void RemoveFromBroadphase(Slot& slot);
-  void FindContactsAsBoxes();
-  void FindContactsWithBullet();
-  void AddTouching(uint32_t slotA, uint32_t slotB, float entry);
-  bool WasTouching(const Slot& a, const Slot& b) const;
+  void LeavePlay(Slot& slot);
+  void SortAlongTrack();
+  void FindContacts();
+  void TestPair(uint32_t ia, uint32_t ib);
   bool TurnsMeet(uint32_t ia, uint32_t ib, float* entry) const;
+  void AddTouching(uint32_t slotA, uint32_t slotB, float entry, bool passThrough);
+  bool WasTouching(const Slot& a, const Slot& b) const;
   void CollectChanges();
   void Deliver();
   bool Current(uint32_t slot, uint32_t generation) const;
 
   Scene& scene_;
-  std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btDbvtBroadphase> broadphase_;
-  std::unique_ptr<btCollisionWorld> world_;
-
   std::vector<Slot> slots_;
   std::vector<OrientedBox> previous_;  // by slot: its box as of the last step, kept while it turns
   std::vector<uint32_t> freeSlots_;
+  std::vector<uint32_t> sweepOrder_;  // slots in play, sorted by the low z of their bounds as of the last step
+  std::vector<Extent> extents_;       // this step's, in sweep order
   size_t bodyCount_ = 0;
   uint32_t nextSerial_ = 0;
-  ContactTest lastTest_ = ContactTest::OrientedBoxes;
   bool delivering_ = false;
+  bool changed_ = true;  // something since the last step may change its contacts
+  size_t unchangedSteps_ = 0;
 
   std::vector<Pair> touching_;  // after the last step, sorted by order
   std::vector<Pair> current_;   // being found this step

@@ -6,6 +6,7 @@
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,18 @@ protected:
     for (int i = 0; i < count; ++i) loop.Frame(Time::kFixedDeltaTime);  // one physics step per frame
   }
   std::vector<std::string> Take() { return std::exchange(journal, {}); }
+  // Case i expects a contact between "<a>i" and "<b>i" (as heard by the first) or none.
+  template <typename Case, size_t N>
+  static void ExpectEach(const std::vector<std::string>& seen, const Case (&cases)[N], const char* a, const char* b) {
+    for (size_t i = 0; i < N; ++i) {
+      const std::string expected = a + std::to_string(i) + "+" + b + std::to_string(i);
+      if (cases[i].contact) {
+        EXPECT_THAT(seen, Contains(expected)) << cases[i].name;
+      } else {
+        EXPECT_THAT(seen, Not(Contains(expected))) << cases[i].name;
+      }
+    }
+  }
 
   Scene scene;
   FrameLoop loop{scene};
@@ -95,7 +108,7 @@ TEST_F(Contacts, EnterOnceWhileOverlappingAndExitOnceOnLeavingForBothObjects) {
   EXPECT_EQ(physics.contactCount(), 0u);
 }
 
-TEST_F(Contacts, RotatedBoxesTouchOnlyAsOrientedBoxesWithEitherNarrowphase) {
+TEST_F(Contacts, RotatedBoxesTouchOnlyAsOrientedBoxes) {
   struct Case {
     const char* name;
     glm::vec3 position;  // of the turned box, beside a unit box at the origin
@@ -110,30 +123,19 @@ TEST_F(Contacts, RotatedBoxesTouchOnlyAsOrientedBoxesWithEitherNarrowphase) {
       {"a long thin box reaches in only when turned", {1.2f, 0, 1.2f}, {4, 0.2f, 0.2f}, -45, true},
       {"the same box unturned", {1.2f, 0, 1.2f}, {4, 0.2f, 0.2f}, 0, false},
   };
-  for (const auto test : {PhysicsWorld::ContactTest::OrientedBoxes, PhysicsWorld::ContactTest::BulletNarrowphase}) {
-    physics.contactTest = test;
-    std::vector<SceneObject*> made;
-    for (size_t i = 0; i < std::size(cases); ++i) {
-      const glm::vec3 lane(100.0f * static_cast<float>(i), 0, 0);
-      made.push_back(Body("u" + std::to_string(i), lane));
-      made.push_back(Body("r" + std::to_string(i), lane + cases[i].position, cases[i].size));
-      made.back()->transform.localRotation = AboutY(cases[i].yaw);
-    }
-    Step();
-    const std::vector<std::string> seen = Take();
-    const char* suffix = test == PhysicsWorld::ContactTest::OrientedBoxes ? "" : " (Bullet's narrowphase)";
-    for (size_t i = 0; i < std::size(cases); ++i) {
-      const std::string expected = "u" + std::to_string(i) + "+r" + std::to_string(i);
-      if (cases[i].contact) {
-        EXPECT_THAT(seen, Contains(expected)) << cases[i].name << suffix;
-      } else {
-        EXPECT_THAT(seen, Not(Contains(expected))) << cases[i].name << suffix;
-      }
-    }
-    for (SceneObject* o : made) o->SetActive(false);
-    Step();
-    EXPECT_THAT(Take(), IsEmpty());
+  std::vector<SceneObject*> made;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const glm::vec3 lane(100.0f * static_cast<float>(i), 0, 0);
+    made.push_back(Body("u" + std::to_string(i), lane));
+    made.push_back(Body("r" + std::to_string(i), lane + cases[i].position, cases[i].size));
+    made.back()->transform.localRotation = AboutY(cases[i].yaw);
   }
+  Step();
+  const std::vector<std::string> seen = Take();
+  ExpectEach(seen, cases, "u", "r");
+  for (SceneObject* o : made) o->SetActive(false);
+  Step();
+  EXPECT_THAT(Take(), IsEmpty());
 }
 
 TEST_F(Contacts, ABodyThatLeavesDropsItsPairsWithoutAnExitAndCanEnterAgain) {
@@ -459,6 +461,44 @@ TEST_F(Contacts, AJumpLongerThanTheSweepIsAPlacementNotAPath) {
   EXPECT_THAT(Take(), ElementsAre("zone+bullet", "bullet+zone", "zone-bullet", "bullet-zone"));
 }
 
+// Bodies jumping about (every move a placement, so a contact is exactly an overlap where
+// they stand), switching off and on and leaving play, step after step: the world's contacts
+// are always those that testing every pair finds.
+TEST_F(Contacts, ContactsMatchTestingEveryPairWhileBodiesJumpSwitchAndLeave) {
+  std::mt19937 random(3);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  auto somewhere = [&] { return glm::vec3(uniform(-4, 4), uniform(-1, 1), uniform(0, 100)); };
+  std::vector<SceneObject*> boxes;
+  for (int i = 0; i < 150; ++i) {
+    boxes.push_back(Body("box", somewhere(), glm::vec3(uniform(0.3f, 2.5f), 1, uniform(0.3f, 2.5f))));
+    boxes.back()->transform.localRotation = AboutY(uniform(0, 90));
+  }
+  for (int step = 0; step < 60; ++step) {
+    for (SceneObject* box : boxes) {
+      const float roll = uniform(0, 1);
+      if (roll < 0.1f) {
+        box->transform.localPosition.z += 200 * (box->transform.localPosition.z < 100 ? 1.0f : -1.0f);
+      } else if (roll < 0.15f) {
+        box->SetActive(!box->activeSelf());
+      } else if (roll < 0.2f) {
+        box->GetComponent<BoxBody>()->enabled = !box->GetComponent<BoxBody>()->enabled;
+      }
+    }
+    Step();
+    size_t expected = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const BoxBody* a = boxes[i]->GetComponent<BoxBody>();
+      if (!a->isActiveAndEnabled()) continue;
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const BoxBody* b = boxes[j]->GetComponent<BoxBody>();
+        expected += b->isActiveAndEnabled() && Overlap(a->WorldBox(), b->WorldBox());
+      }
+    }
+    ASSERT_EQ(physics.contactCount(), expected) << "step " << step;
+  }
+  Take();
+}
+
 TEST_F(Contacts, TheBodyTakesItsObjectsWorldPlacementRotationAndScale) {
   // A unit box a (child of a parent) against a unit box b whose near face is at x = 0.7.
   struct Case {
@@ -498,14 +538,7 @@ TEST_F(Contacts, TheBodyTakesItsObjectsWorldPlacementRotationAndScale) {
   }
   Step();
   const std::vector<std::string> seen = Take();
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    const std::string expected = "b" + std::to_string(i) + "+a" + std::to_string(i);
-    if (cases[i].contact) {
-      EXPECT_THAT(seen, Contains(expected)) << cases[i].name;
-    } else {
-      EXPECT_THAT(seen, Not(Contains(expected))) << cases[i].name;
-    }
-  }
+  ExpectEach(seen, cases, "b", "a");
 }
 
 TEST_F(Contacts, ABrokenPlacementIsReportedOnceAndLeftOutUntilMended) {

@@ -1,8 +1,10 @@
-#include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <random>
+#include <utility>
 
 #include "engine/physics/BoxPath.h"
 #include "engine/physics/OrientedBox.h"
@@ -101,39 +103,41 @@ TEST(BoxPath, HalfwayAlongASlideATurnAndATurnWithASlide) {
   }
 }
 
-// Bullet's own box-box test as an independent judge, over random boxes. Cases within a
-// hair of touching are skipped: there the two tests may round differently.
-TEST(OrientedBox, AgreesWithBulletsBoxBoxTestOnRandomBoxes) {
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher(&configuration);
-  btDbvtBroadphase broadphase;
-  btCollisionWorld world(&dispatcher, &broadphase, &configuration);
-  btBoxShape shapeA(btVector3(1, 1, 1)), shapeB(btVector3(1, 1, 1));
-  btCollisionObject objectA, objectB;
-  shapeA.setMargin(0);
-  shapeB.setMargin(0);
-  objectA.setCollisionShape(&shapeA);
-  objectB.setCollisionShape(&shapeB);
-  world.addCollisionObject(&objectA);
-  world.addCollisionObject(&objectB);
-  auto place = [](btCollisionObject& object, btBoxShape& shape, const OrientedBox& box) {
-    btTransform t;
-    t.setOrigin(btVector3(box.center.x, box.center.y, box.center.z));
-    const glm::mat3& a = box.axes;
-    t.getBasis().setValue(a[0][0], a[1][0], a[2][0], a[0][1], a[1][1], a[2][1], a[0][2], a[1][2], a[2][2]);
-    object.setWorldTransform(t);
-    shape.setImplicitShapeDimensions(btVector3(box.halfExtents.x, box.halfExtents.y, box.halfExtents.z));
-  };
-  auto bulletTouches = [&] {
-    world.performDiscreteCollisionDetection();
-    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
-      const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-      for (int p = 0; p < manifold->getNumContacts(); ++p)
-        if (manifold->getContactPoint(p).getDistance() <= 0) return true;
+// An independent judge: two convex solids meet exactly when an edge of one meets the other
+// (a corner inside it, or the edge crossing it). Each edge is clipped against the other
+// box's three slabs.
+bool EdgeMeetsBox(glm::vec3 from, glm::vec3 to, const OrientedBox& box) {
+  float lo = 0.0f, hi = 1.0f;
+  for (int k = 0; k < 3; ++k) {
+    const float start = glm::dot(from - box.center, box.axes[k]);
+    const float travel = glm::dot(to - from, box.axes[k]);
+    const float h = box.halfExtents[k];
+    if (travel == 0.0f) {
+      if (std::abs(start) > h) return false;
+      continue;
     }
-    return false;
-  };
+    float enter = (-h - start) / travel, leave = (h - start) / travel;
+    if (enter > leave) std::swap(enter, leave);
+    lo = std::max(lo, enter);
+    hi = std::min(hi, leave);
+    if (lo > hi) return false;
+  }
+  return true;
+}
 
+bool AnEdgeMeets(const OrientedBox& a, const OrientedBox& b) {
+  for (int corner = 0; corner < 8; ++corner) {
+    glm::vec3 p = a.center;
+    for (int k = 0; k < 3; ++k) p += a.axes[k] * (corner & (1 << k) ? a.halfExtents[k] : -a.halfExtents[k]);
+    for (int k = 0; k < 3; ++k) {
+      if (corner & (1 << k)) continue;  // each edge once: from its lower corner along axis k
+      if (EdgeMeetsBox(p, p + a.axes[k] * (2.0f * a.halfExtents[k]), b)) return true;
+    }
+  }
+  return false;
+}
+
+TEST(OrientedBox, AgreesWithAnEdgeByEdgeJudgeOnRandomBoxes) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
   std::uniform_real_distribution<float> extent(0.05f, 1.5f);
@@ -143,6 +147,7 @@ TEST(OrientedBox, AgreesWithBulletsBoxBoxTestOnRandomBoxes) {
     return Box(glm::vec3(unit(random), unit(random), unit(random)),
                glm::vec3(extent(random), extent(random), extent(random)), glm::normalize(q));
   };
+  // Cases within a hair of touching are skipped: there the two may round differently.
   int compared = 0, overlapping = 0;
   for (int i = 0; i < 4000; ++i) {
     const OrientedBox a = randomBox();
@@ -152,9 +157,7 @@ TEST(OrientedBox, AgreesWithBulletsBoxBoxTestOnRandomBoxes) {
     grown.halfExtents *= 1.01f;
     const bool verdict = engine::Overlap(a, b);
     if (engine::Overlap(a, shrunk) != engine::Overlap(a, grown)) continue;
-    place(objectA, shapeA, a);
-    place(objectB, shapeB, b);
-    ASSERT_EQ(verdict, bulletTouches()) << "case " << i;
+    ASSERT_EQ(verdict, AnEdgeMeets(a, b) || AnEdgeMeets(b, a)) << "case " << i;
     ++compared;
     overlapping += verdict;
   }
