@@ -2,7 +2,10 @@
 // pool in use.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "bench/support/AllocationCounter.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -60,17 +63,18 @@ void BM_PlayFrameWithFullPools(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameWithFullPools)->Unit(benchmark::kMicrosecond);
 
-// Play at a busy stage (stage 20's spawn table) with a runner that cannot fall: a barrier
-// that never closes sends every bullet back, so robots, bullets, deflections, kills and
-// effects all run frame after frame.
-void BM_BusyStage(benchmark::State& state) {
+// Play at a given stage's spawn table with a runner that cannot fall: a barrier that never
+// closes sends every bullet back, so robots, bullets, deflections, kills and effects all
+// run frame after frame. Each frame is timed on its own, for its median and p95.
+// Arguments: the stage (24, the table's last record, is its peak), and 0 to stop following
+// turns between physics steps, to measure what following them costs.
+void BM_Stage(benchmark::State& state) {
   engine::Scene scene(5);
   engine::FrameLoop loop(scene);
   auto h = game::GameScene::Build(scene);
-  // Argument 0: turns between physics steps are not followed, to measure what following them costs.
-  if (state.range(0) == 0) scene.System<engine::PhysicsWorld>().turnTolerance = 1e9f;
+  if (state.range(1) == 0) scene.System<engine::PhysicsWorld>().turnTolerance = 1e9f;
   while (!h.uiManager->bootFinished()) loop.Frame(kFrame);
-  game::StageManager::Instance()->stageCount = 20;
+  game::StageManager::Instance()->stageCount = static_cast<int>(state.range(0));
   h.gameManager->distanceTemp = 400;  // a long stage: no boss within the run
   h.gameManager->stageCheck = 4000;
   h.uiManager->isTutorial = true;
@@ -79,19 +83,30 @@ void BM_BusyStage(benchmark::State& state) {
   h.gameManager->comboBarrier = 10;
   game::ResourceManager::Instance()->ply->CallBarrier();
   for (int i = 0; i < 300; ++i) loop.Frame(kFrame);
+  std::vector<double> micros;
+  micros.reserve(static_cast<size_t>(state.max_iterations));
   const size_t before = bench_support::Allocations();
-  for (auto _ : state) loop.Frame(kFrame);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    loop.Frame(kFrame);
+    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
   state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench_support::Allocations() - before) /
                                                       static_cast<double>(state.iterations()));
   state.counters["points"] = h.gameManager->scorePlayer;
+  std::sort(micros.begin(), micros.end());
+  state.counters["median_us"] = micros[micros.size() / 2];
+  state.counters["p95_us"] = micros[micros.size() * 95 / 100];
 }
-BENCHMARK(BM_BusyStage)
-    ->Arg(1)
-    ->Arg(0)
+BENCHMARK(BM_Stage)
+    ->Args({1, 1})
+    ->Args({10, 1})
+    ->Args({20, 1})
+    ->Args({24, 1})
+    ->Args({24, 0})
+    ->ArgNames({"stage", "turns"})
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(3000)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+    ->Iterations(3000);
 
 }  // namespace
 
