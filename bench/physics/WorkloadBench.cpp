@@ -42,12 +42,56 @@ private:
   uint64_t state_ = 12345;
 };
 
+// Transitions within this of touching (in double precision) are where a float engine may
+// differ from the reference: float spacing at z = 420.
+constexpr double kNearTouching = 3e-5;  // world units
+
+struct Box {
+  Transform* transform;
+  double x, z, angle, spin;
+};
+
+// How far apart two of the workload's boxes stand, in double precision (negative: they
+// overlap). They turn about y only and share their height, so the separating axes are the
+// boxes' x and z axes.
+double Separation(const Box& a, const Box& b) {
+  double most = -1e300;
+  for (const Box* own : {&a, &b}) {
+    const double turn = (own == &a ? b.angle : a.angle) - own->angle;
+    const double otherRadius = 0.5 * (std::abs(std::cos(turn)) + std::abs(std::sin(turn)));
+    for (const bool alongZ : {false, true}) {
+      const double nx = alongZ ? std::sin(own->angle) : std::cos(own->angle);
+      const double nz = alongZ ? std::cos(own->angle) : -std::sin(own->angle);
+      most = std::max(most, std::abs((b.x - a.x) * nx + (b.z - a.z) * nz) - 0.5 - otherRadius);
+    }
+  }
+  return most;
+}
+
 class TransitionCounter : public Component {
 public:
-  void OnContactEnter(SceneObject&) override { ++enters; }
-  void OnContactExit(SceneObject&) override { ++exits; }
+  void OnContactEnter(SceneObject& other) override {
+    ++enters;
+    nearEnters += Near(other);
+  }
+  void OnContactExit(SceneObject& other) override {
+    ++exits;
+    nearExits += Near(other);
+  }
   int64_t enters = 0;
   int64_t exits = 0;
+  // Only when asked: the transitions of pairs within kNearTouching of touching.
+  const std::vector<Box>* boxes = nullptr;
+  size_t index = 0;
+  int64_t nearEnters = 0;
+  int64_t nearExits = 0;
+
+private:
+  bool Near(SceneObject& other) const {
+    if (!boxes) return false;
+    const auto* counter = other.GetComponent<TransitionCounter>();
+    return std::abs(Separation((*boxes)[index], (*boxes)[counter->index])) < kNearTouching;
+  }
 };
 
 class Idle : public Component {
@@ -60,12 +104,8 @@ public:
 // handed to the engine are rounded.
 class Drift : public Component {
 public:
-  struct Box {
-    Transform* transform;
-    double x, z, angle, spin;
-  };
   void Update() override {
-    const double dt = scene().time.deltaTime;
+    const double dt = 1.0 / 30;  // every frame is one 30th of a second
     for (Box& b : boxes) {
       b.z -= kDrift * dt;
       if (b.z < 0.0) b.z += kTrack;
@@ -84,17 +124,19 @@ struct Run {
   std::vector<double> frameMicros;
   int64_t enters = 0;
   int64_t exits = 0;
+  int64_t nearEnters = 0;
+  int64_t nearExits = 0;
   size_t allocations = 0;
 };
 
-Run RunWorkload(int count) {
+Run RunWorkload(int count, bool judgeNearTouching) {
   Scene scene;
   FrameLoop loop(scene);
   Drift* drift = scene.CreateObject("drift")->AddComponent<Drift>();
   std::vector<TransitionCounter*> counters;
   Lcg random;
   for (int i = 0; i < count; ++i) {
-    Drift::Box b{};
+    Box b{};
     b.x = -10.0 + 20.0 * random.Next();
     b.z = kTrack * random.Next();
     b.angle = 2.0 * std::numbers::pi * random.Next();
@@ -106,6 +148,8 @@ Run RunWorkload(int count) {
     body->size = glm::vec3(1.0f);
     body->isTrigger = true;
     counters.push_back(object->AddComponent<TransitionCounter>());
+    counters.back()->index = drift->boxes.size();
+    if (judgeNearTouching) counters.back()->boxes = &drift->boxes;
     drift->boxes.push_back(b);
   }
   for (int i = 0; i < kIdleComponents; ++i) scene.CreateObject("idle")->AddComponent<Idle>();
@@ -124,6 +168,8 @@ Run RunWorkload(int count) {
   for (const TransitionCounter* c : counters) {
     run.enters += c->enters;
     run.exits += c->exits;
+    run.nearEnters += c->nearEnters;
+    run.nearExits += c->nearExits;
   }
   return run;
 }
@@ -134,19 +180,29 @@ double Quantile(std::vector<double> values, double q) {
   return values[at];
 }
 
-void Workload(benchmark::State& state) {
+void Workload(benchmark::State& state, bool judgeNearTouching) {
   Run run;
-  for (auto _ : state) run = RunWorkload(static_cast<int>(state.range(0)));
+  for (auto _ : state) run = RunWorkload(static_cast<int>(state.range(0)), judgeNearTouching);
   state.counters["median_us"] = Quantile(run.frameMicros, 0.5);
   state.counters["p95_us"] = Quantile(run.frameMicros, 0.95);
   state.counters["max_us"] = Quantile(run.frameMicros, 1.0);
   state.counters["enters"] = static_cast<double>(run.enters);
   state.counters["exits"] = static_cast<double>(run.exits);
   state.counters["allocs/frame"] = static_cast<double>(run.allocations) / kMeasuredFrames;
+  if (judgeNearTouching) {
+    state.counters["near_enters"] = static_cast<double>(run.nearEnters);
+    state.counters["near_exits"] = static_cast<double>(run.nearExits);
+  }
 }
 
-void BM_Workload(benchmark::State& state) { Workload(state); }
+void BM_Workload(benchmark::State& state) { Workload(state, false); }
 BENCHMARK(BM_Workload)->Arg(110)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same run, judging every transition in double precision: how many came from pairs
+// within kNearTouching of touching, where float rounding decides (its times are not the
+// engine's alone).
+void BM_WorkloadNearTouching(benchmark::State& state) { Workload(state, true); }
+BENCHMARK(BM_WorkloadNearTouching)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
