@@ -127,6 +127,7 @@ struct Run {
   int64_t nearEnters = 0;
   int64_t nearExits = 0;
   size_t allocations = 0;
+  size_t unchangedSteps = 0;  // of the measured frames' steps, those that found the world as it was
 };
 
 Run RunWorkload(int count, bool judgeNearTouching) {
@@ -158,6 +159,7 @@ Run RunWorkload(int count, bool judgeNearTouching) {
   for (int i = 0; i < kWarmUpFrames; ++i) loop.Frame(kFrame);
   for (TransitionCounter* c : counters) c->enters = c->exits = 0;  // the counts are of the measured frames
   const size_t before = bench_support::Allocations();
+  const size_t unchangedBefore = scene.System<PhysicsWorld>().unchangedSteps();
   for (int i = 0; i < kMeasuredFrames; ++i) {
     const auto start = std::chrono::steady_clock::now();
     loop.Frame(kFrame);
@@ -165,6 +167,7 @@ Run RunWorkload(int count, bool judgeNearTouching) {
     run.frameMicros.push_back(took.count());
   }
   run.allocations = bench_support::Allocations() - before;
+  run.unchangedSteps = scene.System<PhysicsWorld>().unchangedSteps() - unchangedBefore;
   for (const TransitionCounter* c : counters) {
     run.enters += c->enters;
     run.exits += c->exits;
@@ -189,6 +192,7 @@ void Workload(benchmark::State& state, bool judgeNearTouching) {
   state.counters["enters"] = static_cast<double>(run.enters);
   state.counters["exits"] = static_cast<double>(run.exits);
   state.counters["allocs/frame"] = static_cast<double>(run.allocations) / kMeasuredFrames;
+  state.counters["unchanged_steps"] = static_cast<double>(run.unchangedSteps);
   if (judgeNearTouching) {
     state.counters["near_enters"] = static_cast<double>(run.nearEnters);
     state.counters["near_exits"] = static_cast<double>(run.nearExits);
