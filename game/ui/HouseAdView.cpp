@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/app/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/HouseAdNetwork.h"
 #include "engine/ui/Button.h"
@@ -26,6 +27,11 @@ void HouseAdView::Start() {
 
 engine::HouseAdNetwork* HouseAdView::network() const {
   return dynamic_cast<engine::HouseAdNetwork*>(&scene().System<engine::AdService>().network());
+}
+
+void HouseAdView::Update() {
+  if (!closeShown() || !scene().System<engine::Input>().GetBackKeyDown()) return;
+  if (engine::HouseAdNetwork* house = network()) house->Close();
 }
 
 bool HouseAdView::fullScreenShown() const { return fullScreen && fullScreen->activeInHierarchy(); }

@@ -26,6 +26,7 @@ public:
   engine::Button* closeButton = nullptr;
 
   void Start() override;
+  void Update() override;  // the back key closes the ad where its close button shows
   void LateUpdate() override;
   // The network being drawn, or nullptr while it is not the built-in one.
   engine::HouseAdNetwork* network() const;

@@ -15,6 +15,8 @@
 #include "game/effects/ParticleManager.h"
 #include "game/effects/SoundManager.h"
 #include "game/services/AdsManager.h"
+#include "game/ui/HouseAdView.h"
+#include "game/ui/UIConsent.h"
 #include "game/ui/UIGameplay.h"
 #include "game/ui/UILeaveConfirmation.h"
 #include "game/ui/UIMainMenu.h"
@@ -144,6 +146,7 @@ void UIManager::Update() {
 
 void UIManager::BackKey() {
   if (!scene().System<engine::Input>().GetBackKeyDown()) return;
+  if (OverlayShown()) return;
   GameManager* gm = GameManager::Instance();
   SoundManager* sound = SoundManager::Instance();
   if (gm && gm->isGameStarted && !Shown(tutorialScreen) && !Shown(pauseScreen) && !gm->isGameEnded) {
@@ -168,6 +171,12 @@ void UIManager::BackKey() {
     if (sound) sound->PlayClickSound();
     UIState(0);
   }
+}
+
+bool UIManager::OverlayShown() const {
+  const auto* consent = scene().FindObjectOfType<UIConsent>(true);
+  const auto* ads = scene().FindObjectOfType<HouseAdView>(true);
+  return (consent && consent->isOpen()) || (ads && ads->fullScreenShown());
 }
 
 void UIManager::Battery() {

@@ -86,6 +86,8 @@ public:
 
 private:
   void BackKey();
+  // The consent question or a full-screen ad is over every screen; they answer the back key.
+  bool OverlayShown() const;
   void Battery();
   void ClearStalePause();
   static bool Shown(const engine::SceneObject* screen);

@@ -5,6 +5,8 @@
 #include "engine/sdk/HouseAdNetwork.h"
 #include "game/services/AdsManager.h"
 #include "game/services/RetryBackoff.h"
+#include "game/ui/HouseAdView.h"
+#include "game/ui/UIConsent.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/support/BootedGame.h"
 
@@ -111,6 +113,33 @@ TEST_F(AdsTest, TheBannerStaysHiddenAfterStartUpUntilShown) {
   EXPECT_EQ(house().banner().size.height, 50);
   ads().HideBanner();
   EXPECT_FALSE(house().banner().visible);
+}
+
+// What lies over every screen answers the back key, and the screens below never see it.
+TEST_F(AdsTest, TheBackKeyClosesAFullScreenAdOnlyOnceItMayCloseAndNeverReachesTheMenu) {
+  game::UIManager& ui = *game.handles.uiManager;
+  auto back = [&] {
+    game.script.Back(game.frame() + 1);
+    game.Frame();
+  };
+  ads().intCount = 2;
+  ads().ShowInterstitial();
+  game.Frame();
+  ASSERT_TRUE(game.handles.adView->fullScreenShown());
+  back();
+  EXPECT_TRUE(house().presentation().active) << "its countdown still runs";
+  RunSeconds(3.1);
+  back();
+  EXPECT_FALSE(house().presentation().active);
+  game.Frame();
+  EXPECT_FALSE(game.handles.adView->fullScreenShown());
+  EXPECT_TRUE(ui.mainMenu->activeInHierarchy());
+  EXPECT_FALSE(ui.leaveConfirmation->activeInHierarchy()) << "the menu below did not take the key";
+
+  game.handles.consent->Open();
+  back();
+  EXPECT_TRUE(game.handles.consent->isOpen());
+  EXPECT_FALSE(ui.leaveConfirmation->activeInHierarchy());
 }
 
 // Before the consent question is answered no ad object exists.
