@@ -3,6 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/services/Consent.h"
 #include "game/ui/UIConsent.h"
 #include "game/ui/UIMainMenu.h"
 #include "game/ui/UIManager.h"
@@ -21,6 +22,7 @@ void StartPresser::Poll(engine::Input& input) {
     consentPressed_ = !consentPressed_;
     return;
   }
+  if (!game::Consent::Asked(ui_.scene().settings())) return;  // the question comes up first
   auto* menu = ui_.mainMenu ? ui_.mainMenu->GetComponent<game::UIMainMenu>() : nullptr;
   auto* rect = menu && menu->startButton ? menu->startButton->GetComponent<engine::RectTransform>() : nullptr;
   if (!rect) return;
