@@ -3,7 +3,7 @@
 #   ./build.sh run [bulwark flags...]   install what is missing, build the game only, start it
 #   ./build.sh test                     install what is missing, build everything, run every test
 # Environment: BUILD_DIR (default build), BUILD_TYPE (default RelWithDebInfo),
-#              SANITIZE=1 for an AddressSanitizer + UBSan build.
+#              SANITIZE=1 for an AddressSanitizer + UBSan build, CMAKE_ARGS for more cache options.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -41,7 +41,8 @@ build() {
   local dir="${BUILD_DIR:-build}" type="${BUILD_TYPE:-RelWithDebInfo}"
   local sanitize=OFF
   [ "${SANITIZE:-0}" = "1" ] && sanitize=ON
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DBULWARK_SANITIZE="$sanitize" >/dev/null
+  # shellcheck disable=SC2086
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DBULWARK_SANITIZE="$sanitize" ${CMAKE_ARGS:-} >/dev/null
   cmake --build "$dir" -j "$(nproc)" ${1:+--target "$1"}
 }
 
