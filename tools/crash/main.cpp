@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
       writePoint = 0;  // the launch ended before that point: start the walk again
     }
     if (out.stage > maxStage) maxStage = out.stage;
+    if (out.killed && killed % 100 == 0) {
+      std::printf("%d killed so far, %d failures, stage %d\n", killed, failures, maxStage);
+      std::fflush(stdout);
+    }
     if (!out.ok) {
       ++failures;
       std::fprintf(stderr, "launch %d: %s\n", launches, out.error.c_str());
