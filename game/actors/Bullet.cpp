@@ -91,6 +91,7 @@ void Bullet::OnContactEnter(engine::SceneObject& other) {
 
 void Bullet::Deflect(engine::SceneObject& shield) {
   goDestroy = false;
+  deflectStep = scene().time.physicsStepCount;
   isDeflect = false;
   speed = DEFLECT_SPEED;
   GameManager* gm = Existing<GameManager>();

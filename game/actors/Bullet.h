@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Task.h"
@@ -34,6 +36,7 @@ public:
   float speed = OUTBOUND_SPEED;             // units per second
   bool goDestroy = true;                    // outbound, harmful to the player
   bool isDeflect = true;                    // the shield may still deflect it
+  int64_t deflectStep = -1;                 // the physics step in which the shield sent it back
   engine::SceneObject* bombArea = nullptr;  // blast shown on a robot hit; template data
 
   void OnEnable() override;

@@ -68,6 +68,18 @@ TEST_F(Actors, ABulletCarriedThroughTheRaisedShieldInOneStepIsDeflected) {
   EXPECT_EQ(gm->combo, 1);
 }
 
+// Only the step in which the shield sent a bullet back spares the body: one sent back
+// earlier that flies into the character still ends the game.
+TEST_F(Actors, ABulletSentBackEarlierStillHitsTheBody) {
+  Play();
+  game::Enemy* robot = Robot(2, {4, 0, 40});
+  Bullet* b = Shot(1, BodyCentre(*rm->player), robot);
+  Deflected(b);
+  Frame();
+  EXPECT_TRUE(ply->isDeath);
+  EXPECT_FALSE(gm->isGameStarted);
+}
+
 // The death clip shows the sparks and dissolves the body; a revive brings it back running.
 TEST_F(Actors, DeathDissolvesTheBodyAndAReviveBringsItBackRunning) {
   game->LoadAds();
