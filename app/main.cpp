@@ -57,6 +57,7 @@ struct Options {
   std::string report;
   std::string window = "540x960";
   bool fullscreen = false;
+  bool windowGiven = false;  // --window was on the command line
   std::string screenshot;
   int64_t atFrame = 1;
   std::string adNetwork = "house";
@@ -103,7 +104,17 @@ void LayerOver(engine::Input& input, Overlay& overlay) {
 int RunWindowed(engine::Scene& scene, const Options& opt, Autoplay* bot, StartPresser* presser) {
   platform::SdlRunner::Options window;
   ParseWindowSize(opt.window, window.window.width, window.window.height);
+  // The window comes back where the player left it, unless the command line says otherwise
+  // (a screenshot is always taken at the size asked for).
+  if (!opt.windowGiven && opt.screenshot.empty()) {
+    const engine::Application::WindowPlace& place = scene.app.windowPlace();
+    window.window.x = place.x;
+    window.window.y = place.y;
+    window.window.width = place.width;
+    window.window.height = place.height;
+  }
   window.window.fullscreen = opt.fullscreen;
+  window.picturesFallback = opt.dataDir;
   window.window.iconSize = 64;
   window.window.icon = game::IconArt::Paint(window.window.iconSize);
   window.screenshotPath = opt.screenshot;
@@ -224,14 +235,17 @@ int main(int argc, char** argv) {
   opt.frames = static_cast<int64_t>(frames);
   if (opt.headless) StopOnSignals();  // from the start: a signal during the boot stops after the first frame
 
+  opt.windowGiven = cli.count("--window") > 0;
+  const bool dataDirGiven = !opt.dataDir.empty();
   const std::filesystem::path dataDir = opt.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(opt.dataDir);
+  opt.dataDir = dataDir.string();
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
 
   engine::LogFile logFile;  // outlives the scene, whose teardown may still log
   engine::Scene scene(opt.seed);
   if (opt.debugLog) scene.log.SetDebugEnabled(true);
-  OpenLogFile(scene.log, logFile, opt.dataDir.empty() ? DefaultLogDir() : dataDir);
+  OpenLogFile(scene.log, logFile, dataDirGiven ? dataDir : DefaultLogDir());
   logFile.Write(engine::Log::Level::Debug, VersionText() + ", data in " + dataDir.string());  // the file only
   if (ec) scene.log.Error("cannot create the data directory " + dataDir.string() + ": " + ec.message());
   scene.SetSettings(std::make_unique<engine::SettingsStore>(scene.log, (dataDir / "settings.sqlite3").string()));

@@ -8,6 +8,7 @@
 #include "engine/scene/MathUtil.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/actors/Vanish.h"
@@ -25,6 +26,8 @@
 #include "game/effects/SoundManager.h"
 #include "game/effects/VibrateController.h"
 #include "game/services/AdsManager.h"
+#include "game/ui/DesktopControls.h"
+#include "game/ui/DesktopOptions.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ResourceManager.h"
 
@@ -59,6 +62,7 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   // Input first, so that every frame begins with the frame's input.
   scene.System<engine::Input>();
   scene.System<engine::UISystem>();
+  scene.System<engine::FocusSystem>();  // after the pointer's dispatch
 
   Handles h;
   engine::SceneObject* sun = scene.CreateObject("Sun");
@@ -127,6 +131,8 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   overlay->AddComponent<engine::Canvas>()->sortingOrder = 10;
   h.consent = &BuildConsentDialog(*overlay);
   h.adView = &BuildHouseAdView(*overlay);
+  uiObject->AddComponent<DesktopOptions>();
+  uiObject->AddComponent<DesktopControls>();
   return h;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Version.h"
@@ -30,7 +31,40 @@ public:
   bool isPaused() const { return paused_; }
   void SetPaused(bool paused) { paused_ = paused; }
 
+  // The desktop window as the player wants it; the backend follows every change at the
+  // start of its next frame. A backend without such a window ignores them.
+  struct WindowPlace {
+    int x = -1;  // screen position; -1: let the desktop choose (centred)
+    int y = -1;
+    int width = 540;  // the size when not full screen
+    int height = 960;
+    friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
+  };
+  bool fullscreen() const { return fullscreen_; }
+  void SetFullscreen(bool on) { fullscreen_ = on; }
+  bool vsync() const { return vsync_; }
+  void SetVsync(bool on) { vsync_ = on; }
+  const WindowPlace& windowPlace() const { return windowPlace_; }
+  void SetWindowPlace(const WindowPlace& place) { windowPlace_ = place; }
+
+  // A screenshot of the next drawn frame (the backend takes the request); a short note
+  // for the player, which the backend shows for a few seconds.
+  void RequestScreenshot() { screenshotRequested_ = true; }
+  bool TakeScreenshotRequest() { return std::exchange(screenshotRequested_, false); }
+  void ShowNote(std::string text) {
+    note_ = std::move(text);
+    ++noteCount_;
+  }
+  const std::string& note() const { return note_; }
+  int noteCount() const { return noteCount_; }  // grows with every note, so a repeat shows again
+
 private:
+  bool fullscreen_ = false;
+  bool vsync_ = true;
+  WindowPlace windowPlace_;
+  bool screenshotRequested_ = false;
+  std::string note_;
+  int noteCount_ = 0;
   bool quitRequested_ = false;
   bool paused_ = false;
   std::function<void(const std::string&)> opener_;

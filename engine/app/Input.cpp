@@ -10,7 +10,45 @@ void Input::OnFrameBegin() {
   pointerDown_ = false;
   pointerUp_ = false;
   backDown_ = false;
+  for (CommandState& c : commands_) c.down = c.up = false;
+  keyPressed_.clear();
+  padButtonPressed_.clear();
   if (source_) source_->Poll(*this);
+  StepAim();
+}
+
+void Input::PressCommand(Command c) {
+  CommandState& s = commands_[Index(c)];
+  if (s.held) return;
+  s.held = s.down = true;
+}
+
+void Input::ReleaseCommand(Command c) {
+  CommandState& s = commands_[Index(c)];
+  if (!s.held) return;
+  s.held = false;
+  s.up = true;
+}
+
+bool Input::AnyNavigationDown() const {
+  for (Command c :
+       {Command::Up, Command::Down, Command::Left, Command::Right, Command::Next, Command::Previous, Command::Submit})
+    if (GetCommandDown(c)) return true;
+  return false;
+}
+
+void Input::CentreAim() {
+  aimAngle_ = 0;
+  FindOrAddAxis("Horizontal").keyValue = 0;
+  FindOrAddAxis("Vertical").keyValue = 0;
+}
+
+void Input::StepAim() {
+  if (turn_ == 0) return;
+  const float turn = std::clamp(turn_, -1.0f, 1.0f);
+  aimAngle_ = std::clamp(aimAngle_ + turn * AIM_TURN_RATE * scene_.time.deltaTime, -AIM_MAX, AIM_MAX);
+  FindOrAddAxis("Horizontal").keyValue = std::sin(aimAngle_);
+  FindOrAddAxis("Vertical").keyValue = std::cos(aimAngle_);
 }
 
 void Input::PressPointer(glm::vec2 position) {
@@ -45,7 +83,8 @@ Input::Axis& Input::FindOrAddAxis(std::string_view name) {
 float Input::GetAxis(std::string_view name) const {
   for (const auto& a : axes_) {
     if (a.name != name) continue;
-    const float v = std::abs(a.virtualValue) >= std::abs(a.deviceValue) ? a.virtualValue : a.deviceValue;
+    float v = std::abs(a.virtualValue) >= std::abs(a.deviceValue) ? a.virtualValue : a.deviceValue;
+    if (std::abs(a.keyValue) > std::abs(v)) v = a.keyValue;
     return std::clamp(v, -1.0f, 1.0f);
   }
   return 0;
@@ -90,6 +129,12 @@ void ScriptedInput::Poll(Input& input) {
         break;
       case Kind::Foreground:
         input.SetInBackground(false);
+        break;
+      case Kind::CommandDown:
+        input.PressCommand(e.command);
+        break;
+      case Kind::CommandUp:
+        input.ReleaseCommand(e.command);
         break;
     }
   }

@@ -34,8 +34,9 @@ public:
   glm::vec2 pointerPosition() const { return pointerPosition_; }
   bool GetBackKeyDown() const { return backDown_; }
 
-  // The larger in magnitude of the virtual value (the on-screen joystick) and the
-  // device value (arrow keys, a gamepad stick), clamped to [-1, 1]. Unknown axes read 0.
+  // The largest in magnitude of the virtual value (the on-screen joystick), the device
+  // value (a gamepad stick) and the key value (the key-turned aim), clamped to [-1, 1].
+  // Unknown axes read 0.
   float GetAxis(std::string_view name) const;
   void SetVirtualAxis(std::string_view name, float value);
   void SetDeviceAxis(std::string_view name, float value);
@@ -51,6 +52,44 @@ public:
   void SetInBackground(bool background);
   bool inBackground() const { return inBackground_; }
 
+  // Keys and pad buttons, already mapped through the player's bindings by the backend.
+  // Commands have edges like the pointer's: down and up last one frame.
+  enum class Command { Shield, Pause, Submit, Up, Down, Left, Right, Next, Previous, Count };
+  bool GetCommandDown(Command c) const { return commands_[Index(c)].down; }
+  bool GetCommand(Command c) const { return commands_[Index(c)].held; }
+  bool GetCommandUp(Command c) const { return commands_[Index(c)].up; }
+  void PressCommand(Command c);
+  void ReleaseCommand(Command c);
+  bool AnyNavigationDown() const;  // Up, Down, Left, Right, Next, Previous or Submit
+
+  // The shield's aim turned by keys: held turn keys (-1 left .. 1 right) turn it at
+  // AIM_TURN_RATE in scaled time, so a pause freezes it, up to AIM_MAX either side; it
+  // stays where it is left. It reads as the "Horizontal" and "Vertical" key axes.
+  static constexpr float AIM_TURN_RATE = 2.4f;  // radians per second
+  static constexpr float AIM_MAX = 1.47f;       // radians, about 84 degrees: as far as the stick turns it
+  void SetTurn(float direction) { turn_ = direction; }
+  void CentreAim();
+  float aimAngle() const { return aimAngle_; }
+
+  // What was pressed this frame by name (a key's or a pad button's), for rebinding.
+  const std::string& keyPressed() const { return keyPressed_; }
+  const std::string& padButtonPressed() const { return padButtonPressed_; }
+  void SetKeyPressed(std::string name) { keyPressed_ = std::move(name); }
+  void SetPadButtonPressed(std::string name) { padButtonPressed_ = std::move(name); }
+
+  // The bindable commands' keys and pad buttons, by the backend's names. The game loads
+  // and stores them; the backend reads them for every event.
+  struct Binding {
+    std::string key;
+    std::string padButton;
+  };
+  struct Bindings {
+    Binding shield{"Space", "a"};
+    Binding pause{"P", "start"};
+    Binding back{"Backspace", "b"};
+  };
+  Bindings bindings;
+
   void SetSource(InputSource* source) { source_ = source; }
   InputSource* source() const { return source_; }
 
@@ -61,7 +100,15 @@ private:
     std::string name;
     float virtualValue = 0;
     float deviceValue = 0;
+    float keyValue = 0;  // from the key-turned aim
   };
+  struct CommandState {
+    bool down = false;
+    bool held = false;
+    bool up = false;
+  };
+  static size_t Index(Command c) { return static_cast<size_t>(c); }
+  void StepAim();
   Axis& FindOrAddAxis(std::string_view name);
 
   Scene& scene_;
@@ -73,18 +120,24 @@ private:
   bool inBackground_ = false;
   glm::vec2 pointerPosition_{0, 0};
   std::vector<Axis> axes_;
+  CommandState commands_[static_cast<size_t>(Command::Count)];
+  float turn_ = 0;
+  float aimAngle_ = 0;
+  std::string keyPressed_;
+  std::string padButtonPressed_;
 };
 
 // Plays back a list of input events on given frames, for tests and recorded demos.
 class ScriptedInput : public InputSource {
 public:
-  enum class Kind { PointerDown, PointerMove, PointerUp, Back, Axis, Background, Foreground };
+  enum class Kind { PointerDown, PointerMove, PointerUp, Back, Axis, Background, Foreground, CommandDown, CommandUp };
   struct Event {
     int64_t frame;
     Kind kind;
     glm::vec2 position{0, 0};
     std::string axis;
     float value = 0;
+    Input::Command command = Input::Command::Shield;  // CommandDown and CommandUp
   };
 
   explicit ScriptedInput(const Time& time) : time_(time) {}
@@ -95,6 +148,8 @@ public:
   void PointerUp(int64_t frame, glm::vec2 at) { Add({frame, Kind::PointerUp, at, {}, 0}); }
   void Back(int64_t frame) { Add({frame, Kind::Back, {}, {}, 0}); }
   void Axis(int64_t frame, std::string name, float value) { Add({frame, Kind::Axis, {}, std::move(name), value}); }
+  void CommandDown(int64_t frame, Input::Command c) { Add({frame, Kind::CommandDown, {}, {}, 0, c}); }
+  void CommandUp(int64_t frame, Input::Command c) { Add({frame, Kind::CommandUp, {}, {}, 0, c}); }
   void Poll(Input& input) override;
 
 private:

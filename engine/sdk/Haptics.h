@@ -35,8 +35,10 @@ class HapticsSystem : public SceneSystem {
 public:
   explicit HapticsSystem(Scene& /*scene*/) : device_(std::make_unique<NullHaptics>()) {}
 
+  bool enabled = true;  // the player's switch: off, nothing reaches the motor
+
   void Vibrate(int64_t milliseconds, float strength = 1.0f) {
-    if (milliseconds > 0) device_->Vibrate(milliseconds, strength);
+    if (enabled && milliseconds > 0) device_->Vibrate(milliseconds, strength);
   }
   Haptics& device() { return *device_; }
   // The default null motor while it is installed, else nullptr.

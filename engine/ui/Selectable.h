@@ -26,6 +26,8 @@ public:
   enum class State { Normal, Pressed, Disabled };
 
   bool interactable = true;
+  bool navigable = true;                    // reachable by the keys' focus (see FocusSystem)
+  bool preferredFocus = false;              // where the keys' focus starts on its screen
   Image* targetGraphic = nullptr;           // tinted by state; the object's own Image when unset
   Color32 normalColor{255, 255, 255, 255};  // multipliers of targetGraphic's colour
   Color32 pressedColor{200, 200, 200, 255};
@@ -34,6 +36,11 @@ public:
   State state() const;
   Color32 stateColor() const;  // the renderer multiplies targetGraphic's colour by this
   bool isHeld() const { return held_; }
+
+  // The keys' press: the same as a completed click, on an interactable widget only.
+  void Submit() {
+    if (interactable) Press();
+  }
 
   void Awake() override;
   void OnDisable() override;

@@ -71,13 +71,15 @@ void Shield::FaceTarget() {
 
   UIManager* ui = Existing<UIManager>();
   const bool inPlayArea = input.pointerPosition().y <= positionY;
-  if (input.GetPointerUp() && inPlayArea) {
+  // The shield key (or pad button) is a finger held on the play area.
+  using Command = engine::Input::Command;
+  if ((input.GetPointerUp() && inPlayArea) || input.GetCommandUp(Command::Shield)) {
     SetActive(shield, false);
     SetActive(particleShield, false);
     if (ui) ui->isCharge = true;  // the battery recharges
     ShowIcon(ui, false);
   }
-  if (input.GetPointerDown() && inPlayArea) {
+  if ((input.GetPointerDown() && inPlayArea) || input.GetCommandDown(Command::Shield)) {
     ShowIcon(ui, true);
     if (SoundManager* sound = Existing<SoundManager>()) sound->PlayShieldDrawSound();
     SetActive(particleShield, true);

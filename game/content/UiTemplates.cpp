@@ -20,6 +20,7 @@
 #include "game/ui/UILeaveConfirmation.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UIMainMenu.h"
+#include "game/ui/UIOptions.h"
 #include "game/ui/UIPause.h"
 #include "game/ui/UIResult.h"
 #include "game/ui/UITutorial.h"
@@ -148,6 +149,12 @@ engine::Toggle& SoundButton(SceneObject& root, UIMainMenu& menu, const Place& pl
   return *toggle;
 }
 
+// Opens the options screen over the screen it sits on.
+void OptionsButton(SceneObject& root, const Place& place) {
+  engine::Button& button = TextButton(root, "Options", place, "OPTIONS", pal::DIM);
+  button.onClick.AddListener([&root] { UIOptions::Open(root.scene()); });
+}
+
 void HomeScreen(SceneObject& root) {
   Screen(root, pal::CLEAR, false);
   auto* menu = root.AddComponent<UIMainMenu>();
@@ -168,6 +175,8 @@ void HomeScreen(SceneObject& root) {
   // Back to the consent question, beside the sound switch.
   engine::Button& privacy = TextButton(root, "Privacy", At(0.0f, 1.0f, 260, 110, 330, -115), "PRIVACY", pal::DIM);
   privacy.gameObject().AddComponent<ConsentButton>();
+  menu->startButton->preferredFocus = true;
+  OptionsButton(root, At(0.5f, 1.0f, 440, BUTTON_HEIGHT_SMALL, 0, -730));
 }
 
 struct UpgradeRowFields {
@@ -218,6 +227,7 @@ void UpgradeScreen(SceneObject& root) {
   Icon(immune, "Core", At(0.5f, 0.5f, 24, 24, -370, 0), Sprite::Circle(), pal::WARM);
 
   up->homeButton = &TextButton(root, "Home", At(0.5f, 0.0f, 600, BUTTON_HEIGHT, 0, 200), "BACK");
+  up->homeButton->preferredFocus = true;
 }
 
 void InGame(SceneObject& root) {
@@ -229,6 +239,7 @@ void InGame(SceneObject& root) {
 
   // Top: pause on the left, the points on the right, the stage's progress below.
   hud->pauseButton = &RoundButton(root, "Pause", At(0.0f, 1.0f, 140, 140, 110, -110), PAUSE, pal::PANEL, pal::TEXT);
+  hud->pauseButton->navigable = false;  // in play, Space is the shield: the pause key pauses
   Label(root, "ScoreCaption", At(1.0f, 1.0f, 420, 56, -250, -66), "POINTS", type::SMALL, pal::DIM, RIGHT, true);
   hud->scoreText = &Label(root, "Score", At(1.0f, 1.0f, 420, 90, -250, -132), "0", 80, pal::WARM, RIGHT, true);
 
@@ -289,6 +300,10 @@ void PauseScreen(SceneObject& root) {
   Label(card, "Note", At(0.5f, 0.5f, 760, 70, 0, 170), "The run waits for you.", type::SMALL, pal::DIM);
   pause->resume = &TextButton(card, "Resume", At(0.5f, 0.5f, 620, 170, 0, 0), "RESUME", pal::ACCENT, &PLAY);
   pause->mainMenu = &TextButton(card, "MainMenu", At(0.5f, 0.5f, 620, BUTTON_HEIGHT, 0, -210), "MAIN MENU", pal::WARM);
+  pause->resume->preferredFocus = true;
+  engine::Button& options =
+      TextButton(root, "Options", At(0.5f, 0.5f, 620, BUTTON_HEIGHT_SMALL, 0, -530), "OPTIONS", pal::PANEL_RAISED);
+  options.onClick.AddListener([&root] { UIOptions::Open(root.scene()); });
 }
 
 // One line of the tutorial card: a round badge with a glyph and a sentence.
@@ -323,6 +338,7 @@ void ResultScreen(SceneObject& root) {
   result->highScore = &Label(card, "HighScore", At(0.5f, 0.5f, 800, 60, 0, 50), "Paid out in coins as you leave",
                              type::SMALL, pal::DIM);
   result->retry = &TextButton(card, "Retry", At(0.5f, 0.5f, 640, 170, 0, -150), "RETRY", pal::ACCENT, &PLAY);
+  result->retry->preferredFocus = true;
   result->backToMenu =
       &TextButton(card, "MainMenu", At(0.5f, 0.5f, 640, BUTTON_HEIGHT, 0, -360), "MAIN MENU", pal::WARM);
 }
@@ -340,6 +356,7 @@ void LeaveConfirmation(SceneObject& root) {
   constexpr float YES_X = NO_X - NO_WIDTH / 2 - FINGER_GAP - YES_WIDTH / 2;
   leave->no = &TextButton(card, "No", At(0.5f, 0.5f, NO_WIDTH, BUTTON_HEIGHT, NO_X, -140), "NO");
   leave->yes = &QuietButton(card, "Yes", At(0.5f, 0.5f, YES_WIDTH, BUTTON_HEIGHT_SMALL, YES_X, -140), "YES");
+  leave->no->preferredFocus = true;
 }
 
 void FadeScreen(SceneObject& root) { Screen(root, {5, 8, 20, 255}, true); }
@@ -369,7 +386,59 @@ void RewardedAds(SceneObject& root) {
   Label(card, "Offer", At(0.5f, 0.5f, 800, 110, 0, 120), "Keep running?", type::HEADING, pal::TEXT, CENTRE, true);
   Label(card, "Note", At(0.5f, 0.5f, 800, 70, 0, 40), "Watch a short video to get back up", type::SMALL, pal::DIM);
   reward->watchAds = &TextButton(card, "Watch", At(0.5f, 0.5f, 640, 170, 0, -130), "WATCH", pal::GOOD, &PLAY);
+  reward->watchAds->preferredFocus = true;
   reward->skipAds = &TextButton(card, "Skip", At(0.5f, 0.5f, 640, BUTTON_HEIGHT_SMALL, 0, -320), "NO THANKS", pal::DIM);
+}
+
+// One row of the options card: a caption on the left and its control on the right.
+Text& OptionCaption(SceneObject& card, float y, const std::string& caption) {
+  return Label(card, caption, At(0.5f, 0.5f, 420, 90, -230, y), caption, type::SMALL, pal::TEXT, LEFT, true);
+}
+
+Text& CaptionOf(engine::Button& button) {
+  return *button.gameObject().Child(button.gameObject().childCount() - 1)->GetComponent<Text>();
+}
+
+UIOptions::Switch OptionSwitch(SceneObject& card, float y, const std::string& caption, float x = 230, float w = 380) {
+  OptionCaption(card, y, caption);
+  engine::Button& button = TextButton(card, caption + "Switch", At(0.5f, 0.5f, w, 96, x, y), "OFF", pal::ACCENT);
+  return {&button, &CaptionOf(button)};
+}
+
+UIOptions::Volume OptionVolume(SceneObject& card, float y, const std::string& caption) {
+  OptionCaption(card, y, caption);
+  UIOptions::Volume v;
+  v.less = &TextButton(card, caption + "Less", At(0.5f, 0.5f, 96, 96, 70, y), "-", pal::PANEL_RAISED);
+  v.bar = &Bar(card, caption + "Bar", At(0.5f, 0.5f, 180, 30, 210, y), pal::ACCENT);
+  v.more = &TextButton(card, caption + "More", At(0.5f, 0.5f, 96, 96, 350, y), "+", pal::PANEL_RAISED);
+  v.percent = &Label(card, caption + "Percent", At(0.5f, 0.5f, 180, 60, 210, y - 44), "100%", 34, pal::DIM);
+  return v;
+}
+
+void OptionsScreen(SceneObject& root) {
+  Screen(root, pal::SCRIM, true);
+  auto* options = root.AddComponent<UIOptions>();
+  SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 1000, 1800)).gameObject();
+  Label(card, "Title", At(0.5f, 0.5f, 900, 120, 0, 800), "OPTIONS", type::TITLE, pal::ACCENT, CENTRE, true);
+  options->music = OptionVolume(card, 660, "Music");
+  options->effects = OptionVolume(card, 530, "Effects");
+  options->fullscreen = OptionSwitch(card, 400, "Full screen");
+  options->vsync = OptionSwitch(card, 280, "Vsync");
+  options->haptics = OptionSwitch(card, 160, "Haptics");
+  options->reduceFlashing = OptionSwitch(card, 40, "Reduce flashing");
+  options->tutorial = OptionSwitch(card, -80, "Tutorial");
+  Label(card, "BindingsTitle", At(0.5f, 0.5f, 900, 80, 0, -200), "KEY  /  PAD BUTTON", type::SMALL, pal::DIM, CENTRE,
+        true);
+  const char* rows[] = {"Shield", "Pause", "Back"};
+  for (size_t i = 0; i < 3; ++i) {
+    const float y = -310 - 120 * static_cast<float>(i);
+    options->bindings[i].key = OptionSwitch(card, y, rows[i], 110, 290);
+    engine::Button& pad =
+        TextButton(card, std::string(rows[i]) + "Pad", At(0.5f, 0.5f, 250, 96, 380, y), "", pal::WARM);
+    options->bindings[i].pad = {&pad, &CaptionOf(pad)};
+  }
+  options->back = &TextButton(card, "Back", At(0.5f, 0.5f, 600, BUTTON_HEIGHT_SMALL, 0, -760), "BACK");
+  options->back->preferredFocus = true;
 }
 
 }  // namespace
@@ -388,6 +457,7 @@ void RegisterUiTemplates(engine::Resources& resources) {
   resources.Register(ui + "FadeScreen", FadeScreen, false);
   resources.Register(ui + "DeflectScreen", DeflectScreen, false);
   resources.Register(ui + "RewardedAds", RewardedAds, false);
+  resources.Register(UIOptions::PATH, OptionsScreen, false);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -19,6 +20,7 @@ public:
   engine::Image* image = nullptr;
   std::string state = "Deflect";
   uint8_t peakAlpha = 110;
+  std::optional<uint8_t> fullPeakAlpha;  // the template's peak, kept while an option weakens it
 
   void LateUpdate() override;
 };

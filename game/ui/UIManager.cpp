@@ -146,14 +146,11 @@ void UIManager::Update() {
 
 void UIManager::BackKey() {
   if (!scene().System<engine::Input>().GetBackKeyDown()) return;
-  if (OverlayShown()) return;
+  if (OverlayShown() || Shown(optionsScreen)) return;
   GameManager* gm = GameManager::Instance();
   SoundManager* sound = SoundManager::Instance();
-  if (gm && gm->isGameStarted && !Shown(tutorialScreen) && !Shown(pauseScreen) && !gm->isGameEnded) {
-    if (UIG) UIG->PauseClick();
-  } else if (gm && Shown(pauseScreen) && gm->isGamePaused) {
-    if (UIP) UIP->ResumeClick();
-    if (sound) sound->UnpauseGameSound();
+  if (PauseKey()) {
+    // play paused, or paused play resumed
   } else if (gm && gm->isGameEnded && Shown(resultScreen)) {
     if (UIR) UIR->MainMenuClick();
     if (sound) sound->PlayClickSound();
@@ -177,6 +174,21 @@ bool UIManager::OverlayShown() const {
   const auto* consent = scene().FindObjectOfType<UIConsent>(true);
   const auto* ads = scene().FindObjectOfType<HouseAdView>(true);
   return (consent && consent->isOpen()) || (ads && ads->fullScreenShown());
+}
+
+bool UIManager::PauseKey() {
+  if (Shown(optionsScreen) || OverlayShown()) return false;  // what is on top closes first
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->isGameStarted && !Shown(tutorialScreen) && !Shown(pauseScreen) && !gm->isGameEnded) {
+    if (UIG) UIG->PauseClick();
+    return true;
+  }
+  if (gm && Shown(pauseScreen) && gm->isGamePaused) {
+    if (UIP) UIP->ResumeClick();
+    if (SoundManager* sound = SoundManager::Instance()) sound->UnpauseGameSound();
+    return true;
+  }
+  return false;
 }
 
 void UIManager::Battery() {

@@ -42,6 +42,7 @@ public:
   engine::SceneObject* virtualJoystick = nullptr;
   engine::SceneObject* upgradeScreen = nullptr;
   engine::SceneObject* rewardAds = nullptr;
+  engine::SceneObject* optionsScreen = nullptr;  // made when first opened; takes its own back key
   engine::Image* iconJoystick = nullptr;
   UIGameplay* UIG = nullptr;
   engine::Joystick* joystick = nullptr;
@@ -56,6 +57,9 @@ public:
   void Start() override;
   void Update() override;
 
+  // The pause key: pauses running play or resumes a paused one, as the back key does in
+  // those two cases; false when neither applies.
+  bool PauseKey();
   void UIState(int state);
   void PauseCall();
   void PauseHide();

@@ -5,9 +5,15 @@
 
 namespace game {
 
+void UITutorial::OnEnable() { shownFrame_ = scene().time.frameCount; }
+
 void UITutorial::Update() {
   timer += scene().time.deltaTime;
-  const bool touched = scene().System<engine::Input>().GetPointerDown();
+  const engine::Input& input = scene().System<engine::Input>();
+  using Command = engine::Input::Command;
+  const bool keyed = scene().time.frameCount != shownFrame_ &&
+                     (input.GetCommandDown(Command::Shield) || input.GetCommandDown(Command::Submit));
+  const bool touched = input.GetPointerDown() || keyed;
   if (!touched && timer < TIMEOUT) return;
   if (!touched) timer = 0;
   gameObject().SetActive(false);

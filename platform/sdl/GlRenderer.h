@@ -28,6 +28,7 @@ public:
 
   const GlSceneRenderer::Stats& sceneStats() const { return sceneStats_; }
   const GlUiRenderer::Stats& uiStats() const { return ui_.stats(); }
+  GlUiRenderer& ui() { return ui_; }
 
 private:
   SdlWindow& window_;

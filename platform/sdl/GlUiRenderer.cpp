@@ -7,6 +7,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -170,6 +171,8 @@ void GlUiRenderer::Draw(engine::Scene& scene, glm::ivec2 viewport) {
   if (!ui) return;
   for (const engine::Canvas* canvas : ui->canvases())
     if (canvas->enabled) AddCanvas(*canvas);
+  AddFocusRing(scene);
+  AddNote(viewport);
   if (quads_.empty()) return;
 
   const size_t bytes = quads_.size() * sizeof(Quad);
@@ -255,6 +258,57 @@ void GlUiRenderer::AddImage(const engine::Image& image, float pixelsPerUnit) {
   q.uv[0] = q.uv[1] = 0;
   q.uv[2] = q.uv[3] = 1;
   Push(q, 0);
+}
+
+void GlUiRenderer::PushShape(float x, float y, float w, float h, engine::Color32 color, float kind, float radius,
+                             unsigned texture) {
+  Quad q;
+  q.rect[0] = x;
+  q.rect[1] = y;
+  q.rect[2] = w;
+  q.rect[3] = h;
+  q.clip[0] = q.clip[1] = -1e9f;
+  q.clip[2] = q.clip[3] = 1e9f;
+  ToFloats(color, q.color);
+  q.shape[0] = kind;
+  q.shape[1] = radius;
+  q.shape[2] = q.shape[3] = 0;
+  q.uv[0] = q.uv[1] = 0;
+  q.uv[2] = q.uv[3] = 1;
+  Push(q, texture);
+}
+
+// Around the keys' focus: a bright ring inside a dark one, so it shows on any colour.
+void GlUiRenderer::AddFocusRing(const engine::Scene& scene) {
+  const auto* focus = scene.FindSystem<engine::FocusSystem>();
+  if (!focus || !focus->ringVisible()) return;
+  const engine::Rect r = focus->focusedRect();
+  const float gap = 6, line = 4;
+  const engine::Color32 colours[] = {{0, 0, 0, 200}, {255, 235, 90, 255}};
+  for (int ring = 0; ring < 2; ++ring) {
+    const float out = gap + line * static_cast<float>(2 - ring);
+    const float x0 = r.min.x - out, y0 = r.min.y - out, w = r.width() + 2 * out, h = r.height() + 2 * out;
+    const engine::Color32 c = colours[ring];
+    PushShape(x0, y0, w, line, c, kSolid, 0);
+    PushShape(x0, y0 + h - line, w, line, c, kSolid, 0);
+    PushShape(x0, y0 + line, line, h - 2 * line, c, kSolid, 0);
+    PushShape(x0 + w - line, y0 + line, line, h - 2 * line, c, kSolid, 0);
+  }
+}
+
+void GlUiRenderer::AddNote(glm::ivec2 viewport) {
+  if (note_.empty() || noteAlpha_ <= 0) return;
+  const float pixelSize = std::max(14.0f, static_cast<float>(std::min(viewport.x, viewport.y)) * 0.035f);
+  const TextCache::Texture* texture = text_.Get(note_, pixelSize, true);
+  if (!texture) return;
+  const float scale = pixelSize / static_cast<float>(texture->pixelSize);
+  const float w = static_cast<float>(texture->width) * scale, h = static_cast<float>(texture->height) * scale;
+  const float x = std::round((static_cast<float>(viewport.x) - w) * 0.5f), y = std::round(h * 2.0f);
+  const auto alpha = [&](int a) {
+    return static_cast<uint8_t>(static_cast<float>(a) * std::clamp(noteAlpha_, 0.0f, 1.0f));
+  };
+  PushShape(x - h * 0.6f, y - h * 0.3f, w + h * 1.2f, h * 1.6f, {10, 16, 36, alpha(220)}, kRounded, h * 0.8f);
+  PushShape(x, y, w, h, {240, 248, 255, alpha(255)}, kText, 0, texture->id);
 }
 
 void GlUiRenderer::AddText(const engine::Text& text) {

@@ -38,6 +38,11 @@ public:
   GlUiRenderer& operator=(const GlUiRenderer&) = delete;
 
   bool Init(std::string& error);
+  // A short note for the player at the bottom of the screen (empty: none), at `alpha`.
+  void SetNote(std::string text, float alpha) {
+    note_ = std::move(text);
+    noteAlpha_ = alpha;
+  }
   void Draw(engine::Scene& scene, glm::ivec2 viewport);
   void CollectText() { text_.Collect(); }
   const Stats& stats() const { return stats_; }
@@ -66,6 +71,10 @@ private:
   void AddImage(const engine::Image& image, float pixelsPerUnit);
   void AddText(const engine::Text& text);
   void Push(const Quad& quad, unsigned texture);
+  void PushShape(float x, float y, float w, float h, engine::Color32 color, float kind, float radius,
+                 unsigned texture = 0);
+  void AddFocusRing(const engine::Scene& scene);
+  void AddNote(glm::ivec2 viewport);
 
   GlProgram program_;
   unsigned vao_ = 0;
@@ -76,6 +85,8 @@ private:
   int viewportUniform_ = -1;
   int textureUniform_ = -1;
   TextCache text_;
+  std::string note_;
+  float noteAlpha_ = 0;
   std::vector<Quad> quads_;
   std::vector<Batch> batches_;
   std::vector<Tint> tints_;

@@ -20,6 +20,59 @@ float StickValue(Sint16 raw) {
 
 float Larger(float a, float b) { return std::abs(a) >= std::abs(b) ? a : b; }
 
+constexpr float kTriggerHeld = 0.5f;  // of full travel
+
+using Command = engine::Input::Command;
+
+bool Bound(const std::string& name, SDL_Keycode key) {
+  return !name.empty() && SDL_GetKeyFromName(name.c_str()) == key && key != SDLK_UNKNOWN;
+}
+
+// Keys that move the focus or press it; the arrows also turn the aim (see UpdateCommands).
+bool NavigationKey(SDL_Keycode key, SDL_Keymod mods, Command& command) {
+  switch (key) {
+    case SDLK_UP:
+      command = Command::Up;
+      return true;
+    case SDLK_DOWN:
+      command = Command::Down;
+      return true;
+    case SDLK_LEFT:
+      command = Command::Left;
+      return true;
+    case SDLK_RIGHT:
+      command = Command::Right;
+      return true;
+    case SDLK_TAB:
+      command = (mods & KMOD_SHIFT) ? Command::Previous : Command::Next;
+      return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (mods & KMOD_ALT) return false;  // Alt+Enter is the full-screen switch
+      command = Command::Submit;
+      return true;
+    case SDLK_SPACE:
+      command = Command::Submit;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool PadNavigation(const std::string& button, Command& command) {
+  static const struct {
+    const char* name;
+    Command command;
+  } kMap[] = {{"dpup", Command::Up},
+              {"dpdown", Command::Down},
+              {"dpleft", Command::Left},
+              {"dpright", Command::Right},
+              {"a", Command::Submit}};
+  for (const auto& m : kMap)
+    if (button == m.name) return command = m.command, true;
+  return false;
+}
+
 }  // namespace
 
 SdlInput::SdlInput(SdlWindow& window, engine::Application& app) : window_(window), app_(app) {
@@ -42,6 +95,71 @@ void SdlInput::Poll(engine::Input& input) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event, input);
   UpdateAxes(input);
+  UpdateCommands(input);
+}
+
+bool SdlInput::KeyHeld(const std::string& name) const {
+  if (name.empty()) return false;
+  const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+  return key != SDLK_UNKNOWN && keysHeld_.count(key) > 0;
+}
+
+void SdlInput::KeyDown(const SDL_Event& event, engine::Input& input) {
+  const SDL_Keycode key = event.key.keysym.sym;
+  const auto mods = static_cast<SDL_Keymod>(event.key.keysym.mod);
+  if (event.key.repeat) return;
+  keysHeld_.insert(key);
+  if (const char* name = SDL_GetKeyName(key); name && *name) input.SetKeyPressed(name);
+  const engine::Input::Bindings& b = input.bindings;
+  if (key == SDLK_ESCAPE || key == SDLK_AC_BACK || Bound(b.back.key, key)) input.PressBack();
+  if (Bound(b.pause.key, key)) input.PressCommand(Command::Pause);
+  if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mods & KMOD_ALT)))
+    app_.SetFullscreen(!app_.fullscreen());
+  if (key == SDLK_F12) app_.RequestScreenshot();
+  Command command;
+  if (NavigationKey(key, mods, command)) input.PressCommand(command);
+}
+
+void SdlInput::KeyUp(const SDL_Event& event, engine::Input& input) {
+  const SDL_Keycode key = event.key.keysym.sym;
+  keysHeld_.erase(key);
+  Command command;
+  if (NavigationKey(key, static_cast<SDL_Keymod>(event.key.keysym.mod & ~KMOD_ALT), command))
+    input.ReleaseCommand(command);
+  if (Bound(input.bindings.pause.key, key)) input.ReleaseCommand(Command::Pause);
+}
+
+void SdlInput::PadButton(const SDL_Event& event, engine::Input& input, bool down) {
+  const char* raw = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+  if (!raw) return;
+  const std::string button = raw;
+  const engine::Input::Bindings& b = input.bindings;
+  Command command;
+  const bool navigation = PadNavigation(button, command);
+  if (down) {
+    padHeld_.insert(button);
+    input.SetPadButtonPressed(button);
+    if (button == b.back.padButton) input.PressBack();
+    if (button == b.pause.padButton) input.PressCommand(Command::Pause);
+    if (navigation) input.PressCommand(command);
+  } else {
+    padHeld_.erase(button);
+    if (button == b.pause.padButton) input.ReleaseCommand(Command::Pause);
+    if (navigation) input.ReleaseCommand(command);
+  }
+}
+
+// The shield is held while any of its keys or buttons is; turning follows the held keys.
+void SdlInput::UpdateCommands(engine::Input& input) {
+  const engine::Input::Bindings& b = input.bindings;
+  const bool shield = KeyHeld(b.shield.key) || padHeld_.count(b.shield.padButton) > 0 || trigger_ >= kTriggerHeld;
+  if (shield)
+    input.PressCommand(Command::Shield);
+  else
+    input.ReleaseCommand(Command::Shield);
+  const bool left = keysHeld_.count(SDLK_LEFT) || keysHeld_.count(SDLK_a);
+  const bool right = keysHeld_.count(SDLK_RIGHT) || keysHeld_.count(SDLK_d);
+  input.SetTurn(static_cast<float>(right) - static_cast<float>(left));
 }
 
 glm::vec2 SdlInput::MousePixels(int x, int y) const {
@@ -96,8 +214,10 @@ void SdlInput::Handle(const SDL_Event& event, engine::Input& input) {
       break;
     // Touches arrive as finger events; SDL's mouse copies of them are skipped.
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+        input.CentreAim();  // the on-screen stick steers now, not the keys' last aim
         input.PressPointer(MousePixels(event.button.x, event.button.y));
+      }
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
@@ -110,6 +230,7 @@ void SdlInput::Handle(const SDL_Event& event, engine::Input& input) {
       if (!hasFinger_) {
         hasFinger_ = true;
         primaryFinger_ = event.tfinger.fingerId;
+        input.CentreAim();
         input.PressPointer(TouchPixels(event.tfinger.x, event.tfinger.y));
       }
       break;
@@ -124,8 +245,23 @@ void SdlInput::Handle(const SDL_Event& event, engine::Input& input) {
       }
       break;
     case SDL_KEYDOWN:
-      if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
-        input.PressBack();
+      KeyDown(event, input);
+      break;
+    case SDL_KEYUP:
+      KeyUp(event, input);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      PadButton(event, input, event.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        float furthest = 0;
+        for (SDL_GameController* c : controllers_)
+          for (auto axis : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
+            furthest = std::max(furthest, static_cast<float>(SDL_GameControllerGetAxis(c, axis)) / 32767.0f);
+        trigger_ = std::max(furthest, static_cast<float>(event.caxis.value) / 32767.0f);
+      }
       break;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* c = SDL_GameControllerOpen(event.cdevice.which)) {
@@ -153,14 +289,17 @@ void SdlInput::UpdateBackground(engine::Input& input) {
   const bool background = !focused_ || minimised_ || suspended_;
   // A press that began before the window lost the pointer would never see its release.
   if (background && input.GetPointer()) input.ReleasePointer(input.pointerPosition());
-  if (background) hasFinger_ = false;
+  if (background) {
+    hasFinger_ = false;
+    keysHeld_.clear();  // their releases go to another window
+    padHeld_.clear();
+    trigger_ = 0;
+  }
   input.SetInBackground(background);
 }
 
 void SdlInput::UpdateAxes(engine::Input& input) {
-  const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  float horizontal = static_cast<float>(keys[SDL_SCANCODE_RIGHT]) - static_cast<float>(keys[SDL_SCANCODE_LEFT]);
-  float vertical = static_cast<float>(keys[SDL_SCANCODE_UP]) - static_cast<float>(keys[SDL_SCANCODE_DOWN]);
+  float horizontal = 0, vertical = 0;  // keys turn the key aim instead (UpdateCommands)
   for (SDL_GameController* c : controllers_) {
     const float padX = static_cast<float>(SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) -
                        static_cast<float>(SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT));

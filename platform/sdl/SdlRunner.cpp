@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "engine/app/Input.h"
@@ -13,6 +14,7 @@
 #include "engine/time/FrameLoop.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/LibraryMessages.h"
+#include "platform/sdl/PicturesFolder.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlHaptics.h"
 #include "platform/sdl/SdlInput.h"
@@ -72,7 +74,11 @@ bool SdlRunner::Open(std::string& error) {
     return false;
   }
   sdlInitialised_ = true;
+  options_.window.fullscreen = options_.window.fullscreen || scene_.app.fullscreen();
+  options_.window.vsync = scene_.app.vsync();
+  vsyncWanted_ = options_.window.vsync;
   if (!window_.Open(options_.window, error)) return false;
+  scene_.app.SetFullscreen(window_.fullscreen());
   if (!window_.vsyncActive()) scene_.log.Debug("no vsync here: frames are paced by the clock");
 
   renderer_ = std::make_unique<GlRenderer>(window_);
@@ -98,6 +104,44 @@ bool SdlRunner::Open(std::string& error) {
   return true;
 }
 
+void SdlRunner::FollowApp() {
+  const engine::Application& app = scene_.app;
+  if (app.fullscreen() != window_.fullscreen()) window_.SetFullscreen(app.fullscreen());
+  if (app.vsync() != vsyncWanted_) {
+    vsyncWanted_ = app.vsync();
+    window_.SetVsync(vsyncWanted_);
+  }
+}
+
+void SdlRunner::RememberWindowPlace() {
+  engine::Application::WindowPlace place;
+  if (!window_.WindowedPlace(place.x, place.y, place.width, place.height)) return;
+  if (!(place == scene_.app.windowPlace())) scene_.app.SetWindowPlace(place);
+}
+
+void SdlRunner::TakeScreenshot() {
+  const std::filesystem::path folder = PicturesFolder::Find(options_.picturesFallback);
+  const std::filesystem::path file = PicturesFolder::NewScreenshotName(folder);
+  std::string error;
+  if (WriteScreenshot(file.string(), window_.drawableSize(), error)) {
+    scene_.log.Debug("screenshot: wrote " + file.string());
+    scene_.app.ShowNote("Screenshot saved: " + file.filename().string());
+  } else {
+    scene_.log.Error("screenshot: " + error);
+    scene_.app.ShowNote("Screenshot failed: " + error);
+  }
+}
+
+void SdlRunner::ShowNote(double now) {
+  if (scene_.app.noteCount() != noteCount_) {
+    noteCount_ = scene_.app.noteCount();
+    noteShownAt_ = now;
+  }
+  const double age = now - noteShownAt_;
+  const double alpha = age < kNoteSeconds - 0.5 ? 1.0 : (kNoteSeconds - age) / 0.5;
+  renderer_->ui().SetNote(alpha > 0 ? scene_.app.note() : std::string(), static_cast<float>(alpha));
+}
+
 int SdlRunner::Run() {
   engine::FrameLoop loop(scene_);
   TimedRenderer timed(*renderer_, options_.finishEachFrame);
@@ -112,6 +156,8 @@ int SdlRunner::Run() {
                                 : static_cast<float>(std::chrono::duration<double>(start - previous).count());
     previous = start;
 
+    FollowApp();
+    ShowNote(std::chrono::duration<double>(start.time_since_epoch()).count());
     loop.Frame(realDelta, &timed);
     ++ran;
     const auto drawn = Clock::now();
@@ -125,7 +171,9 @@ int SdlRunner::Run() {
       scene_.log.Debug("wrote " + options_.screenshotPath);
       return 0;
     }
+    if (scene_.app.TakeScreenshotRequest()) TakeScreenshot();
     window_.Swap();
+    RememberWindowPlace();
     const auto presented = Clock::now();
 
     if (onFrame) {

@@ -28,7 +28,9 @@ public:
     int64_t maxFrames = -1;        // stop after this many frames; -1: until the app quits
     bool fixedStep = false;        // 1/30 s per frame and no pacing, as headless (screenshots imply it)
     bool finishEachFrame = false;  // wait for the GPU after drawing, so render times are honest
+    std::string picturesFallback;  // where F12 writes when the desktop names no pictures folder
   };
+  static constexpr double kNoteSeconds = 2.5;  // a note shows this long, fading over the last half second
 
   // Where the time of one frame went, in milliseconds.
   struct FrameTiming {
@@ -58,6 +60,11 @@ public:
 private:
   class TimedRenderer;
 
+  void FollowApp();            // full screen and vsync as the app wants them
+  void RememberWindowPlace();  // where the player put the window
+  void TakeScreenshot();       // F12
+  void ShowNote(double now);
+
   engine::Scene& scene_;
   Options options_;
   bool sdlInitialised_ = false;
@@ -66,6 +73,9 @@ private:
   std::unique_ptr<SdlInput> input_;
   bool hapticsInstalled_ = false;
   bool mixerInstalled_ = false;
+  bool vsyncWanted_ = true;
+  int noteCount_ = 0;
+  double noteShownAt_ = -1e9;
 };
 
 }  // namespace platform

@@ -13,6 +13,8 @@ namespace platform {
 class SdlWindow {
 public:
   struct Options {
+    int x = -1;  // screen position; -1: centred
+    int y = -1;
     int width = 540;  // pixels: portrait, like a phone
     int height = 960;
     bool fullscreen = false;
@@ -32,6 +34,11 @@ public:
   void Close();
 
   void Swap();
+  void SetFullscreen(bool on);
+  bool fullscreen() const;
+  void SetVsync(bool on);
+  // Position and size while windowed; false while full screen or minimised.
+  bool WindowedPlace(int& x, int& y, int& width, int& height) const;
   glm::ivec2 drawableSize() const;  // pixels (larger than the window's size on a HiDPI screen)
   glm::ivec2 windowSize() const;    // SDL's window coordinates, as mouse events report them
   bool vsyncActive() const { return vsync_; }

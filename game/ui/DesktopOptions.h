@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/app/Input.h"
+#include "engine/scene/Component.h"
+
+namespace game {
+
+// The player's desktop options, kept in the settings store and applied to the running
+// game: music and effects volumes, full screen, vsync, the window's place, haptics,
+// reduced flashing and the key and pad bindings. Every change is stored the moment it is
+// made; the window's state is read back each frame, so F11 and moving the window are
+// stored too. The sound switch keeps its own meaning (all sound on or off, "Music").
+class DesktopOptions : public engine::Component {
+public:
+  static constexpr int FULL_VOLUME = 100;        // percent
+  static constexpr float REDUCED_FLASH = 0.25f;  // of a flash's strength, with reduceFlashing
+  enum class Bindable { Shield, Pause, Back };
+
+  int musicVolume = FULL_VOLUME;
+  int effectsVolume = FULL_VOLUME;
+  bool haptics = true;
+  bool reduceFlashing = false;
+
+  // Reads everything from the store into the app and the input; called when added.
+  void Awake() override;
+  // Volumes, haptics and flashes follow the fields; window changes are stored.
+  void Update() override;
+
+  void SetMusicVolume(int percent);
+  void SetEffectsVolume(int percent);
+  void SetFullscreen(bool on);
+  void SetVsync(bool on);
+  void SetHaptics(bool on);
+  void SetReduceFlashing(bool on);
+  void ShowTutorialAgain();
+  void Bind(Bindable what, bool pad, const std::string& name);
+  static const char* Name(Bindable what);
+  engine::Input::Binding& BindingOf(Bindable what);
+
+private:
+  void Apply();
+  void StoreWindow();
+
+  engine::Application::WindowPlace storedPlace_;
+  bool storedFullscreen_ = false;
+};
+
+}  // namespace game

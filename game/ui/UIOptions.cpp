@@ -1,0 +1,128 @@
+#include "game/ui/UIOptions.h"
+
+#include "engine/app/Input.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/actors/Managers.h"
+#include "game/effects/SoundManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+void SetText(engine::Text* text, const std::string& value) {
+  if (text) text->text = value;
+}
+
+void OnClick(engine::Button* button, std::function<void()> action) {
+  if (button) button->onClick.AddListener(std::move(action));
+}
+
+void Click() {
+  if (SoundManager* sound = Existing<SoundManager>()) sound->PlayClickSound();
+}
+
+constexpr DesktopOptions::Bindable kRows[] = {DesktopOptions::Bindable::Shield, DesktopOptions::Bindable::Pause,
+                                              DesktopOptions::Bindable::Back};
+
+}  // namespace
+
+void UIOptions::Open(engine::Scene& scene) {
+  UIManager* ui = Existing<UIManager>();
+  DesktopOptions* options = scene.FindObjectOfType<DesktopOptions>();
+  if (!ui || !ui->canvas || !options) return;
+  if (!ui->optionsScreen) {
+    ui->optionsScreen = engine::Instantiate(engine::Resources::Load(PATH), ui->canvas);
+    if (!ui->optionsScreen) return;
+    if (auto* screen = ui->optionsScreen->GetComponent<UIOptions>()) screen->StartInit(*options);
+  }
+  ui->optionsScreen->SetActive(true);
+  Click();
+}
+
+void UIOptions::StartInit(DesktopOptions& options) {
+  options_ = &options;
+  OnClick(music.less, [this] { options_->SetMusicVolume(options_->musicVolume - VOLUME_STEP); });
+  OnClick(music.more, [this] { options_->SetMusicVolume(options_->musicVolume + VOLUME_STEP); });
+  OnClick(effects.less, [this] { options_->SetEffectsVolume(options_->effectsVolume - VOLUME_STEP); });
+  OnClick(effects.more, [this] { options_->SetEffectsVolume(options_->effectsVolume + VOLUME_STEP); });
+  OnClick(fullscreen.button, [this] { options_->SetFullscreen(!scene().app.fullscreen()); });
+  OnClick(vsync.button, [this] { options_->SetVsync(!scene().app.vsync()); });
+  OnClick(haptics.button, [this] { options_->SetHaptics(!options_->haptics); });
+  OnClick(reduceFlashing.button, [this] { options_->SetReduceFlashing(!options_->reduceFlashing); });
+  OnClick(tutorial.button, [this] {
+    options_->ShowTutorialAgain();
+    tutorialQueued_ = true;
+  });
+  for (size_t i = 0; i < bindings.size(); ++i) {
+    OnClick(bindings[i].key.button, [this, i] { Wait(kRows[i], false); });
+    OnClick(bindings[i].pad.button, [this, i] { Wait(kRows[i], true); });
+  }
+  OnClick(back, [this] { Close(); });
+  Refresh();
+}
+
+void UIOptions::Close() {
+  waiting_.active = false;
+  tutorialQueued_ = false;
+  gameObject().SetActive(false);
+  Click();
+}
+
+void UIOptions::Wait(DesktopOptions::Bindable what, bool pad) {
+  waiting_ = {true, what, pad, scene().time.frameCount};
+  Refresh();
+}
+
+void UIOptions::TakeBinding() {
+  const engine::Input& input = scene().System<engine::Input>();
+  if (scene().time.frameCount <= waiting_.since) return;
+  if (input.GetBackKeyDown() && input.keyPressed() == "Escape") {
+    waiting_.active = false;  // cancelled
+    return;
+  }
+  const std::string& name = waiting_.pad ? input.padButtonPressed() : input.keyPressed();
+  if (name.empty()) return;
+  options_->Bind(waiting_.what, waiting_.pad, name);
+  waiting_.active = false;
+  Click();
+}
+
+// Late, so that the screen manager has already seen this screen open and left the back
+// key to it.
+void UIOptions::LateUpdate() {
+  if (!options_) return;
+  if (waiting_.active)
+    TakeBinding();
+  else if (scene().System<engine::Input>().GetBackKeyDown())
+    Close();
+  if (gameObject().activeSelf()) Refresh();
+}
+
+void UIOptions::Refresh() {
+  auto volume = [](Volume& v, int percent) {
+    if (v.bar) v.bar->SetValue(static_cast<float>(percent) / DesktopOptions::FULL_VOLUME);
+    SetText(v.percent, std::to_string(percent) + "%");
+  };
+  volume(music, options_->musicVolume);
+  volume(effects, options_->effectsVolume);
+  auto onOff = [](bool on) { return std::string(on ? "ON" : "OFF"); };
+  SetText(fullscreen.caption, onOff(scene().app.fullscreen()));
+  SetText(vsync.caption, onOff(scene().app.vsync()));
+  SetText(haptics.caption, onOff(options_->haptics));
+  SetText(reduceFlashing.caption, onOff(options_->reduceFlashing));
+  SetText(tutorial.caption, tutorialQueued_ ? "NEXT GAME" : "SHOW AGAIN");
+  for (size_t i = 0; i < bindings.size(); ++i) {
+    const engine::Input::Binding& b = options_->BindingOf(kRows[i]);
+    const bool keyWaits = waiting_.active && waiting_.what == kRows[i] && !waiting_.pad;
+    const bool padWaits = waiting_.active && waiting_.what == kRows[i] && waiting_.pad;
+    SetText(bindings[i].key.caption, keyWaits ? "PRESS A KEY" : b.key);
+    SetText(bindings[i].pad.caption, padWaits ? "PRESS A BUTTON" : b.padButton);
+  }
+}
+
+}  // namespace game

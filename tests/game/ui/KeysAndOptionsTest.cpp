@@ -1,0 +1,247 @@
+// Play and menus without a pointer, and the options screen, on the real booted game.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/sdk/Haptics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FocusSystem.h"
+#include "engine/ui/Text.h"
+#include "game/actors/Player.h"
+#include "game/effects/SoundManager.h"
+#include "game/ui/DesktopOptions.h"
+#include "game/ui/FlashFade.h"
+#include "game/ui/UIOptions.h"
+#include "game/world/ResourceManager.h"
+#include "tests/game/ui/UiFixture.h"
+
+namespace {
+
+using Command = engine::Input::Command;
+using game::UIOptions;
+using testing_support::UiTest;
+
+class KeysTest : public UiTest {
+public:
+  void Key(Command c) {
+    game.script.CommandDown(game.frame() + 1, c);
+    game.script.CommandUp(game.frame() + 2, c);
+    game.Frames(2);
+  }
+  engine::FocusSystem& focus() { return game.scene.System<engine::FocusSystem>(); }
+  static bool Within(const engine::SceneObject* o, const engine::SceneObject* screen) {
+    for (; o; o = o->parent())
+      if (o == screen) return true;
+    return false;
+  }
+  engine::SceneObject* Focused() { return focus().focused() ? &focus().focused()->gameObject() : nullptr; }
+  UIOptions& OpenOptions() {
+    game::UIOptions::Open(game.scene);
+    game.Frame();
+    return *ui().optionsScreen->GetComponent<game::UIOptions>();
+  }
+  game::DesktopOptions& options() { return *game.scene.FindObjectOfType<game::DesktopOptions>(); }
+};
+// Every screen with buttons: the first key shows the focus on the screen's main button,
+// Tab visits each of its buttons once and no other screen's, and Enter presses.
+struct FocusCase {
+  const char* name;
+  std::function<void(KeysTest&)> open;
+  std::function<engine::SceneObject*(KeysTest&)> screen;
+  size_t buttons;
+  const char* firstFocus;
+  std::function<void(KeysTest&)> afterEnter;  // what pressing the first focus did
+};
+
+class FocusTest : public KeysTest, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(FocusTest, KeysReachEveryButtonOfTheScreenOnTopAndPressThem) {
+  const FocusCase& c = GetParam();
+  c.open(*this);
+  engine::SceneObject* screen = c.screen(*this);
+  ASSERT_TRUE(Shown(screen));
+  EXPECT_FALSE(focus().ringVisible());
+
+  Key(Command::Down);
+  ASSERT_NE(Focused(), nullptr);
+  EXPECT_TRUE(focus().ringVisible());
+  EXPECT_EQ(Focused()->name, c.firstFocus);
+  engine::SceneObject* first = Focused();
+
+  std::vector<engine::SceneObject*> seen;
+  for (size_t i = 0; i < c.buttons; ++i) {
+    EXPECT_TRUE(Within(Focused(), screen)) << Focused()->name << " is not on the screen on top";
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), Focused()), 0) << Focused()->name << " twice";
+    seen.push_back(Focused());
+    Key(Command::Next);
+  }
+  EXPECT_EQ(Focused(), first) << "Tab wraps after " << c.buttons << " buttons";
+  Key(Command::Previous);
+  EXPECT_EQ(Focused(), seen.back());
+  Key(Command::Next);
+
+  ASSERT_EQ(Focused(), first);
+  Key(Command::Submit);
+  c.afterEnter(*this);
+}
+
+const FocusCase kScreens[] = {
+    {"MainMenu", [](KeysTest&) {}, [](KeysTest& f) { return f.ui().mainMenu; }, 5, "Start",
+     [](KeysTest& f) { EXPECT_TRUE(f.Shown(f.ui().tutorialScreen)); }},
+    {"Upgrades", [](KeysTest& f) { f.ui().UIState(1); }, [](KeysTest& f) { return f.ui().upgradeScreen; }, 1, "Home",
+     [](KeysTest& f) { EXPECT_TRUE(f.Shown(f.ui().mainMenu)); }},
+    {"Pause",
+     [](KeysTest& f) {
+       f.StartPlay();
+       f.Key(Command::Pause);
+     },
+     [](KeysTest& f) { return f.ui().pauseScreen; }, 3, "Resume",
+     [](KeysTest& f) { EXPECT_FALSE(f.gm().isGamePaused); }},
+    {"LeaveConfirmation", [](KeysTest& f) { f.PressBack(); }, [](KeysTest& f) { return f.ui().leaveConfirmation; }, 2,
+     "No", [](KeysTest& f) { EXPECT_TRUE(f.Shown(f.ui().mainMenu)); }},
+    {"Result",
+     [](KeysTest& f) {
+       f.StartPlay();
+       f.gm().FinishGame(false);
+       f.RunSeconds(1.3f);
+     },
+     [](KeysTest& f) { return f.ui().resultScreen; }, 2, "Retry",
+     [](KeysTest& f) {
+       f.RunSeconds(1.5f);
+       EXPECT_TRUE(f.gm().isGameStarted);
+     }},
+    {"Options", [](KeysTest& f) { f.OpenOptions(); }, [](KeysTest& f) { return f.ui().optionsScreen; }, 16, "Back",
+     [](KeysTest& f) {
+       EXPECT_FALSE(f.Shown(f.ui().optionsScreen));
+       EXPECT_TRUE(f.Shown(f.ui().mainMenu));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, FocusTest, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<FocusCase>& info) { return info.param.name; });
+
+TEST_F(KeysTest, InPlayTheShieldKeyIsAHeldFingerAndSpaceOpensNothing) {
+  StartPlay();
+  engine::SceneObject& shield = *game::ResourceManager::Instance()->ply->shield;
+  game.script.CommandDown(game.frame() + 1, Command::Shield);
+  game.script.CommandDown(game.frame() + 1, Command::Submit);  // Space is both
+  game.Frame();
+  EXPECT_TRUE(shield.activeSelf());
+  EXPECT_FALSE(ui().isCharge) << "the battery drains";
+  EXPECT_FALSE(gm().isGamePaused) << "the HUD's pause button is out of the keys' reach";
+  game.Frames(30);
+  EXPECT_TRUE(shield.activeSelf()) << "held, it stays up";
+  game.script.CommandUp(game.frame() + 1, Command::Shield);
+  game.Frames(2);
+  EXPECT_FALSE(shield.activeSelf());
+  EXPECT_TRUE(ui().isCharge);
+}
+
+TEST_F(KeysTest, ThePauseKeyPausesAndResumesButNotUnderTheOptionsScreen) {
+  StartPlay();
+  Key(Command::Pause);
+  EXPECT_TRUE(gm().isGamePaused);
+  OpenOptions();
+  Key(Command::Pause);
+  EXPECT_TRUE(gm().isGamePaused) << "the options screen is on top";
+  PressBack();
+  EXPECT_FALSE(Shown(ui().optionsScreen));
+  EXPECT_TRUE(gm().isGamePaused) << "the back key closed the options, nothing more";
+  EXPECT_TRUE(Shown(ui().pauseScreen));
+  Key(Command::Pause);
+  EXPECT_FALSE(gm().isGamePaused);
+}
+
+TEST_F(KeysTest, TheShieldKeyDismissesTheTutorial) {
+  menu().StartClick();
+  game.Frame();
+  ASSERT_TRUE(Shown(ui().tutorialScreen));
+  Key(Command::Shield);
+  EXPECT_FALSE(Shown(ui().tutorialScreen));
+  EXPECT_TRUE(gm().isGameStarted);
+}
+
+// Feeds the names of keys and pad buttons pressed, as the backend does.
+class NamedKeys : public engine::InputSource {
+public:
+  explicit NamedKeys(engine::InputSource& inner) : inner_(inner) {}
+  void Poll(engine::Input& input) override {
+    inner_.Poll(input);
+    input.SetKeyPressed(std::exchange(key, ""));
+    input.SetPadButtonPressed(std::exchange(pad, ""));
+  }
+  std::string key, pad;
+
+private:
+  engine::InputSource& inner_;
+};
+
+TEST_F(KeysTest, OptionsAreAppliedAtOnceStoredAndBackAfterARelaunch) {
+  UIOptions& screen = OpenOptions();
+  for (int i = 0; i < 6; ++i) Tap(*screen.music.less);
+  Tap(*screen.effects.less);
+  Tap(*screen.fullscreen.button);
+  Tap(*screen.vsync.button);
+  Tap(*screen.haptics.button);
+  Tap(*screen.reduceFlashing.button);
+  NamedKeys keys(game.script);
+  game.input->SetSource(&keys);
+  Tap(*screen.bindings[0].key.button);
+  EXPECT_EQ(screen.bindings[0].key.caption->text, "PRESS A KEY");
+  keys.key = "Left Shift";
+  game.Frame();
+  Tap(*screen.bindings[2].pad.button);
+  keys.pad = "y";
+  game.Frame();
+
+  auto check = [](testing_support::BootedGame& g, const char* when) {
+    SCOPED_TRACE(when);
+    auto* sound = game::SoundManager::Instance();
+    EXPECT_FLOAT_EQ(sound->BGM->volume, 0.4f);
+    EXPECT_FLOAT_EQ(sound->SFX->volume, 0.9f);
+    EXPECT_TRUE(g.scene.app.fullscreen());
+    EXPECT_FALSE(g.scene.app.vsync());
+    EXPECT_FALSE(g.scene.System<engine::HapticsSystem>().enabled);
+    EXPECT_EQ(g.handles.uiManager->deflectScreen->GetComponent<game::FlashFade>()->peakAlpha, 20) << "a quarter of 80";
+    EXPECT_EQ(g.input->bindings.shield.key, "Left Shift");
+    EXPECT_EQ(g.input->bindings.back.padButton, "y");
+    EXPECT_EQ(g.input->bindings.pause.key, "P") << "untouched bindings keep their defaults";
+  };
+  game.Frame();
+  check(game, "at once");
+  game.input->SetSource(&game.script);
+
+  testing_support::BootedGame relaunched(settings.path());
+  ASSERT_TRUE(relaunched.Boot());
+  relaunched.Frame();
+  check(relaunched, "after a relaunch");
+}
+
+TEST_F(KeysTest, EscapeCancelsARebindingAndTheTutorialCanBeShownAgain) {
+  StartPlay();  // the tutorial has been seen in this run
+  gm().FinishGame(false);
+  RunSeconds(1.3f);
+  ui().resultScreen->SetActive(false);
+  ui().mainMenu->SetActive(true);
+  UIOptions& screen = OpenOptions();
+  NamedKeys keys(game.script);
+  game.input->SetSource(&keys);
+  Tap(*screen.bindings[1].key.button);
+  keys.key = "Escape";
+  game.script.Back(game.frame() + 1);
+  game.Frame();
+  EXPECT_FALSE(screen.waitingForBinding());
+  EXPECT_TRUE(Shown(ui().optionsScreen)) << "the Escape ended the wait, not the screen";
+  EXPECT_EQ(game.input->bindings.pause.key, "P");
+
+  Tap(*screen.tutorial.button);
+  EXPECT_EQ(screen.tutorial.caption->text, "NEXT GAME");
+  Tap(*screen.back);
+  menu().StartClick();
+  game.Frame();
+  EXPECT_TRUE(Shown(ui().tutorialScreen));
+}
+
+}  // namespace
