@@ -127,3 +127,157 @@ TEST_F(SdlInputTest, BackKeysBackgroundAndQuit) {
 }
 
 }  // namespace
+
+namespace {
+
+using Command = engine::Input::Command;
+
+class SdlKeysTest : public SdlInputTest {
+protected:
+  void KeyEvent(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    Push(e);
+  }
+  void Down(SDL_Keycode key, Uint16 mod = KMOD_NONE) { KeyEvent(SDL_KEYDOWN, key, mod); }
+  void Up(SDL_Keycode key) { KeyEvent(SDL_KEYUP, key); }
+};
+
+// What each key does, through the default bindings and then through changed ones.
+TEST_F(SdlKeysTest, KeysBecomeCommandsThroughTheBindings) {
+  Down(SDLK_SPACE);
+  Frame();
+  EXPECT_TRUE(input.GetCommandDown(Command::Shield));
+  EXPECT_TRUE(input.GetCommandDown(Command::Submit)) << "Space also presses the focused button";
+  EXPECT_EQ(input.keyPressed(), "Space");
+  Frame();
+  EXPECT_TRUE(input.GetCommand(Command::Shield)) << "held until the key comes up";
+  Up(SDLK_SPACE);
+  Frame();
+  EXPECT_TRUE(input.GetCommandUp(Command::Shield));
+
+  const struct {
+    SDL_Keycode key;
+    Uint16 mod;
+    Command command;
+  } keys[] = {{SDLK_p, KMOD_NONE, Command::Pause},        {SDLK_UP, KMOD_NONE, Command::Up},
+              {SDLK_DOWN, KMOD_NONE, Command::Down},      {SDLK_TAB, KMOD_NONE, Command::Next},
+              {SDLK_TAB, KMOD_LSHIFT, Command::Previous}, {SDLK_RETURN, KMOD_NONE, Command::Submit}};
+  for (const auto& k : keys) {
+    Down(k.key, k.mod);
+    Frame();
+    EXPECT_TRUE(input.GetCommandDown(k.command)) << SDL_GetKeyName(k.key);
+    Up(k.key);
+    Frame();
+  }
+  Down(SDLK_BACKSPACE);
+  Frame();
+  EXPECT_TRUE(input.GetBackKeyDown());
+  Up(SDLK_BACKSPACE);
+
+  input.bindings.shield.key = "Left Shift";
+  input.bindings.back.key = "Q";
+  Down(SDLK_SPACE);
+  Down(SDLK_LSHIFT);
+  Down(SDLK_q);
+  Frame();
+  EXPECT_TRUE(input.GetCommand(Command::Shield));
+  EXPECT_TRUE(input.GetBackKeyDown());
+  Up(SDLK_LSHIFT);
+  Frame();
+  EXPECT_FALSE(input.GetCommand(Command::Shield)) << "Space is not the shield key any more";
+}
+
+TEST_F(SdlKeysTest, TurnKeysTurnTheAimAtItsRateAndItStaysWhereLeft) {
+  Frame();
+  Down(SDLK_RIGHT);
+  for (int i = 0; i < 6; ++i) Frame();
+  const float angle = engine::Input::AIM_TURN_RATE * 6 / 30;
+  EXPECT_NEAR(input.aimAngle(), angle, 1e-4f);
+  EXPECT_NEAR(input.GetAxis("Horizontal"), std::sin(angle), 1e-4f);
+  EXPECT_NEAR(input.GetAxis("Vertical"), std::cos(angle), 1e-4f);
+  Up(SDLK_RIGHT);
+  Frame();
+  Frame();
+  EXPECT_NEAR(input.aimAngle(), angle, 1e-4f) << "released, the aim stays";
+  Down(SDLK_a);
+  for (int i = 0; i < 90; ++i) Frame();
+  EXPECT_FLOAT_EQ(input.aimAngle(), -engine::Input::AIM_MAX);
+  scene.time.timeScale = 0;
+  Up(SDLK_a);
+  Down(SDLK_d);
+  Frame();
+  Frame();
+  EXPECT_FLOAT_EQ(input.aimAngle(), -engine::Input::AIM_MAX) << "a pause freezes it";
+  scene.time.timeScale = 1;
+  Up(SDLK_d);
+  Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+  Frame();
+  EXPECT_EQ(input.aimAngle(), 0) << "the pointer steers again";
+  EXPECT_EQ(input.GetAxis("Horizontal"), 0);
+}
+
+TEST_F(SdlKeysTest, WindowKeysAskTheApp) {
+  Down(SDLK_F11);
+  Frame();
+  EXPECT_TRUE(scene.app.fullscreen());
+  Up(SDLK_F11);
+  Down(SDLK_RETURN, KMOD_LALT);
+  Frame();
+  EXPECT_FALSE(scene.app.fullscreen());
+  EXPECT_FALSE(input.GetCommandDown(Command::Submit)) << "Alt+Enter is not a press";
+  Up(SDLK_RETURN);
+  Down(SDLK_F12);
+  Frame();
+  EXPECT_TRUE(scene.app.TakeScreenshotRequest());
+}
+
+// A game controller made by SDL itself, plugged in while the game runs.
+TEST_F(SdlKeysTest, AHotPluggedPadHoldsTheShieldPausesAndGoesBack) {
+  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                               SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(device);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  Frame();  // the added event opens it as a controller
+  auto press = [&](SDL_GameControllerButton b, bool down) {
+    SDL_JoystickSetVirtualButton(pad, b, down ? 1 : 0);
+    SDL_JoystickUpdate();
+    Frame();
+  };
+  press(SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_TRUE(input.GetCommandDown(Command::Shield));
+  EXPECT_EQ(input.padButtonPressed(), "a");
+  press(SDL_CONTROLLER_BUTTON_A, false);
+  EXPECT_TRUE(input.GetCommandUp(Command::Shield));
+  press(SDL_CONTROLLER_BUTTON_START, true);
+  EXPECT_TRUE(input.GetCommandDown(Command::Pause));
+  press(SDL_CONTROLLER_BUTTON_START, false);
+  press(SDL_CONTROLLER_BUTTON_B, true);
+  EXPECT_TRUE(input.GetBackKeyDown());
+  press(SDL_CONTROLLER_BUTTON_B, false);
+  press(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  EXPECT_TRUE(input.GetCommandDown(Command::Down));
+  press(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  SDL_JoystickUpdate();
+  Frame();
+  EXPECT_TRUE(input.GetCommand(Command::Shield)) << "a trigger holds it too";
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  SDL_JoystickUpdate();
+  Frame();
+  EXPECT_FALSE(input.GetCommand(Command::Shield));
+  EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 1.0f) << "the left stick turns the shield";
+
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(device);
+  Frame();  // unplugged: closed without a crash
+  Frame();
+  EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 0.0f);
+}
+
+}  // namespace
