@@ -269,9 +269,25 @@ Bullet* BulletRoot(SceneObject& root, const char* tag, glm::vec3 bodySize = BULL
   return root.AddComponent<Bullet>();
 }
 
-void BuildOrb(SceneObject& root, glm::vec3 colour, float diameter) {
+// Each weapon's bullet has its own silhouette as well as its colour, so that a player
+// who cannot tell two of the colours apart still tells the bullets apart.
+struct OrbShape {
+  PrimitiveType core;
+  glm::vec3 scale;  // of the diameter
+  glm::vec3 euler;  // degrees
+};
+constexpr OrbShape ORB_SHAPES[] = {
+    {PrimitiveType::Sphere, {1, 1, 1}, {0, 0, 0}},             // red: a ball
+    {PrimitiveType::Box, {0.8f, 0.8f, 0.8f}, {45, 45, 0}},     // yellow: a diamond
+    {PrimitiveType::Cylinder, {1.3f, 0.3f, 1.3f}, {0, 0, 0}},  // green: a flat disc
+    {PrimitiveType::Capsule, {0.6f, 1.5f, 0.6f}, {0, 0, 0}},   // blue: an upright pill
+    {PrimitiveType::Cone, {1.1f, 1.1f, 1.1f}, {0, 0, 0}},      // purple: a spike
+};
+
+void BuildOrb(SceneObject& root, glm::vec3 colour, float diameter, const OrbShape& shape = ORB_SHAPES[0]) {
   BulletRoot(root, "Bullet");
-  Part(root, "Orb", PrimitiveType::Sphere, glm::vec3(0.0f), glm::vec3(diameter), Glow(colour, 1.4f));
+  SceneObject* core = Part(root, "Orb", shape.core, glm::vec3(0.0f), shape.scale * diameter, Glow(colour, 1.4f));
+  core->transform.SetLocalEulerAngles(shape.euler);
   Part(root, "Halo", PrimitiveType::Sphere, glm::vec3(0.0f), glm::vec3(diameter * 1.6f), Glow(colour, 1.0f, 0.35f));
 }
 
@@ -499,8 +515,9 @@ void RegisterWorldTemplates(engine::Resources& resources) {
 
   for (int k = 1; k <= 5; ++k) {
     const glm::vec3 colour = ORB_COLOURS[k - 1];
+    const OrbShape shape = ORB_SHAPES[k - 1];
     resources.Register("Prefabs/Bullet/Bullet" + std::to_string(k),
-                       [colour](SceneObject& root) { BuildOrb(root, colour, 0.4f); });
+                       [colour, shape](SceneObject& root) { BuildOrb(root, colour, 0.4f, shape); });
   }
   resources.Register("Prefabs/Bullet/Bullet6", BuildRocket);
   resources.Register("Prefabs/Bullet/Bullet7", BuildBomb);
