@@ -301,9 +301,7 @@ void PauseScreen(SceneObject& root) {
   pause->resume = &TextButton(card, "Resume", At(0.5f, 0.5f, 620, 170, 0, 0), "RESUME", pal::ACCENT, &PLAY);
   pause->mainMenu = &TextButton(card, "MainMenu", At(0.5f, 0.5f, 620, BUTTON_HEIGHT, 0, -210), "MAIN MENU", pal::WARM);
   pause->resume->preferredFocus = true;
-  engine::Button& options =
-      TextButton(root, "Options", At(0.5f, 0.5f, 620, BUTTON_HEIGHT_SMALL, 0, -530), "OPTIONS", pal::PANEL_RAISED);
-  options.onClick.AddListener([&root] { UIOptions::Open(root.scene()); });
+  OptionsButton(root, At(0.5f, 0.5f, 620, BUTTON_HEIGHT_SMALL, 0, -530));
 }
 
 // One line of the tutorial card: a round badge with a glyph and a sentence.
