@@ -15,6 +15,7 @@
 #include "game/content/EffectTemplates.h"
 #include "game/content/GameSounds.h"
 #include "game/content/OverlayTemplates.h"
+#include "game/content/PromoPanel.h"
 #include "game/content/StageTable.h"
 #include "game/content/UiTemplates.h"
 #include "game/content/WorldTemplates.h"
@@ -28,6 +29,7 @@
 #include "game/services/AdsManager.h"
 #include "game/ui/DesktopControls.h"
 #include "game/ui/DesktopOptions.h"
+#include "game/services/SDKController.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ResourceManager.h"
 
@@ -133,6 +135,20 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   h.adView = &BuildHouseAdView(*overlay);
   uiObject->AddComponent<DesktopOptions>();
   uiObject->AddComponent<DesktopControls>();
+
+  // The services controller lives on an object of its own; its list fetch starts now.
+  auto* services = scene.CreateObject("SDKController")->AddComponent<SDKController>();
+  services->adsManager = h.adsManager;
+  services->ATTRIBUTION_SDK_KEY = "bulwark-dev";
+  services->ATTRIBUTION_PACKAGE_ANDROID = "dev.bulwark.game";
+  services->ATTRIBUTION_ID_IOS = "dev.bulwark.game";
+  services->packageApp = "dev.bulwark.game";
+  // The panel has a canvas of its own, above the screens'.
+  engine::SceneObject* promoCanvas = scene.CreateObject("PromoCanvas");
+  engine::RectTransform::Of(*promoCanvas);
+  promoCanvas->AddComponent<engine::Canvas>()->sortingOrder = 1;
+  services->cpVideo = &BuildPromoPanel(*promoCanvas);
+  h.sdkController = services;
   return h;
 }
 

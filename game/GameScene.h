@@ -11,6 +11,7 @@ class AdsManager;
 class GameManager;
 class HouseAdView;
 class UIConsent;
+class SDKController;
 class UIManager;
 
 // Builds the one scene of the game: the managers with their scene-set fields, the
@@ -24,6 +25,7 @@ public:
     AdsManager* adsManager = nullptr;
     UIConsent* consent = nullptr;
     HouseAdView* adView = nullptr;
+    SDKController* sdkController = nullptr;
     engine::SceneObject* canvas = nullptr;
     engine::SceneObject* mainCamera = nullptr;
   };

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneObject.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/scene/Scene.h"
@@ -56,6 +57,13 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     transform.localScale = worldScale / parentScale;
   }
   RefreshHierarchyActivation();
+}
+
+void SceneObject::SetAsLastSibling() {
+  auto& list = scene_.OwnerList(parent_);
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == this; });
+  // Rotating keeps the list's storage, so a walk over it by index stays valid.
+  if (it != list.end()) std::rotate(it, it + 1, list.end());
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {

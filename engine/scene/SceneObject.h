@@ -45,6 +45,8 @@ public:
   SceneObject* AddChild(std::string childName);
   // Moves this object under newParent (nullptr: to the scene root).
   void SetParent(SceneObject* newParent, bool worldPositionStays = true);
+  // Moves this object to the end of its siblings, so that it is drawn above them.
+  void SetAsLastSibling();
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args);

@@ -16,6 +16,7 @@
 #include "game/core/UpgradeManager.h"
 #include "game/effects/SoundManager.h"
 #include "game/services/AdsManager.h"
+#include "game/services/SDKController.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ResourceManager.h"
 
@@ -28,6 +29,13 @@ void UIMainMenu::StartInit() {
   if (startButton) startButton->onClick.AddListener([this] { StartClick(); });
   if (sound) sound->onValueChanged.AddListener([this](bool on) { SoundClick(on); });
   if (upgradeButton) upgradeButton->onClick.AddListener([this] { UpgradeButton(); });
+  // The cross-promotion video plays over the menu; a hook set beforehand stays.
+  if (!showCPVideo) showCPVideo = [] {
+    if (SDKController* sdk = SDKController::Instance()) sdk->ShowCPVideo();
+  };
+  if (!hideCPVideo) hideCPVideo = [] {
+    if (SDKController* sdk = SDKController::Instance()) sdk->HideCPVideo();
+  };
 }
 
 void UIMainMenu::StartClick() {

@@ -20,8 +20,8 @@ class SoundManager;
 class UIManager;
 
 // The home screen: stage and coins, start, the sound switch, the way to the upgrades.
-// While it shows, a cross-promotion video may play over it: the services controller
-// installs `showCPVideo` and `hideCPVideo`; until it does, nothing is asked for.
+// While it shows, a cross-promotion video may play over it: `StartInit` points
+// `showCPVideo` and `hideCPVideo` at the services controller unless they are set already.
 class UIMainMenu : public engine::Component {
 public:
   static constexpr float CALL_MESH_DELAY = 0.5f;  // real seconds before the fade cover goes

@@ -38,11 +38,18 @@ HttpRequest To(std::string url) {
   return r;
 }
 
+HttpClient::Settings Trusting(std::string caFile) {
+  HttpClient::Settings s;
+  s.caFile = std::move(caFile);
+  s.timeoutMs = 2000;
+  return s;
+}
+
 class Http : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(server.started());
-    http.Configure({.caFile = server.caFile(), .timeoutMs = 2000});
+    http.Configure(Trusting(server.caFile()));
   }
   LocalServer server;
   Scene scene;
@@ -112,7 +119,7 @@ TEST_F(Http, RefusedUnknownCaAndExpiredCertificatesFail) {
       {"expired", expired.url("/"), expired.caFile(), "expired"},
   };
   for (const Case& c : cases) {
-    http.Configure({.caFile = c.caFile, .timeoutMs = 2000});
+    http.Configure(Trusting(c.caFile));
     HttpResponse r = RunToEnd(http, To(c.url));
     EXPECT_FALSE(r.ok()) << c.name;
     EXPECT_EQ(r.status, 0) << c.name;

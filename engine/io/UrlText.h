@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Percent-encodes everything but the unreserved characters (letters, digits, - . _ ~),
+// so that a value cannot change the query it is put into.
+std::string UrlEncode(std::string_view value);
+
+// The scheme of an absolute URL in lower case ("https" for "HTTPS://x"), or "" when the
+// text does not start with one.
+std::string UrlScheme(std::string_view url);
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "engine/io/VideoPlayer.h"
+
+#include <filesystem>
+#include <cstdio>
+#include <functional>
+
+#include "engine/io/HttpClient.h"
+#include "engine/io/VideoBackend.h"
+
+namespace engine {
+
+bool RecordingVideoBackend::Open(const std::string& path, bool muted, std::string& error) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size == 0) {
+    error = "cannot open the clip " + path;
+    return false;
+  }
+  this->muted = muted;
+  journal.push_back("play " + path);
+  return true;
+}
+
+std::string VideoPlayer::CachePath(const std::string& clipUrl) const {
+  const std::string& dir = scene().System<VideoService>().cacheDir;
+  if (dir.empty()) return {};
+  // Named after the address; the extension is kept so a backend can tell the format.
+  const size_t hash = std::hash<std::string>{}(clipUrl);
+  const size_t slash = clipUrl.find_last_of('/');
+  const size_t dot = clipUrl.find_last_of('.');
+  std::string ext = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? clipUrl.substr(dot) : "";
+  if (ext.size() > 6 || ext.find_first_of("?#&=") != std::string::npos) ext.clear();
+  char name[32];
+  std::snprintf(name, sizeof name, "clip-%016zx", hash);
+  return (std::filesystem::path(dir) / (name + ext)).string();
+}
+
+void VideoPlayer::Play() {
+  Stop();
+  const uint64_t generation = ++generation_;
+  if (url.rfind("https://", 0) != 0) return Fail("only https clips are played: " + url);
+  const std::string path = CachePath(url);
+  if (path.empty()) return Fail("no cache folder for clips");
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) return Open(path);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  state_ = State::Loading;
+  HttpRequest request;
+  request.url = url;
+  request.saveTo = path;
+  request.maxBytes = MAX_CLIP_BYTES;
+  request.timeoutMs = 120000;
+  Ref<Component> self = ref();
+  request_ = scene().System<HttpClient>().Send(std::move(request), [self, generation, path](HttpResponse& r) {
+    auto* player = static_cast<VideoPlayer*>(self.get());
+    if (!player || player->generation_ != generation) return;
+    player->request_ = 0;
+    if (r.ok())
+      player->Open(path);
+    else
+      player->Fail("cannot fetch the clip: " + r.error);
+  });
+}
+
+void VideoPlayer::Stop() {
+  ++generation_;
+  if (request_) scene().System<HttpClient>().Cancel(request_);
+  request_ = 0;
+  if (state_ == State::Playing) scene().System<VideoService>().backend().Close();
+  state_ = State::Stopped;
+  error_.clear();
+}
+
+void VideoPlayer::SetMuted(bool on) {
+  muted = on;
+  if (state_ == State::Playing) scene().System<VideoService>().backend().SetMuted(on);
+}
+
+void VideoPlayer::Update() {
+  if (state_ != State::Playing) return;
+  std::string error = scene().System<VideoService>().backend().TakeError();
+  if (!error.empty()) {
+    scene().System<VideoService>().backend().Close();
+    Fail(std::move(error));
+  }
+}
+
+void VideoPlayer::Open(const std::string& path) {
+  std::string error;
+  if (!scene().System<VideoService>().backend().Open(path, muted, error)) {
+    // A broken cache file is dropped so that the next play fetches it again.
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return Fail(std::move(error));
+  }
+  state_ = State::Playing;
+}
+
+void VideoPlayer::Fail(std::string error) {
+  state_ = State::Failed;
+  error_ = std::move(error);
+}
+
+}  // namespace engine

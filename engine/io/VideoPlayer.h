@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// Plays a clip from an https address. The clip is first streamed into the cache
+// folder through the HTTP client (once: a later play of the same address starts from
+// the file), then handed to the scene's video backend. Nothing blocks a frame; a clip
+// that cannot be fetched or opened leaves the player Failed with the reason.
+class VideoPlayer : public Component {
+public:
+  enum class State { Stopped, Loading, Playing, Failed };
+  static constexpr size_t MAX_CLIP_BYTES = 64u << 20;
+
+  std::string url;
+  bool muted = false;
+
+  void Play();
+  void Stop();
+  void SetMuted(bool on);
+
+  State state() const { return state_; }
+  const std::string& error() const { return error_; }
+  // The cache file a clip of `url` is kept in ("" without a cache folder).
+  std::string CachePath(const std::string& clipUrl) const;
+
+  void Update() override;
+  void OnDisable() override { Stop(); }
+
+private:
+  void Open(const std::string& path);
+  void Fail(std::string error);
+
+  State state_ = State::Stopped;
+  std::string error_;
+  uint64_t request_ = 0;     // the download in flight, 0 when none
+  uint64_t generation_ = 0;  // bumped by every Play and Stop, so a late download is ignored
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "game/content/PromoPanel.h"
+
+#include "engine/io/VideoPlayer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/content/UiBuilder.h"
+#include "game/services/CPVideo.h"
+
+namespace game {
+
+using namespace game::ui;
+
+CPVideo& BuildPromoPanel(engine::SceneObject& canvas) {
+  // Between the menu's stage pill and its buttons, in the clips' 9:16 shape.
+  engine::Image& frame = Panel(canvas, "CPVideo", At(0.5f, 0.5f, 400, 780, 0, -40), palette::PANEL_SOLID, 28);
+  engine::SceneObject& panel = frame.gameObject();
+  engine::Image& picture = Panel(panel, "Video", At(0.5f, 1.0f, 370, 658, 0, -345), palette::CLEAR, 0);
+  picture.sprite = engine::Sprite::Named("Video");
+  picture.color = {255, 255, 255, 255};
+  picture.raycastTarget = false;
+
+  auto* video = panel.AddComponent<CPVideo>();
+  video->videoPlayer = panel.AddComponent<engine::VideoPlayer>();
+  video->gameTitle = &Label(panel, "Title", At(0.5f, 0.0f, 380, 90, 0, 55), "", type::SMALL, palette::TEXT,
+                            engine::Text::Alignment::MiddleCenter, true);
+  auto* button = panel.AddComponent<engine::Button>();
+  button->onClick.AddListener([video] { video->Clicked(); });
+  panel.SetActive(false);
+  return *video;
+}
+
+}  // namespace game

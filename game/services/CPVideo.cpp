@@ -1,0 +1,48 @@
+#include "game/services/CPVideo.h"
+
+#include "engine/io/SettingsStore.h"
+#include "engine/io/UrlText.h"
+#include "engine/io/VideoPlayer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+void CPVideo::Play(const std::string& title, const std::string& urlVideo, const std::string& urlClicked) {
+  if (engine::UrlScheme(urlVideo) != "https") {
+    scene().log.Error("cross-promotion: not an https video, ignored: " + urlVideo);
+    return;
+  }
+  if (gameTitle) gameTitle->text = title;
+  this->urlClicked = urlClicked;
+  if (videoPlayer) {
+    videoPlayer->url = urlVideo;
+    videoPlayer->muted = scene().settings().GetInt("Music", 0) == 1;  // the game's sound is off
+    videoPlayer->Play();
+  }
+  gameObject().SetActive(true);
+  gameObject().SetAsLastSibling();
+}
+
+void CPVideo::Clicked() {
+  if (urlClicked.empty()) return;
+  const std::string scheme = engine::UrlScheme(urlClicked);
+  if (scheme != "https" && scheme != "http" && scheme != "market") {
+    scene().log.Error("cross-promotion: link not opened (only https, http and market): " + urlClicked);
+    return;
+  }
+  scene().app.OpenURL(urlClicked);
+}
+
+void CPVideo::Stop() {
+  if (videoPlayer) videoPlayer->Stop();
+  gameObject().SetActive(false);
+}
+
+void CPVideo::Update() {
+  if (!videoPlayer || videoPlayer->state() != engine::VideoPlayer::State::Failed) return;
+  scene().log.Error("cross-promotion: the video cannot be played: " + videoPlayer->error());
+  Stop();
+}
+
+}  // namespace game

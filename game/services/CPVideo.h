@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Text;
+class VideoPlayer;
+}  // namespace engine
+
+namespace game {
+
+// The cross-promotion panel over the main menu: plays one app's clip and opens the
+// app's link when tapped. Only https clips are played, and only https, http and
+// market links are opened (through the system's handler, never a shell); anything
+// else is ignored with a log line. A clip that cannot be fetched or opened stops the
+// panel with one log line.
+class CPVideo : public engine::Component {
+public:
+  engine::VideoPlayer* videoPlayer = nullptr;  // from the scene
+  std::string urlClicked;
+  engine::Text* gameTitle = nullptr;  // from the scene
+
+  void Play(const std::string& title, const std::string& urlVideo, const std::string& urlClicked);
+  void Clicked();
+  void Stop();
+
+  void Update() override;
+};
+
+}  // namespace game
