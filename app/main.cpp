@@ -13,7 +13,9 @@
 #include "app/WholeNumber.h"
 #include "app/build_id.h"
 #include "engine/app/LogFile.h"
+#include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/io/VideoBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/AnalyticsOutbox.h"
 #include "engine/sdk/HouseAdNetwork.h"
@@ -64,6 +66,8 @@ struct Options {
   engine::HouseAdNetwork::Config house;
   bool noAnalytics = false;
   bool declineRevive = false;
+  std::string servicesUrl;
+  std::string caFile;
 };
 
 // The ad network the run uses; the built-in one follows the frame clock in lockstep
@@ -84,6 +88,16 @@ void InstallAnalytics(engine::Scene& scene, const Options& opt, const std::files
   const bool sharing = game::Consent::Load(scene.settings()).shareAnalytics;
   scene.System<engine::AnalyticsService>().SetSink(std::make_unique<engine::OutboxAnalytics>(
       scene.log, std::move(outbox), (dataDir / "analytics.jsonl").string(), sharing));
+}
+
+// "https://host[:port]" with nothing after it but an optional "/": the services' host.
+std::string CheckServicesUrl(std::string& text) {
+  if (text.rfind("https://", 0) != 0) return "the services URL must start with https://";
+  if (text.size() > 8 && text.back() == '/') text.pop_back();
+  const std::string host = text.substr(8);
+  if (host.empty() || host.find_first_of("/?#@ ") != std::string::npos)
+    return "expected https://host or https://host:port";
+  return {};
 }
 
 // "WxH" in pixels, each from 64 to 16384.
@@ -174,6 +188,16 @@ void OpenLogFile(engine::Log& log, engine::LogFile& file, const std::filesystem:
   });
 }
 
+// HTTPS and the clip cache, before the game is built: the services start with it.
+void ConfigureServices(engine::Scene& scene, const Options& opt, const std::filesystem::path& dataDir) {
+  engine::HttpClient::Settings http;
+  http.caFile = opt.caFile;
+  http.servicesUrl = opt.servicesUrl;
+  http.userAgent = std::string("Bulwark/") + engine::Application::version;
+  scene.System<engine::HttpClient>().Configure(http);
+  scene.System<engine::VideoService>().cacheDir = (dataDir / "cache" / "clips").string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,6 +244,11 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 86400.0));
   cli.add_flag("--no-analytics", opt.noAnalytics, "Record no analytics events (nothing is written or sent)");
   cli.add_flag("--decline-revive", opt.declineRevive, "The bot skips the revive offer instead of watching the ad");
+  cli.add_option("--services-url", opt.servicesUrl,
+                 "https://host[:port] of the cross-promotion list, ad decisions and analytics collector")
+      ->check(CLI::Validator(CheckServicesUrl, "URL"));
+  cli.add_option("--ca-file", opt.caFile, "Trust the certificate authorities in this PEM file (default: the system's)")
+      ->check(CLI::ExistingFile);
   cli.footer(
       "The log of each run is written to $XDG_STATE_HOME/bulwark/bulwark.log (else\n"
       "~/.local/state/bulwark/bulwark.log), or to bulwark.log in --data-dir when one is given;\n"
@@ -249,6 +278,7 @@ int main(int argc, char** argv) {
   logFile.Write(engine::Log::Level::Debug, VersionText() + ", data in " + dataDir.string());  // the file only
   if (ec) scene.log.Error("cannot create the data directory " + dataDir.string() + ": " + ec.message());
   scene.SetSettings(std::make_unique<engine::SettingsStore>(scene.log, (dataDir / "settings.sqlite3").string()));
+  ConfigureServices(scene, opt, dataDir);
   InstallAdNetwork(scene, opt);
   InstallAnalytics(scene, opt, dataDir);
   const game::GameScene::Handles handles = game::GameScene::Build(scene);

@@ -136,8 +136,11 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   uiObject->AddComponent<DesktopOptions>();
   uiObject->AddComponent<DesktopControls>();
 
-  // The services controller lives on an object of its own; its list fetch starts now.
-  auto* services = scene.CreateObject("SDKController")->AddComponent<SDKController>();
+  // The services controller lives on an object of its own. It wakes (and starts the
+  // list fetch) once its scene-set fields are in place.
+  engine::SceneObject* servicesObject = scene.CreateObject("SDKController");
+  servicesObject->SetActive(false);
+  auto* services = servicesObject->AddComponent<SDKController>();
   services->adsManager = h.adsManager;
   services->ATTRIBUTION_SDK_KEY = "bulwark-dev";
   services->ATTRIBUTION_PACKAGE_ANDROID = "dev.bulwark.game";
@@ -149,6 +152,7 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   promoCanvas->AddComponent<engine::Canvas>()->sortingOrder = 1;
   services->cpVideo = &BuildPromoPanel(*promoCanvas);
   h.sdkController = services;
+  servicesObject->SetActive(true);
   return h;
 }
 

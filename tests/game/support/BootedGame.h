@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,10 @@ namespace testing_support {
 // network runs in lockstep but fills nothing until a test calls LoadAds.
 class BootedGame {
 public:
-  explicit BootedGame(const std::string& settingsPath = "", uint64_t seed = 1, bool askConsent = false) : scene(seed) {
+  // `beforeBuild` configures the scene's services before the game is built on it.
+  explicit BootedGame(const std::string& settingsPath = "", uint64_t seed = 1, bool askConsent = false,
+                      const std::function<void(engine::Scene&)>& beforeBuild = {})
+      : scene(seed) {
     if (!settingsPath.empty()) scene.SetSettings(std::make_unique<engine::SettingsStore>(scene.log, settingsPath));
     if (!askConsent && !game::Consent::Asked(scene.settings())) game::Consent{}.Store(scene.settings());
     engine::HouseAdNetwork::Config ads;
@@ -30,6 +34,7 @@ public:
     auto network = std::make_unique<engine::HouseAdNetwork>(ads);
     house = network.get();
     scene.System<engine::AdService>().SetNetwork(std::move(network));
+    if (beforeBuild) beforeBuild(scene);
     handles = game::GameScene::Build(scene);
     input = &scene.System<engine::Input>();
     input->SetSource(&script);

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/io/HttpClient.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/io/VideoBackend.h"
+#include "engine/io/VideoPlayer.h"
+#include "game/services/CPVideo.h"
+#include "game/services/SDKController.h"
+#include "tests/game/support/BootedGame.h"
+#include "tests/support/LocalServer.h"
+
+using devserver::Fault;
+using testing_support::BootedGame;
+using testing_support::LocalServer;
+using testing_support::TempDir;
+using testing_support::TempSettings;
+
+namespace {
+
+const char* kCacheKey = "cpvideo";
+
+// The real game booted headless against the development server.
+class CrossPromotion : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(server.started()); }
+
+  void Launch(const std::string& servicesUrl, const std::string& caFile) {
+    game = std::make_unique<BootedGame>(settings.path(), 1, false, [&](engine::Scene& scene) {
+      engine::HttpClient::Settings http;
+      http.caFile = caFile;
+      http.servicesUrl = servicesUrl;
+      http.timeoutMs = 1500;
+      scene.System<engine::HttpClient>().Configure(http);
+      scene.System<engine::VideoService>().cacheDir = clips.str();
+      scene.log.SetDebugEnabled(true);
+      scene.log.StartCapture();
+      scene.log.SetSink([](auto, auto) {});
+    });
+    ASSERT_TRUE(game->Boot());
+  }
+  void Launch() { Launch(server->address(), server.caFile()); }
+
+  // A value in the settings file before the game starts.
+  void Store(const std::string& value) {
+    engine::Log quiet;
+    quiet.SetSink([](auto, auto) {});
+    engine::SettingsStore(quiet, settings.path()).SetString(kCacheKey, value);
+  }
+  std::string Cached() { return game->scene.settings().GetString(kCacheKey, ""); }
+  std::string Wrapped(const std::string& body) { return "{\"apps\":" + body + "}"; }
+
+  // Runs frames until no request is in flight; returns how many frames that took.
+  int Settle() {
+    int frames = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+      game->Frame();
+      ++frames;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (http().pendingCount() > 0 && std::chrono::steady_clock::now() < deadline);
+    game->Frame();
+    EXPECT_EQ(http().pendingCount(), 0u) << "a request never ended";
+    return frames;
+  }
+  // Leaves the main menu for the upgrade screen and comes back: one more showing.
+  void ShowMenuAgain() {
+    game->handles.uiManager->UIState(1);
+    game->handles.uiManager->UIState(0);
+    Settle();
+  }
+  size_t LogLines(const std::string& text) {
+    size_t n = 0;
+    for (const std::string& line : game->scene.log.captured()) n += line.find(text) != std::string::npos;
+    return n;
+  }
+
+  engine::HttpClient& http() { return game->scene.System<engine::HttpClient>(); }
+  game::SDKController& sdk() { return *game->handles.sdkController; }
+  game::CPVideo& panel() { return *sdk().cpVideo; }
+  std::vector<std::string>& played() { return game->scene.System<engine::VideoService>().recorder()->journal; }
+
+  LocalServer server;
+  TempSettings settings;
+  TempDir clips{"clips"};
+  std::unique_ptr<BootedGame> game;
+};
+
+TEST_F(CrossPromotion, FromTheSecondShowingEachAppPlaysTwiceFromTheCacheWhenTheFetchFails) {
+  server->SetList(R"([{"Title": "Zero", "URL": "https://a.example/0", "VideoURL": ")" + server.url("/media/menu.webm") +
+                  R"("}, {"Title": "One", "URL": "market://details?id=one",
+                  "VideoURL": ")" +
+                  server.url("/media/play.webm") + R"("}])");
+  // Seed the cache with what the server serves, then make the server fail.
+  Launch();
+  Settle();
+  const std::string cached = Cached();
+  ASSERT_TRUE(sdk().isLoaded());
+  game.reset();
+  server->SetFault(Fault::Status500);
+
+  Launch();
+  Settle();
+  ASSERT_TRUE(sdk().cpApps);
+  EXPECT_EQ(sdk().cpApps->Apps().size(), 2u);
+  EXPECT_FALSE(sdk().isLoaded());
+  EXPECT_FALSE(panel().gameObject().activeSelf()) << "the first showing after the boot plays nothing";
+  EXPECT_TRUE(played().empty());
+
+  game->scene.random.Script({1, 0});  // the second showing draws app 1, the fourth app 0
+  const char* titles[] = {"One", "One", "Zero"};
+  for (int showing = 2; showing <= 4; ++showing) {
+    const size_t queriesBefore = server->listQueries().size();
+    ShowMenuAgain();
+    EXPECT_EQ(server->listQueries().size(), queriesBefore + 1) << "no list yet in this run: fetch again";
+    EXPECT_EQ(sdk().currentCpApp().AppTitle(), titles[showing - 2]) << "showing " << showing;
+    EXPECT_TRUE(panel().gameObject().activeSelf()) << showing;
+    EXPECT_EQ(panel().videoPlayer->state(), engine::VideoPlayer::State::Playing) << panel().videoPlayer->error();
+    ASSERT_FALSE(played().empty());
+    EXPECT_EQ(played().back(), "play " + panel().videoPlayer->CachePath(sdk().currentCpApp().VideoURL));
+  }
+  EXPECT_EQ(sdk().roll(), 3);
+  game->handles.uiManager->UIState(1);
+  EXPECT_FALSE(panel().gameObject().activeSelf()) << "hiding the menu stops the panel";
+  EXPECT_EQ(played().back(), "stop");
+  EXPECT_EQ(Cached(), cached);
+
+  panel().Clicked();
+  ASSERT_EQ(game->scene.app.openedUrls().size(), 1u);
+  EXPECT_EQ(game->scene.app.openedUrls().back(), "https://a.example/0");
+}
+
+TEST_F(CrossPromotion, FirstBootWithoutANetworkShowsNothingAndTriesAgainAtTheNextShowing) {
+  Launch("https://127.0.0.1:" + std::to_string(testing_support::ClosedPort()), server.caFile());
+  Settle();
+  EXPECT_FALSE(sdk().cpApps);
+  EXPECT_EQ(LogLines("fetching the list failed"), 1u);
+  ShowMenuAgain();
+  EXPECT_EQ(LogLines("fetching the list failed"), 2u);
+  EXPECT_FALSE(panel().gameObject().activeSelf());
+  EXPECT_TRUE(played().empty());
+  EXPECT_EQ(Cached(), "");
+}
+
+TEST_F(CrossPromotion, AFetchedListIsCachedAsTheWrappedTextAndThePackageIsEncoded) {
+  const std::string body =
+      R"([{"Platform": 1, "Title": "T", "URL": "https://t.example", "VideoURL": "https://t.example/v.webm", "Extra": 5}])";
+  server->SetList(body);
+  Launch();
+  Settle();
+  EXPECT_TRUE(sdk().isLoaded());
+  EXPECT_EQ(Cached(), Wrapped(body));
+  EXPECT_EQ(Cached().rfind("{\"apps\":", 0), 0u);
+  EXPECT_EQ(sdk().cpApps->Apps().at(0).AppTitle(), "T");
+  EXPECT_EQ(sdk().urlAds(), server->address() + "/crosspromotion/serve_ads_video.php");
+
+  struct Case {
+    const char* package;
+    const char* query;
+  } cases[] = {{"a.b", "?pkg=a.b&plt=1"}, {"a&b c", "?pkg=a%26b%20c&plt=1"}, {"x=1#y", "?pkg=x%3D1%23y&plt=1"}};
+  for (const Case& c : cases) {
+    sdk().packageApp = c.package;
+    sdk().LoadCPVideo();
+    Settle();
+    EXPECT_EQ(server->listQueries().back(), c.query);
+  }
+}
+
+TEST_F(CrossPromotion, ACorruptCacheIsIgnoredTheFetchStillStartsAndAGoodListReplacesIt) {
+  for (const char* corrupt : {"not json", R"({"apps": {}})", R"({"apps": [{"Platform": "x"}]})"}) {
+    Store(corrupt);
+    server->SetFault(Fault::Status500);
+    const size_t queries = server->listQueries().size();
+    Launch();
+    Settle();
+    EXPECT_EQ(LogLines("cached list is unreadable"), 1u) << corrupt;
+    EXPECT_FALSE(sdk().cpApps) << corrupt;
+    EXPECT_EQ(server->listQueries().size(), queries + 1) << corrupt;
+    EXPECT_EQ(Cached(), corrupt) << "kept until a good list replaces it";
+
+    server->SetFault(Fault::None);
+    sdk().LoadCPVideo();
+    Settle();
+    EXPECT_TRUE(sdk().isLoaded()) << corrupt;
+    EXPECT_EQ(Cached().rfind("{\"apps\":[{", 0), 0u) << corrupt;
+    game.reset();
+  }
+}
+
+// However the fetch fails, frames go on, the cached list stays and still plays.
+TEST_F(CrossPromotion, ServerFaultsLeaveTheCachedListInPlace) {
+  Launch();
+  Settle();
+  const std::string good = Cached();
+  ASSERT_FALSE(good.empty());
+  game.reset();
+
+  LocalServer otherCa;
+  devserver::DevServer::Options expiredOptions;
+  expiredOptions.expiredCert = true;
+  LocalServer expired(expiredOptions);
+  const std::string refused = "https://127.0.0.1:" + std::to_string(testing_support::ClosedPort());
+  struct Case {
+    const char* name;
+    Fault fault;
+    std::string url;
+    std::string caFile;
+  } cases[] = {
+      {"refused", Fault::None, refused, server.caFile()},
+      {"hangs", Fault::Hang, server->address(), server.caFile()},
+      {"resets mid-body", Fault::Reset, server->address(), server.caFile()},
+      {"500", Fault::Status500, server->address(), server.caFile()},
+      {"5 MiB", Fault::Huge, server->address(), server.caFile()},
+      {"invalid JSON", Fault::InvalidJson, server->address(), server.caFile()},
+      {"wrong types", Fault::WrongTypes, server->address(), server.caFile()},
+      {"invalid UTF-8", Fault::InvalidUtf8, server->address(), server.caFile()},
+      {"unknown CA", Fault::None, server->address(), otherCa.caFile()},
+      {"expired certificate", Fault::None, expired->address(), expired.caFile()},
+  };
+  for (const Case& c : cases) {
+    server->SetFault(c.fault);
+    Store(good);
+    Launch(c.url, c.caFile);
+    const int frames = Settle();
+    if (c.fault == Fault::Hang) {
+      EXPECT_GT(frames, 30) << "frames ran while the server held the request";
+    }
+    EXPECT_FALSE(sdk().isLoaded()) << c.name;
+    EXPECT_EQ(Cached(), good) << c.name;
+    ASSERT_TRUE(sdk().cpApps) << c.name;
+    ShowMenuAgain();
+    EXPECT_TRUE(panel().gameObject().activeSelf()) << c.name << ": the cached list still plays";
+    game.reset();
+  }
+
+  // An empty list is a good answer: it replaces the cache and nothing plays.
+  server->SetFault(Fault::EmptyList);
+  Store(good);
+  Launch();
+  Settle();
+  EXPECT_EQ(Cached(), "{\"apps\":[]}");
+  ShowMenuAgain();
+  EXPECT_FALSE(panel().gameObject().activeSelf());
+}
+
+TEST_F(CrossPromotion, AClipThatCannotBeFetchedStopsThePanelWithOneLogLine) {
+  server->SetList(R"([{"Title": "Gone", "VideoURL": ")" + server.url("/media/missing.webm") + R"("}])");
+  Launch();
+  Settle();
+  ShowMenuAgain();
+  game->Frames(2);
+  EXPECT_FALSE(panel().gameObject().activeSelf());
+  EXPECT_EQ(LogLines("the video cannot be played"), 1u);
+  EXPECT_TRUE(played().empty());
+}
+
+// The panel alone: which links and clips it accepts.
+TEST(CPVideoPanel, OpensOnlyWebAndStoreLinksAndPlaysOnlyHttpsClips) {
+  engine::Scene scene;
+  scene.log.StartCapture();
+  scene.log.SetSink([](auto, auto) {});
+  engine::SceneObject* object = scene.CreateObject("panel");
+  auto* panel = object->AddComponent<game::CPVideo>();
+  object->SetActive(false);
+  struct Case {
+    const char* link;
+    bool opened;
+  } links[] = {{"https://a.example/x?y=1", true}, {"HTTP://a.example", true},
+               {"market://details?id=a.b", true}, {"javascript:alert(1)", false},
+               {"file:///etc/passwd", false},     {"intent://x#Intent;end", false},
+               {"a.example/no-scheme", false},    {"", false}};
+  for (const Case& c : links) {
+    const size_t before = scene.app.openedUrls().size();
+    panel->urlClicked = c.link;
+    panel->Clicked();
+    EXPECT_EQ(scene.app.openedUrls().size(), before + (c.opened ? 1 : 0)) << c.link;
+  }
+  EXPECT_EQ(scene.log.captured().size(), 4u) << "one line for each refused link, none for an empty one";
+
+  for (const char* clip : {"http://a.example/v.webm", "file:///tmp/v.webm", "ftp://a.example/v.webm"}) {
+    panel->Play("T", clip, "https://a.example");
+    EXPECT_FALSE(object->activeSelf()) << clip;
+  }
+  EXPECT_EQ(scene.log.captured().size(), 7u);
+  panel->Play("T", "https://a.example/v.webm", "https://a.example");
+  EXPECT_TRUE(object->activeSelf());
+}
+
+}  // namespace
