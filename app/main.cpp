@@ -18,8 +18,10 @@
 #include "engine/io/VideoBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/AnalyticsOutbox.h"
+#include "engine/sdk/AnalyticsUploader.h"
 #include "engine/sdk/HouseAdNetwork.h"
 #include "engine/sdk/OutboxAnalytics.h"
+#include "engine/sdk/ServerAdNetwork.h"
 #include "game/GameScene.h"
 #include "game/content/IconArt.h"
 #include "game/services/Consent.h"
@@ -72,7 +74,15 @@ struct Options {
 
 // The ad network the run uses; the built-in one follows the frame clock in lockstep
 // where frames are fixed, so a seeded run replays its ads exactly.
-void InstallAdNetwork(engine::Scene& scene, const Options& opt) {
+void InstallAdNetwork(engine::Scene& scene, const Options& opt, const std::filesystem::path& dataDir) {
+  if (opt.adNetwork == "server") {
+    engine::ServerAdNetwork::Config server;
+    server.servicesUrl = opt.servicesUrl;
+    server.cacheDir = (dataDir / "cache" / "ads").string();
+    scene.System<engine::AdService>().SetNetwork(
+        std::make_unique<engine::ServerAdNetwork>(scene.System<engine::HttpClient>(), scene.log, server));
+    return;
+  }
   if (opt.adNetwork != "house") return;  // "none": the network that never fills
   engine::HouseAdNetwork::Config config = opt.house;
   config.lockstep = opt.headless || !opt.screenshot.empty();
@@ -88,6 +98,15 @@ void InstallAnalytics(engine::Scene& scene, const Options& opt, const std::files
   const bool sharing = game::Consent::Load(scene.settings()).shareAnalytics;
   scene.System<engine::AnalyticsService>().SetSink(std::make_unique<engine::OutboxAnalytics>(
       scene.log, std::move(outbox), (dataDir / "analytics.jsonl").string(), sharing));
+}
+
+// With a services host, the shared events of the outbox are uploaded to its collector.
+void InstallUpload(engine::Scene& scene, const Options& opt) {
+  auto* sink = dynamic_cast<engine::OutboxAnalytics*>(&scene.System<engine::AnalyticsService>().sink());
+  if (!sink || opt.servicesUrl.empty()) return;
+  engine::AnalyticsUploader::Config upload;
+  upload.servicesUrl = opt.servicesUrl;
+  scene.System<engine::AnalyticsUploader>().Configure(&sink->outbox(), upload, [sink] { return sink->sharing(); });
 }
 
 // "https://host[:port]" with nothing after it but an optional "/": the services' host.
@@ -230,8 +249,9 @@ int main(int argc, char** argv) {
   cli.add_option("--at-frame", opt.atFrame, "The frame --screenshot writes (default 1)")
       ->check(CLI::PositiveNumber)
       ->needs(screenshot);
-  cli.add_option("--ad-network", opt.adNetwork, "Which ad network serves the ads: house (built in) or none")
-      ->check(CLI::IsMember({"house", "none"}));
+  cli.add_option("--ad-network", opt.adNetwork,
+                 "Which ad network serves the ads: house (built in), server (asks --services-url) or none")
+      ->check(CLI::IsMember({"house", "server", "none"}));
   cli.add_option("--ad-fill-rate", opt.house.fillRate, "House ads: share of loads that fill (default 1)")
       ->check(CLI::Range(0.0, 1.0));
   cli.add_option("--ad-latency", opt.house.loadLatency, "House ads: seconds a load takes (default 0.5)")
@@ -263,6 +283,10 @@ int main(int argc, char** argv) {
   }
   opt.frames = static_cast<int64_t>(frames);
   if (opt.headless) StopOnSignals();  // from the start: a signal during the boot stops after the first frame
+  if (opt.adNetwork == "server" && opt.servicesUrl.empty()) {
+    std::fprintf(stderr, "bulwark: --ad-network server needs --services-url (see bulwark --help)\n");
+    return 2;
+  }
 
   opt.windowGiven = cli.count("--window") > 0;
   const bool dataDirGiven = !opt.dataDir.empty();
@@ -279,8 +303,9 @@ int main(int argc, char** argv) {
   if (ec) scene.log.Error("cannot create the data directory " + dataDir.string() + ": " + ec.message());
   scene.SetSettings(std::make_unique<engine::SettingsStore>(scene.log, (dataDir / "settings.sqlite3").string()));
   ConfigureServices(scene, opt, dataDir);
-  InstallAdNetwork(scene, opt);
+  InstallAdNetwork(scene, opt, dataDir);
   InstallAnalytics(scene, opt, dataDir);
+  InstallUpload(scene, opt);
   const game::GameScene::Handles handles = game::GameScene::Build(scene);
   StartPresser presser(*handles.uiManager);
   Autoplay::Tuning tuning;

@@ -38,6 +38,33 @@ struct AdListener {
   std::function<void(const std::string& message)> failedToShow;  // rewarded only
 };
 
+enum class AdEvent { Loaded, FailedToLoad, Opening, Closed, EarnedReward, FailedToShow };
+
+// Calls the listener's handler for `event`, if it has one; `message` goes to the two
+// failure handlers.
+inline void Notify(const AdListener& l, AdEvent event, const std::string& message = {}) {
+  switch (event) {
+    case AdEvent::Loaded:
+      if (l.loaded) l.loaded();
+      break;
+    case AdEvent::FailedToLoad:
+      if (l.failedToLoad) l.failedToLoad(message);
+      break;
+    case AdEvent::Opening:
+      if (l.opening) l.opening();
+      break;
+    case AdEvent::Closed:
+      if (l.closed) l.closed();
+      break;
+    case AdEvent::EarnedReward:
+      if (l.earnedReward) l.earnedReward();
+      break;
+    case AdEvent::FailedToShow:
+      if (l.failedToShow) l.failedToShow(message);
+      break;
+  }
+}
+
 // The three formats. Every call is made on the main thread and returns at once: a
 // network that loads over the internet does its work elsewhere and reports through
 // the listener.

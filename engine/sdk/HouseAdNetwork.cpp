@@ -179,28 +179,8 @@ void HouseAdNetwork::Pump(double realSeconds) {
 void HouseAdNetwork::Raise(Slot& slot, Event event, const std::string& message) {
   std::lock_guard<std::mutex> guard(slot.callbackLock);
   if (!slot.alive) return;
-  const AdListener& l = slot.listener;
-  switch (event) {
-    case Event::Loaded:
-      slot.loaded = true;
-      if (l.loaded) l.loaded();
-      break;
-    case Event::FailedToLoad:
-      if (l.failedToLoad) l.failedToLoad(message);
-      break;
-    case Event::Opening:
-      if (l.opening) l.opening();
-      break;
-    case Event::Closed:
-      if (l.closed) l.closed();
-      break;
-    case Event::EarnedReward:
-      if (l.earnedReward) l.earnedReward();
-      break;
-    case Event::FailedToShow:
-      if (l.failedToShow) l.failedToShow(message);
-      break;
-  }
+  if (event == Event::Loaded) slot.loaded = true;
+  Notify(slot.listener, event, message);
 }
 
 void HouseAdNetwork::Run() {

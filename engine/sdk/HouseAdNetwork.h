@@ -83,7 +83,7 @@ public:
   int shownCount(Format format) const { return shown_[static_cast<int>(format)]; }
 
 private:
-  enum class Event { Loaded, FailedToLoad, Opening, Closed, EarnedReward, FailedToShow };
+  using Event = AdEvent;
   struct Slot;
   struct Job {
     double due;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/io/HttpClient.h"
 #include "tools/devserver/DevServer.h"
 
 namespace testing_support {
@@ -45,6 +46,13 @@ public:
   std::string url(const std::string& path) const { return server_->address() + path; }
   std::string caFile() const { return server_->certificates().caFile; }
   bool started() const { return started_; }
+  // Client settings that trust this server, with a short timeout for the fault cases.
+  engine::HttpClient::Settings ClientSettings() const {
+    engine::HttpClient::Settings s;
+    s.caFile = caFile();
+    s.timeoutMs = 2000;
+    return s;
+  }
 
 private:
   TempDir dir_;

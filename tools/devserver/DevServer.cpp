@@ -84,6 +84,11 @@ void DevServer::SetList(std::string body) {
   list_ = std::move(body);
 }
 
+void DevServer::SetAdDecision(std::string body) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  adDecision_ = std::move(body);
+}
+
 std::vector<std::string> DevServer::listQueries() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return listQueries_;
@@ -193,6 +198,10 @@ void DevServer::Route() {
   s.Get("/ads/decision", [this](const httplib::Request& req, httplib::Response& res) {
     const std::string format = req.get_param_value("format");
     Remember(adRequests_, format);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!adDecision_.empty()) return res.set_content(adDecision_, "application/json");
+    }
     const std::string media = address() + "/media/";
     nlohmann::json decision = {{"format", format},
                                {"imageURL", ""},

@@ -50,6 +50,9 @@ public:
   // Replaces the list served at kListPath (a JSON array); empty restores the built-in one.
   void SetList(std::string body);
 
+  // Replaces every ad decision with this body (answered 200); empty restores the built-in ones.
+  void SetAdDecision(std::string body);
+
   // What has arrived so far, for tests: the list's query strings, the analytics events
   // (one JSON object each) and the ad formats asked for.
   std::vector<std::string> listQueries() const;
@@ -71,6 +74,7 @@ private:
 
   mutable std::mutex mutex_;
   std::string list_;
+  std::string adDecision_;
   std::vector<std::string> listQueries_;
   std::vector<std::string> analytics_;
   std::vector<std::string> adRequests_;

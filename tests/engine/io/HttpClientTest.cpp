@@ -38,18 +38,11 @@ HttpRequest To(std::string url) {
   return r;
 }
 
-HttpClient::Settings Trusting(std::string caFile) {
-  HttpClient::Settings s;
-  s.caFile = std::move(caFile);
-  s.timeoutMs = 2000;
-  return s;
-}
-
 class Http : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(server.started());
-    http.Configure(Trusting(server.caFile()));
+    http.Configure(server.ClientSettings());
   }
   LocalServer server;
   Scene scene;
@@ -119,7 +112,9 @@ TEST_F(Http, RefusedUnknownCaAndExpiredCertificatesFail) {
       {"expired", expired.url("/"), expired.caFile(), "expired"},
   };
   for (const Case& c : cases) {
-    http.Configure(Trusting(c.caFile));
+    HttpClient::Settings settings = server.ClientSettings();
+    settings.caFile = c.caFile;
+    http.Configure(settings);
     HttpResponse r = RunToEnd(http, To(c.url));
     EXPECT_FALSE(r.ok()) << c.name;
     EXPECT_EQ(r.status, 0) << c.name;
