@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/io/VideoBackend.h"
 #include "engine/io/VideoPlayer.h"
+#include "engine/sdk/AnalyticsOutbox.h"
+#include "engine/sdk/AnalyticsUploader.h"
+#include "engine/sdk/OutboxAnalytics.h"
+#include "engine/sdk/ServerAdNetwork.h"
+#include "game/services/AdsManager.h"
 #include "game/services/CPVideo.h"
 #include "game/services/SDKController.h"
+#include "game/ui/UIMainMenu.h"
 #include "tests/game/support/BootedGame.h"
 #include "tests/support/LocalServer.h"
 
@@ -27,7 +35,8 @@ class CrossPromotion : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_TRUE(server.started()); }
 
-  void Launch(const std::string& servicesUrl, const std::string& caFile) {
+  void Launch(const std::string& servicesUrl, const std::string& caFile,
+              const std::function<void(engine::Scene&)>& more = {}) {
     game = std::make_unique<BootedGame>(settings.path(), 1, false, [&](engine::Scene& scene) {
       engine::HttpClient::Settings http;
       http.caFile = caFile;
@@ -38,6 +47,7 @@ protected:
       scene.log.SetDebugEnabled(true);
       scene.log.StartCapture();
       scene.log.SetSink([](auto, auto) {});
+      if (more) more(scene);
     });
     ASSERT_TRUE(game->Boot());
   }
@@ -254,6 +264,66 @@ TEST_F(CrossPromotion, AClipThatCannotBeFetchedStopsThePanelWithOneLogLine) {
   EXPECT_FALSE(panel().gameObject().activeSelf());
   EXPECT_EQ(LogLines("the video cannot be played"), 1u);
   EXPECT_TRUE(played().empty());
+}
+
+// Everything over real HTTPS at once: the list, a clip, an ad from the server network
+// and the analytics upload, read back from the collector.
+TEST_F(CrossPromotion, EndToEnd) {
+  engine::OutboxAnalytics* analytics = nullptr;
+  Launch(server->address(), server.caFile(), [&](engine::Scene& scene) {
+    engine::ServerAdNetwork::Config ads;
+    ads.servicesUrl = server->address();
+    ads.cacheDir = clips.str();
+    scene.System<engine::AdService>().SetNetwork(
+        std::make_unique<engine::ServerAdNetwork>(scene.System<engine::HttpClient>(), scene.log, ads));
+    auto sink = std::make_unique<engine::OutboxAnalytics>(
+        scene.log, std::make_unique<engine::AnalyticsOutbox>(scene.log, ":memory:"), "", true);
+    analytics = sink.get();
+    scene.System<engine::AnalyticsService>().SetSink(std::move(sink));
+    engine::AnalyticsUploader::Config upload;
+    upload.servicesUrl = server->address();
+    upload.checkSeconds = 0.2;
+    scene.System<engine::AnalyticsUploader>().Configure(&analytics->outbox(), upload,
+                                                        [&] { return analytics->sharing(); });
+  });
+  Settle();
+  ASSERT_TRUE(sdk().isLoaded());
+  EXPECT_EQ(Cached().rfind("{\"apps\":[{", 0), 0u);
+
+  ShowMenuAgain();
+  ASSERT_FALSE(played().empty());
+  EXPECT_EQ(played().back().rfind("play ", 0), 0u);
+  EXPECT_EQ(panel().videoPlayer->state(), engine::VideoPlayer::State::Playing);
+
+  game->Frames(2);  // the ad manager takes in the network's events in its update
+  EXPECT_TRUE(game->handles.adsManager->IsRewardedVideoReady());
+  std::vector<std::string> formats = server->adRequests();
+  std::sort(formats.begin(), formats.end());
+  EXPECT_EQ(formats, (std::vector<std::string>{"banner", "interstitial", "rewarded"}));
+
+  game->handles.uiManager->mainMenu->GetComponent<game::UIMainMenu>()->StartClick();  // reports a Start
+  for (int i = 0; i < 3000 && (analytics->outbox().PendingCount() > 0 || server->analyticsEvents().empty()); ++i) {
+    game->Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(analytics->outbox().PendingCount(), 0u) << "acknowledged events leave the outbox";
+  engine::HttpResponse readBack;
+  bool done = false;
+  engine::HttpRequest ask;
+  ask.url = server.url("/analytics/received");
+  http().Send(ask, [&](engine::HttpResponse& r) {
+    readBack = std::move(r);
+    done = true;
+  });
+  while (!done) {
+    game->Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(readBack.ok()) << readBack.error;
+  const nlohmann::json received = nlohmann::json::parse(readBack.body);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0]["status"], "Start");
+  EXPECT_EQ(received[0]["field2"], "00001");
 }
 
 // The panel alone: which links and clips it accepts.
