@@ -55,6 +55,7 @@ SdlRunner::~SdlRunner() {
   }
   if (hapticsInstalled_) {
     if (auto* haptics = scene_.FindSystem<engine::HapticsSystem>()) haptics->SetDevice(nullptr);
+    scene_.app.SetUrlOpener(nullptr);
   }
   if (mixerInstalled_) {  // the device closes here, before SDL quits
     if (auto* audio = scene_.FindSystem<engine::AudioSystem>()) audio->SetMixer(nullptr);
@@ -91,6 +92,10 @@ bool SdlRunner::Open(std::string& error) {
 
   scene_.System<engine::HapticsSystem>().SetDevice(std::make_unique<SdlHaptics>());
   hapticsInstalled_ = true;
+  // Links open in the system's handler (a browser or the store), never through a shell.
+  scene_.app.SetUrlOpener([&log = scene_.log](const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) log.Error("cannot open " + url + ": " + SDL_GetError());
+  });
 
   auto mixer = std::make_unique<SdlMixer>();
   std::string audioError;
