@@ -30,11 +30,12 @@ namespace fs = std::filesystem;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 struct Stats {
-  double median = 0, worst = 0;
+  double median = 0, p99 = 0, worst = 0;
+  double worstMenuFrame = 0;  // of the frames that left and re-entered the menu
 };
-Stats Summarise(std::vector<double> ms) {
+Stats Summarise(std::vector<double> ms, double worstMenuFrame) {
   std::sort(ms.begin(), ms.end());
-  return {ms[ms.size() / 2], ms.back()};
+  return {ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.back(), worstMenuFrame};
 }
 
 void Configure(engine::Scene& scene, const std::string& url, const std::string& ca, const fs::path& dir) {
@@ -55,6 +56,7 @@ Stats GameFrames(const std::string& url, const std::string& ca, const fs::path& 
   engine::FrameLoop loop(scene);
   while (!h.uiManager->bootFinished()) loop.Frame(1.0f / 30);
   std::vector<double> frames;
+  double worstMenuFrame = 0;
   for (int i = 0; i < 900; ++i) {
     const auto start = Clock::now();
     if (i % 30 == 0) {
@@ -63,6 +65,7 @@ Stats GameFrames(const std::string& url, const std::string& ca, const fs::path& 
     }
     loop.Frame(1.0f / 30);
     frames.push_back(Ms(Clock::now() - start));
+    if (i % 30 == 0) worstMenuFrame = std::max(worstMenuFrame, frames.back());
   }
   // The call that builds the request and hands it to the worker, on its own.
   worstFetchStart = 0;
@@ -71,7 +74,7 @@ Stats GameFrames(const std::string& url, const std::string& ca, const fs::path& 
     h.sdkController->LoadCPVideo();
     worstFetchStart = std::max(worstFetchStart, Ms(Clock::now() - start));
   }
-  return Summarise(frames);
+  return Summarise(frames, worstMenuFrame);
 }
 
 // Allocations a frame of a scene holding only the services, once they are idle: the
@@ -125,10 +128,9 @@ int main() {
   server.Stop();
   fs::remove_all(dir);
 
-  std::printf("frame, game without services:        median %.3f ms, worst %.3f ms (900 frames)\n", without.median,
-              without.worst);
-  std::printf("frame, game with a server that hangs: median %.3f ms, worst %.3f ms (900 frames, a fetch every 30)\n",
-              with.median, with.worst);
+  for (const auto& [name, st] : {std::pair{"without services       ", without}, {"with a server that hangs", with}})
+    std::printf("frame, game %s: median %.3f ms, p99 %.3f ms, worst %.3f ms; worst menu frame %.3f ms\n", name,
+                st.median, st.p99, st.worst, st.worstMenuFrame);
   std::printf("starting a list fetch (LoadCPVideo):  worst %.3f ms of 200\n", fetchStart);
   std::printf("heap allocations an idle frame:       %.2f with the services, %.2f without\n", idleWith, idleWithout);
   return 0;

@@ -58,21 +58,38 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 // is ready or the main thread wakes it for new work, a cancel or the shutdown.
 class HttpClient::Worker {
 public:
-  explicit Worker(HttpClient& owner) : owner_(owner), multi_(curl_multi_init()) {
+  explicit Worker(HttpClient& owner) : owner_(owner) {
     thread_ = std::thread([this] { Run(); });
   }
   ~Worker() {
     stopping_ = true;
-    curl_multi_wakeup(multi_);
+    Wake();
     thread_.join();
-    for (auto& [easy, t] : transfers_) curl_multi_remove_handle(multi_, easy);
-    transfers_.clear();
-    curl_multi_cleanup(multi_);
   }
-  void Wake() { curl_multi_wakeup(multi_); }
+  // Before the worker has made its multi handle there is nothing to wake: it looks at
+  // the queue as soon as it has one.
+  void Wake() {
+    std::lock_guard<std::mutex> lock(wakeLock_);
+    if (CURLM* multi = multi_.load()) curl_multi_wakeup(multi);
+  }
 
 private:
   void Run() {
+    // Even curl's global set-up (it loads the TLS library) stays off the frame thread.
+    std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    multi_ = curl_multi_init();
+    Loop();
+    for (auto& [easy, t] : transfers_) curl_multi_remove_handle(multi_, easy);
+    transfers_.clear();
+    CURLM* multi = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(wakeLock_);
+      multi = multi_.exchange(nullptr);
+    }
+    curl_multi_cleanup(multi);
+  }
+
+  void Loop() {
     while (!stopping_) {
       TakeWork();
       int running = 0;
@@ -202,7 +219,8 @@ private:
 
   HttpClient& owner_;
   Settings settings_;  // copied from the owner under its mutex with each batch
-  CURLM* multi_;
+  std::atomic<CURLM*> multi_{nullptr};
+  std::mutex wakeLock_;  // Wake never uses a handle that is being cleaned up
   std::atomic<bool> stopping_{false};
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers_;
   std::thread thread_;
@@ -219,7 +237,6 @@ void HttpClient::Configure(Settings settings) {
 
 void HttpClient::EnsureWorker() {
   if (worker_) return;
-  std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   worker_ = std::make_unique<Worker>(*this);
 }
 
