@@ -41,7 +41,7 @@ protected:
       engine::HttpClient::Settings http;
       http.caFile = caFile;
       http.servicesUrl = servicesUrl;
-      http.timeoutMs = 1500;
+      http.timeoutMs = 4000;  // roomy for a loaded machine; the hanging server waits this long
       scene.System<engine::HttpClient>().Configure(http);
       scene.System<engine::VideoService>().cacheDir = clips.str();
       scene.log.SetDebugEnabled(true);
