@@ -27,9 +27,9 @@
 #include "game/effects/SoundManager.h"
 #include "game/effects/VibrateController.h"
 #include "game/services/AdsManager.h"
+#include "game/services/SDKController.h"
 #include "game/ui/DesktopControls.h"
 #include "game/ui/DesktopOptions.h"
-#include "game/services/SDKController.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ResourceManager.h"
 

@@ -29,7 +29,7 @@ public:
     long timeoutMs = 15000;        // whole transfer
     long maxRedirects = 3;
     std::string userAgent = "Bulwark";
-    std::string servicesUrl;        // "https://host[:port]" of the game's services; empty: none
+    std::string servicesUrl;  // "https://host[:port]" of the game's services; empty: none
   };
   using Callback = std::function<void(HttpResponse&)>;
 

@@ -1,7 +1,7 @@
 #include "engine/io/VideoPlayer.h"
 
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "engine/io/HttpClient.h"

@@ -30,12 +30,14 @@ void UIMainMenu::StartInit() {
   if (sound) sound->onValueChanged.AddListener([this](bool on) { SoundClick(on); });
   if (upgradeButton) upgradeButton->onClick.AddListener([this] { UpgradeButton(); });
   // The cross-promotion video plays over the menu; a hook set beforehand stays.
-  if (!showCPVideo) showCPVideo = [] {
-    if (SDKController* sdk = SDKController::Instance()) sdk->ShowCPVideo();
-  };
-  if (!hideCPVideo) hideCPVideo = [] {
-    if (SDKController* sdk = SDKController::Instance()) sdk->HideCPVideo();
-  };
+  if (!showCPVideo)
+    showCPVideo = [] {
+      if (SDKController* sdk = SDKController::Instance()) sdk->ShowCPVideo();
+    };
+  if (!hideCPVideo)
+    hideCPVideo = [] {
+      if (SDKController* sdk = SDKController::Instance()) sdk->HideCPVideo();
+    };
 }
 
 void UIMainMenu::StartClick() {
