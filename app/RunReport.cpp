@@ -28,6 +28,15 @@ std::string RunReport::Build(engine::Scene& scene, int64_t framesRun) {
     report["revives"] = ads->rewardsEarned;  // the earned reward is the revive
     report["interstitialsShown"] = ads->interstitialsShown;
   }
+  if (ui) {
+    // The screens up at the end, by their objects' names: where a script got to.
+    nlohmann::json screens = nlohmann::json::array();
+    for (const engine::SceneObject* screen :
+         {ui->mainMenu, ui->inGame, ui->pauseScreen, ui->resultScreen, ui->leaveConfirmation, ui->tutorialScreen,
+          ui->upgradeScreen, ui->rewardAds})
+      if (screen && screen->activeInHierarchy()) screens.push_back(screen->name);
+    report["screens"] = screens;
+  }
   if (ui && ui->upgradeManager) {
     report["upgrades"] = {{"shieldCapacity", ui->upgradeManager->sCapacityLevel},
                           {"shieldRecover", ui->upgradeManager->sRecoverLevel},

@@ -8,7 +8,13 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/BugReport.h"
+#include "app/CrashHandler.h"
+#include "app/LogTail.h"
+#include "app/PlayOptions.h"
+#include "app/ReplayCommand.h"
 #include "app/RunReport.h"
+#include "app/SessionRecorder.h"
 #include "app/StartPresser.h"
 #include "app/WholeNumber.h"
 #include "app/build_id.h"
@@ -70,6 +76,11 @@ struct Options {
   bool declineRevive = false;
   std::string servicesUrl;
   std::string caFile;
+  std::string record;
+  std::string replay;
+  bool verify = false;
+  double speed = 0;
+  std::string bugReport;
 };
 
 // The ad network the run uses; the built-in one follows the frame clock in lockstep
@@ -88,6 +99,54 @@ void InstallAdNetwork(engine::Scene& scene, const Options& opt, const std::files
   config.lockstep = opt.headless || !opt.screenshot.empty();
   config.seed = opt.seed;
   scene.System<engine::AdService>().SetNetwork(std::make_unique<engine::HouseAdNetwork>(config));
+}
+
+constexpr const char* LAST_GAME_FILE = "last-game.bwr";
+
+// What happens to this run's recording: the last game in the data dir, --record, and the
+// bug report on F9 or at the end.
+struct RunRecording {
+  SessionRecorder& session;
+  LogTail& tail;
+  std::filesystem::path dataDir;
+  const Options& opt;
+  std::string machine;
+
+  void BugReportNow(const std::string& path, engine::Log& log) {
+    std::string error;
+    if (BugReport::Write(path, session, machine, tail, error))
+      std::fprintf(stderr, "bulwark: wrote a bug report to %s (bulwark --replay %s reproduces it)\n", path.c_str(),
+                   path.c_str());
+    else
+      log.Error("bug report: " + error);
+  }
+  std::string ReportPath(int64_t frame) const {
+    if (!opt.bugReport.empty()) return opt.bugReport;
+    return (dataDir / ("bug-report-" + std::to_string(frame) + ".txt")).string();
+  }
+  // False when --record or --bug-report asked for a file that could not be written.
+  bool AtExit(engine::Log& log) {
+    std::string error;
+    if (!session.Save((dataDir / LAST_GAME_FILE).string(), "exit", error)) log.Error("last game: " + error);
+    bool ok = true;
+    if (!opt.record.empty() && !session.Save(opt.record, "exit", error)) {
+      std::fprintf(stderr, "error: %s\n", error.c_str());
+      ok = false;
+    }
+    if (!opt.bugReport.empty()) {
+      ok = BugReport::Write(opt.bugReport, session, machine, tail, error) && ok;
+      if (!ok) std::fprintf(stderr, "error: %s\n", error.c_str());
+    }
+    return ok;
+  }
+};
+
+// What of the command line shapes play, as a recording carries it.
+PlayOptions PlayOptionsOf(const Options& opt) {
+  PlayOptions play;
+  play.adNetwork = opt.adNetwork;
+  play.house = opt.house;
+  return play;
 }
 
 // Progression events go to the outbox and analytics.jsonl in the data directory, shared
@@ -134,13 +193,14 @@ void LayerOver(engine::Input& input, Overlay& overlay) {
   input.SetSource(&overlay);
 }
 
-int RunWindowed(engine::Scene& scene, const Options& opt, Autoplay* bot, StartPresser* presser) {
+// `app`, where given, has the window's remembered place; a replay has none.
+platform::SdlRunner::Options WindowOptions(const Options& opt, const engine::Application* app) {
   platform::SdlRunner::Options window;
   ParseWindowSize(opt.window, window.window.width, window.window.height);
   // The window comes back where the player left it, unless the command line says otherwise
   // (a screenshot is always taken at the size asked for).
-  if (!opt.windowGiven && opt.screenshot.empty()) {
-    const engine::Application::WindowPlace& place = scene.app.windowPlace();
+  if (app && !opt.windowGiven && opt.screenshot.empty()) {
+    const engine::Application::WindowPlace& place = app->windowPlace();
     window.window.x = place.x;
     window.window.y = place.y;
     window.window.width = place.width;
@@ -152,6 +212,12 @@ int RunWindowed(engine::Scene& scene, const Options& opt, Autoplay* bot, StartPr
   window.window.icon = game::IconArt::Paint(window.window.iconSize);
   window.screenshotPath = opt.screenshot;
   window.screenshotFrame = opt.atFrame;
+  return window;
+}
+
+int RunWindowed(engine::Scene& scene, const Options& opt, Autoplay* bot, StartPresser* presser, RunRecording& rec) {
+  platform::SdlRunner::Options window = WindowOptions(opt, &scene.app);
+  window.onReportKey = [&] { rec.BugReportNow(rec.ReportPath(scene.time.frameCount), scene.log); };
   platform::SdlRunner runner(scene, window);
   std::string error;
   if (!runner.Open(error)) {
@@ -159,13 +225,17 @@ int RunWindowed(engine::Scene& scene, const Options& opt, Autoplay* bot, StartPr
                  error.c_str());
     return 2;
   }
+  rec.machine = BugReport::Machine(runner.Describe());
+  CrashHandler::Install((rec.dataDir / CrashHandler::kFileName).string(), rec.session.recorder(), rec.tail,
+                        rec.machine);
   // Open installed the window's input; the bot or the presser plays on top of it.
   engine::Input& input = scene.System<engine::Input>();
   if (bot)
     LayerOver(input, *bot);
   else if (presser)
     LayerOver(input, *presser);
-  return runner.Run();
+  const int status = runner.Run();
+  return rec.AtExit(scene.log) ? status : 1;
 }
 
 // A count option read strictly: digits only, from 0 to `max` (CLI11 alone would wrap
@@ -269,6 +339,18 @@ int main(int argc, char** argv) {
       ->check(CLI::Validator(CheckServicesUrl, "URL"));
   cli.add_option("--ca-file", opt.caFile, "Trust the certificate authorities in this PEM file (default: the system's)")
       ->check(CLI::ExistingFile);
+  cli.add_option("--record", opt.record, "Write this run's recording to FILE at exit (compressed)");
+  auto* replay = cli.add_option("--replay", opt.replay, "Play back a recording, a bug report or an input script")
+                     ->excludes(cli.get_option("--record"))
+                     ->excludes(cli.get_option("--autoplay"))
+                     ->excludes(cli.get_option("--start"));
+  cli.add_flag("--verify", opt.verify, "With --replay: exit 1 at the first state that differs from the recording")
+      ->needs(replay);
+  cli.add_option("--speed", opt.speed, "With --replay: times real time (default: headless as fast as it goes)")
+      ->check(CLI::PositiveNumber)
+      ->needs(replay);
+  cli.add_option("--bug-report", opt.bugReport, "Write a bug report to FILE at exit (F9 in the window writes one too)")
+      ->excludes(replay);
   cli.footer(
       "The log of each run is written to $XDG_STATE_HOME/bulwark/bulwark.log (else\n"
       "~/.local/state/bulwark/bulwark.log), or to bulwark.log in --data-dir when one is given;\n"
@@ -290,20 +372,41 @@ int main(int argc, char** argv) {
 
   opt.windowGiven = cli.count("--window") > 0;
   const bool dataDirGiven = !opt.dataDir.empty();
+  if (!opt.replay.empty()) {
+    ReplayCommand::Options replayOptions;
+    replayOptions.path = opt.replay;
+    replayOptions.verify = opt.verify;
+    replayOptions.speed = opt.speed;
+    replayOptions.headless = opt.headless;
+    if (cli.count("--seed") > 0) replayOptions.seed = opt.seed;
+    replayOptions.window = WindowOptions(opt, nullptr);
+    replayOptions.report = opt.report;
+    return ReplayCommand::Run(replayOptions);
+  }
+
   const std::filesystem::path dataDir = opt.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(opt.dataDir);
   opt.dataDir = dataDir.string();
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
 
+  if (const std::string left = CrashHandler::TakeLeftReport(dataDir.string()); !left.empty())
+    std::fprintf(stderr, "bulwark: the last run crashed; its bug report is %s (bulwark --replay %s reproduces it)\n",
+                 left.c_str(), left.c_str());
+
   engine::LogFile logFile;  // outlives the scene, whose teardown may still log
+  LogTail tail;             // so does this
   engine::Scene scene(opt.seed);
   if (opt.debugLog) scene.log.SetDebugEnabled(true);
   OpenLogFile(scene.log, logFile, dataDirGiven ? dataDir : DefaultLogDir());
+  tail.Install(scene.log);  // for bug reports, on top of the file and stderr
   logFile.Write(engine::Log::Level::Debug, VersionText() + ", data in " + dataDir.string());  // the file only
   if (ec) scene.log.Error("cannot create the data directory " + dataDir.string() + ": " + ec.message());
   scene.SetSettings(std::make_unique<engine::SettingsStore>(scene.log, (dataDir / "settings.sqlite3").string()));
   ConfigureServices(scene, opt, dataDir);
-  InstallAdNetwork(scene, opt, dataDir);
+  if (opt.adNetwork == "server")
+    InstallAdNetwork(scene, opt, dataDir);
+  else  // the house network in lockstep, as a replay sets it up again
+    PlayOptionsOf(opt).InstallAdNetwork(scene, opt.seed);
   InstallAnalytics(scene, opt, dataDir);
   InstallUpload(scene, opt);
   const game::GameScene::Handles handles = game::GameScene::Build(scene);
@@ -313,9 +416,16 @@ int main(int argc, char** argv) {
   Autoplay bot(scene, tuning);
   if (opt.start) scene.System<engine::Input>().SetSource(&presser);
   if (opt.autoplay) scene.System<engine::Input>().SetSource(&bot);  // it presses start itself
+  SessionRecorder session(scene, opt.seed, PlayOptionsOf(opt).ToJson());
+  RunRecording rec{session, tail, dataDir, opt, BugReport::Machine("backend: headless, no GL, silent audio")};
+  CrashHandler::Install((dataDir / CrashHandler::kFileName).string(), session.recorder(), tail, rec.machine);
 
-  if (!opt.headless)
-    return RunWindowed(scene, opt, opt.autoplay ? &bot : nullptr, opt.start && !opt.autoplay ? &presser : nullptr);
+  if (!opt.headless) {
+    const int status =
+        RunWindowed(scene, opt, opt.autoplay ? &bot : nullptr, opt.start && !opt.autoplay ? &presser : nullptr, rec);
+    CrashHandler::Uninstall();
+    return status;
+  }
   platform::HeadlessRunner runner(scene);
   const int64_t ran = runner.Run(opt.frames, [&scene](int64_t) {
     if (stopRequested) scene.app.Quit();
@@ -328,6 +438,8 @@ int main(int argc, char** argv) {
                 static_cast<long long>(played.retryPresses), static_cast<long long>(played.raises),
                 static_cast<long long>(played.framesHeld));
   }
+  bool ok = rec.AtExit(scene.log);
+  CrashHandler::Uninstall();
   if (!opt.report.empty()) {
     std::string error;
     if (!RunReport::Write(opt.report, RunReport::Build(scene, ran), error)) {
@@ -335,5 +447,5 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  return 0;
+  return ok ? 0 : 1;
 }

@@ -13,7 +13,9 @@ void Input::OnFrameBegin() {
   for (CommandState& c : commands_) c.down = c.up = false;
   keyPressed_.clear();
   padButtonPressed_.clear();
+  if (listener_) listener_->BeforePoll(*this);
   if (source_) source_->Poll(*this);
+  if (listener_) listener_->AfterPoll(*this);
   StepAim();
 }
 
@@ -52,25 +54,38 @@ void Input::StepAim() {
 }
 
 void Input::PressPointer(glm::vec2 position) {
+  if (listener_) listener_->OnPointerDown(position);
   pointerPosition_ = position;
   if (pointerHeld_) return;
   pointerHeld_ = true;
   pointerDown_ = true;
 }
 
-void Input::MovePointer(glm::vec2 position) { pointerPosition_ = position; }
+void Input::MovePointer(glm::vec2 position) {
+  if (listener_) listener_->OnPointerMove(position);
+  pointerPosition_ = position;
+}
 
 void Input::ReleasePointer(glm::vec2 position) {
+  if (listener_) listener_->OnPointerUp(position);
   pointerPosition_ = position;
   if (!pointerHeld_) return;
   pointerHeld_ = false;
   pointerUp_ = true;
 }
 
+void Input::PressBack() {
+  if (listener_) listener_->OnBack();
+  backDown_ = true;
+}
+
 void Input::SetInBackground(bool background) {
   if (background == inBackground_) return;
+  if (listener_) listener_->OnBackground(background);
   inBackground_ = background;
-  scene_.BroadcastAppPause(background);
+  // Only the scene's own input speaks for the app; a stand-in (one that swallows a
+  // window's events during a replay) must not pause the game.
+  if (scene_.FindSystem<Input>() == this) scene_.BroadcastAppPause(background);
 }
 
 Input::Axis& Input::FindOrAddAxis(std::string_view name) {
@@ -91,7 +106,12 @@ float Input::GetAxis(std::string_view name) const {
 }
 
 void Input::SetVirtualAxis(std::string_view name, float value) { FindOrAddAxis(name).virtualValue = value; }
-void Input::SetDeviceAxis(std::string_view name, float value) { FindOrAddAxis(name).deviceValue = value; }
+void Input::SetDeviceAxis(std::string_view name, float value) {
+  Axis& axis = FindOrAddAxis(name);
+  // Sources set their axes every frame; only a change is news.
+  if (listener_ && axis.deviceValue != value) listener_->OnDeviceAxis(name, value);
+  axis.deviceValue = value;
+}
 
 Input& Input::Current() {
   Scene* scene = Scene::Current();
@@ -108,35 +128,40 @@ void ScriptedInput::Add(Event event) {
 void ScriptedInput::Poll(Input& input) {
   while (next_ < events_.size() && events_[next_].frame <= time_.frameCount) {
     const Event& e = events_[next_++];
-    switch (e.kind) {
-      case Kind::PointerDown:
-        input.PressPointer(e.position);
-        break;
-      case Kind::PointerMove:
-        input.MovePointer(e.position);
-        break;
-      case Kind::PointerUp:
-        input.ReleasePointer(e.position);
-        break;
-      case Kind::Back:
-        input.PressBack();
-        break;
-      case Kind::Axis:
-        input.SetDeviceAxis(e.axis, e.value);
-        break;
-      case Kind::Background:
-        input.SetInBackground(true);
-        break;
-      case Kind::Foreground:
-        input.SetInBackground(false);
-        break;
-      case Kind::CommandDown:
-        input.PressCommand(e.command);
-        break;
-      case Kind::CommandUp:
-        input.ReleaseCommand(e.command);
-        break;
-    }
+    Feed(input, e.kind, e.position, e.axis, e.value, e.command);
+  }
+}
+
+void ScriptedInput::Feed(Input& input, Kind kind, glm::vec2 position, std::string_view axis, float value,
+                         Input::Command command) {
+  switch (kind) {
+    case Kind::PointerDown:
+      input.PressPointer(position);
+      break;
+    case Kind::PointerMove:
+      input.MovePointer(position);
+      break;
+    case Kind::PointerUp:
+      input.ReleasePointer(position);
+      break;
+    case Kind::Back:
+      input.PressBack();
+      break;
+    case Kind::Axis:
+      input.SetDeviceAxis(axis, value);
+      break;
+    case Kind::Background:
+      input.SetInBackground(true);
+      break;
+    case Kind::Foreground:
+      input.SetInBackground(false);
+      break;
+    case Kind::CommandDown:
+      input.PressCommand(command);
+      break;
+    case Kind::CommandUp:
+      input.ReleaseCommand(command);
+      break;
   }
 }
 

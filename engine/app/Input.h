@@ -11,6 +11,21 @@ namespace engine {
 
 class Input;
 
+// Hears everything a frame's input is fed, in order, for a recorder. Called around the
+// source's Poll and from each feeding call; it must not feed input itself.
+class InputListener {
+public:
+  virtual ~InputListener() = default;
+  virtual void BeforePoll(Input& /*input*/) {}
+  virtual void AfterPoll(Input& /*input*/) {}
+  virtual void OnPointerDown(glm::vec2 /*position*/) {}
+  virtual void OnPointerMove(glm::vec2 /*position*/) {}
+  virtual void OnPointerUp(glm::vec2 /*position*/) {}
+  virtual void OnBack() {}
+  virtual void OnDeviceAxis(std::string_view /*name*/, float /*value*/) {}
+  virtual void OnBackground(bool /*background*/) {}
+};
+
 // Where a frame's input comes from: a backend's event queue, a test script, the bot.
 // Poll is called once at the start of every frame and feeds the frame's events.
 class InputSource {
@@ -48,7 +63,7 @@ public:
   void PressPointer(glm::vec2 position);
   void MovePointer(glm::vec2 position);
   void ReleasePointer(glm::vec2 position);
-  void PressBack() { backDown_ = true; }
+  void PressBack();
   void SetInBackground(bool background);
   bool inBackground() const { return inBackground_; }
 
@@ -92,6 +107,8 @@ public:
 
   void SetSource(InputSource* source) { source_ = source; }
   InputSource* source() const { return source_; }
+  void SetListener(InputListener* listener) { listener_ = listener; }
+  InputListener* listener() const { return listener_; }
 
   static Input& Current();
 
@@ -113,6 +130,7 @@ private:
 
   Scene& scene_;
   InputSource* source_ = nullptr;
+  InputListener* listener_ = nullptr;
   bool pointerDown_ = false;
   bool pointerUp_ = false;
   bool pointerHeld_ = false;
@@ -151,6 +169,10 @@ public:
   void CommandDown(int64_t frame, Input::Command c) { Add({frame, Kind::CommandDown, {}, {}, 0, c}); }
   void CommandUp(int64_t frame, Input::Command c) { Add({frame, Kind::CommandUp, {}, {}, 0, c}); }
   void Poll(Input& input) override;
+  // Feeds one event of `kind` into `input`; `axis` and `value` are for Kind::Axis,
+  // `command` for the command kinds.
+  static void Feed(Input& input, Kind kind, glm::vec2 position, std::string_view axis, float value,
+                   Input::Command command = Input::Command::Shield);
 
 private:
   const Time& time_;

@@ -23,6 +23,7 @@ public:
 
   // Replaces stderr as the destination; an empty sink restores stderr.
   void SetSink(Sink sink) { sink_ = std::move(sink); }
+  const Sink& sink() const { return sink_; }
 
   // Keeps every line in memory (for tests) in addition to the sink.
   void StartCapture() { capturing_ = true; }

@@ -81,8 +81,11 @@ public:
   const std::string& saveProblem() const { return problem_; }
   void SetWriteHook(WriteHook hook) { hook_ = std::move(hook); }
 
-private:
+  // Every value as it stands, for a snapshot of the settings a run starts from.
   using Value = std::variant<int64_t, double, std::string>;
+  const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+
+private:
   bool ProbeReadOnly();
   bool OpenForWriting();
   bool LoadAll(sqlite3* db);

@@ -21,6 +21,9 @@ public:
   // with the number of the frame just run. Returns the frames run.
   int64_t Run(int64_t frames, const std::function<void(int64_t)>& afterFrame = {});
 
+  // Set: the real length of each frame comes from here instead (a replay).
+  std::function<float(int64_t frame)> frameSeconds;
+
 private:
   engine::Scene& scene_;
 };

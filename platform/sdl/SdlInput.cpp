@@ -246,6 +246,7 @@ void SdlInput::Handle(const SDL_Event& event, engine::Input& input) {
       break;
     case SDL_KEYDOWN:
       KeyDown(event, input);
+      if (!event.key.repeat && event.key.keysym.sym == SDLK_F9 && onReportKey) onReportKey();
       break;
     case SDL_KEYUP:
       KeyUp(event, input);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <set>
 #include <string>
@@ -38,6 +39,7 @@ public:
   SdlInput& operator=(const SdlInput&) = delete;
 
   void Poll(engine::Input& input) override;
+  std::function<void()> onReportKey;  // F9: write a bug report
   void Handle(const SDL_Event& event, engine::Input& input);
 
 private:

@@ -87,6 +87,7 @@ bool SdlRunner::Open(std::string& error) {
 
   engine::Input& input = scene_.System<engine::Input>();
   input_ = std::make_unique<SdlInput>(window_, scene_.app);
+  input_->onReportKey = options_.onReportKey;
   input.SetSource(input_.get());
   input.screenSize = glm::vec2(window_.drawableSize());
 
@@ -147,6 +148,15 @@ void SdlRunner::ShowNote(double now) {
   renderer_->ui().SetNote(alpha > 0 ? scene_.app.note() : std::string(), static_cast<float>(alpha));
 }
 
+std::string SdlRunner::Describe() const {
+  auto text = [](const void* s) { return s ? std::string(static_cast<const char*>(s)) : std::string("none"); };
+  std::string out = "gl renderer: " + text(renderer_ ? glGetString(GL_RENDERER) : nullptr) + "\n";
+  out += "gl version: " + text(renderer_ ? glGetString(GL_VERSION) : nullptr) + "\n";
+  out += "video driver: " + text(SDL_GetCurrentVideoDriver()) + "\n";
+  out += "audio driver: " + text(SDL_GetCurrentAudioDriver()) + "\n";
+  return out;
+}
+
 int SdlRunner::Run() {
   engine::FrameLoop loop(scene_);
   TimedRenderer timed(*renderer_, options_.finishEachFrame);
@@ -156,7 +166,8 @@ int SdlRunner::Run() {
 
   while (!scene_.app.quitRequested() && (options_.maxFrames < 0 || ran < options_.maxFrames)) {
     const auto start = Clock::now();
-    const float realDelta = options_.fixedStep
+    const float realDelta = options_.frameSeconds ? options_.frameSeconds(scene_.time.frameCount + 1)
+                            : options_.fixedStep
                                 ? kFixedFrameSeconds
                                 : static_cast<float>(std::chrono::duration<double>(start - previous).count());
     previous = start;
@@ -190,6 +201,14 @@ int SdlRunner::Run() {
       onFrame(t);
     }
 
+    if (options_.frameSeconds) {  // a replay keeps its own time, at the chosen speed
+      if (options_.speed <= 0) continue;
+      deadline +=
+          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(realDelta / options_.speed));
+      if (deadline < Clock::now() - std::chrono::milliseconds(250)) deadline = Clock::now();
+      std::this_thread::sleep_until(deadline);
+      continue;
+    }
     // Pace to the game's frame rate; without it and without vsync, to 60 a second.
     if (options_.fixedStep) continue;
     const int target = scene_.time.targetFrameRate > 0 ? scene_.time.targetFrameRate : (window_.vsyncActive() ? 0 : 60);

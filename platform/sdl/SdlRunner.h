@@ -29,6 +29,11 @@ public:
     bool fixedStep = false;        // 1/30 s per frame and no pacing, as headless (screenshots imply it)
     bool finishEachFrame = false;  // wait for the GPU after drawing, so render times are honest
     std::string picturesFallback;  // where F12 writes when the desktop names no pictures folder
+    // Set: the real length of each frame comes from here (a replay), paced at `speed`
+    // times real time; it wins over `fixedStep`.
+    std::function<float(int64_t frame)> frameSeconds;
+    double speed = 1;
+    std::function<void()> onReportKey;  // F9 in the window
   };
   static constexpr double kNoteSeconds = 2.5;  // a note shows this long, fading over the last half second
 
@@ -55,6 +60,9 @@ public:
 
   std::function<void(const FrameTiming&)> onFrame;  // after each frame, for measurements
   GlRenderer* renderer() { return renderer_.get(); }
+  SdlInput* input() { return input_.get(); }
+  // The machine as this backend sees it, one "what: value" a line (GL renderer, drivers).
+  std::string Describe() const;
   SdlWindow& window() { return window_; }
 
 private:

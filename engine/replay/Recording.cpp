@@ -1,0 +1,238 @@
+#include "engine/replay/Recording.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+
+// Splits off the next space-separated word of `rest`.
+std::string_view Word(std::string_view& rest) {
+  const size_t start = rest.find_first_not_of(' ');
+  if (start == std::string_view::npos) {
+    rest = {};
+    return {};
+  }
+  rest.remove_prefix(start);
+  const size_t end = rest.find(' ');
+  const std::string_view word = rest.substr(0, end);
+  rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+  return word;
+}
+
+std::string Trimmed(std::string_view text) {
+  const size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
+}
+
+template <class T>
+bool Number(std::string_view text, T& out) {
+  if (text.empty()) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool Hex(std::string_view text, uint64_t& out) {
+  if (text.empty()) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, 16);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+// Exactly two numbers.
+bool Pair(std::string_view rest, glm::vec2& out) {
+  return Number(Word(rest), out.x) && Number(Word(rest), out.y) && Word(rest).empty();
+}
+
+class Parser {
+public:
+  Parser(Recording& out, std::string& error) : out_(out), error_(error) {}
+
+  bool Line(std::string_view line) {
+    ++lineNumber_;
+    if (lineNumber_ == 1) return line == Recording::kMagic || Fail(FirstLineError(line));
+    if (line.empty() || line[0] == '#') return true;
+    std::string_view rest = line;
+    const std::string_view first = Word(rest);
+    if (first == "machine" || first == "log") {
+      out_.notes.emplace_back(line);
+      return true;
+    }
+    if (ended_) return Fail("input after the end line");
+    int64_t frame = 0;
+    if (Number(first, frame)) return FrameLine(frame, rest);
+    if (sawEvent_) return Fail("'" + std::string(first) + "' must come before the first event");
+    if (first == "build") {
+      out_.build = Trimmed(rest);
+      return true;
+    }
+    if (first == "seed") return Number(Word(rest), out_.seed) || Fail("the seed is not a whole number");
+    if (first == "settings") return Object(rest, out_.settings, "the settings");
+    if (first == "options") return Object(rest, out_.options, "the options");
+    return Fail("unknown line '" + std::string(first) + "'");
+  }
+
+  bool Finish(bool endsWithNewline) {
+    if (lineNumber_ == 0) return Fail("the file is empty");
+    if (!ended_ || !endsWithNewline) {
+      error_ =
+          "the recording is cut short: it has no end line (written until frame " + std::to_string(lastFrame_) + ")";
+      return false;
+    }
+    return true;
+  }
+
+private:
+  std::string FirstLineError(std::string_view line) const {
+    if (line.substr(0, 18) == "bulwark-recording ")
+      return "made by a newer version of the recording format (" + std::string(line) + ")";
+    return "not a Bulwark recording (the first line should be '" + std::string(Recording::kMagic) + "')";
+  }
+
+  bool Object(std::string_view rest, std::string& out, const std::string& what) {
+    const nlohmann::json parsed = nlohmann::json::parse(rest, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return Fail(what + " are not a JSON object");
+    out = Trimmed(rest);
+    return true;
+  }
+
+  bool FrameLine(int64_t frame, std::string_view rest) {
+    if (frame < 1) return Fail("frames count from 1");
+    if (frame < lastFrame_)
+      return Fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame_));
+    lastFrame_ = frame;
+    sawEvent_ = true;
+    const std::string_view what = Word(rest);
+    using K = Recording::Kind;
+    if (what == "down") return Point(frame, K::PointerDown, rest);
+    if (what == "move") return Point(frame, K::PointerMove, rest);
+    if (what == "up") return Point(frame, K::PointerUp, rest);
+    if (what == "size") return Size(frame, rest);
+    if (what == "back") return Bare(frame, K::Back, rest);
+    if (what == "background") return Bare(frame, K::Background, rest);
+    if (what == "foreground") return Bare(frame, K::Foreground, rest);
+    if (what == "axis") return Axis(frame, rest);
+    if (what == "dt") return FrameSeconds(frame, rest);
+    if (what == "state") return State(frame, rest);
+    if (what == "end") {
+      ended_ = true;
+      out_.endFrame = frame;
+      out_.endReason = Trimmed(rest);
+      return true;
+    }
+    return Fail("unknown event '" + std::string(what) + "'");
+  }
+
+  bool Point(int64_t frame, Recording::Kind kind, std::string_view rest) {
+    Recording::Event e;
+    e.frame = frame;
+    e.kind = kind;
+    if (!Pair(rest, e.value)) return Fail("expected two numbers");
+    out_.events.push_back(e);
+    return true;
+  }
+
+  bool Size(int64_t frame, std::string_view rest) {
+    Recording::ScreenSize size;
+    size.frame = frame;
+    if (!Pair(rest, size.pixels)) return Fail("expected two numbers");
+    if (!(size.pixels.x >= 1 && size.pixels.y >= 1)) return Fail("a screen size must be positive");
+    out_.sizes.push_back(size);
+    return true;
+  }
+
+  bool Bare(int64_t frame, Recording::Kind kind, std::string_view rest) {
+    if (!Word(rest).empty()) return Fail("this event takes nothing after it");
+    Recording::Event e;
+    e.frame = frame;
+    e.kind = kind;
+    out_.events.push_back(e);
+    return true;
+  }
+
+  bool Axis(int64_t frame, std::string_view rest) {
+    const std::string_view name = Word(rest);
+    Recording::Event e;
+    e.frame = frame;
+    e.kind = Recording::Kind::Axis;
+    if (name.empty() || !Number(Word(rest), e.value.x) || !Word(rest).empty())
+      return Fail("expected an axis name and a value");
+    for (size_t i = 0; i < out_.axisNames.size() && e.axis < 0; ++i)
+      if (out_.axisNames[i] == name) e.axis = static_cast<int>(i);
+    if (e.axis < 0) {
+      e.axis = static_cast<int>(out_.axisNames.size());
+      out_.axisNames.emplace_back(name);
+    }
+    out_.events.push_back(e);
+    return true;
+  }
+
+  bool FrameSeconds(int64_t frame, std::string_view rest) {
+    Recording::FrameTime t;
+    t.frame = frame;
+    if (!Number(Word(rest), t.seconds) || !(t.seconds >= 0) || !Word(rest).empty())
+      return Fail("expected a frame length in seconds");
+    out_.frameTimes.push_back(t);
+    return true;
+  }
+
+  bool State(int64_t frame, std::string_view rest) {
+    Recording::Check check;
+    check.frame = frame;
+    for (std::string_view item = Word(rest); !item.empty(); item = Word(rest)) {
+      const size_t eq = item.find('=');
+      if (eq == std::string_view::npos || eq == 0 || eq >= StateSample::kNameSize)
+        return Fail("a state item is name=value");
+      const std::string name(item.substr(0, eq));
+      const std::string_view value = item.substr(eq + 1);
+      if (check.state.count >= StateSample::kMaxFields) return Fail("too many state items");
+      if (!value.empty() && value[0] == '#') {
+        uint64_t digest = 0;
+        if (!Hex(value.substr(1), digest)) return Fail("a digest is # and hex digits");
+        check.state.AddDigest(name.c_str(), digest);
+      } else {
+        double number = 0;
+        if (!Number(value, number)) return Fail("'" + name + "' is not a number");
+        check.state.AddNumber(name.c_str(), number);
+      }
+    }
+    out_.checks.push_back(check);
+    return true;
+  }
+
+  bool Fail(const std::string& what) {
+    error_ = "line " + std::to_string(lineNumber_) + ": " + what;
+    return false;
+  }
+
+  Recording& out_;
+  std::string& error_;
+  int64_t lineNumber_ = 0;
+  int64_t lastFrame_ = 0;
+  bool sawEvent_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+bool Recording::Parse(std::string_view text, Recording& out, std::string& error) {
+  out = Recording();
+  Parser parser(out, error);
+  while (!text.empty()) {
+    const size_t newline = text.find('\n');
+    std::string_view line = text.substr(0, newline);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find('\0') != std::string_view::npos) {
+      error = "the recording holds binary data; it is damaged";
+      return false;
+    }
+    // A last line without its newline is what a cut leaves, unless it is the end line itself.
+    if (newline == std::string_view::npos && line.find(" end") == std::string_view::npos) return parser.Finish(false);
+    if (!parser.Line(line)) return false;
+    if (newline == std::string_view::npos) return parser.Finish(true);
+    text.remove_prefix(newline + 1);
+  }
+  return parser.Finish(true);
+}
+
+}  // namespace engine

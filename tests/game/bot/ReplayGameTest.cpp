@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/Autoplay.h"
+#include "app/BugReport.h"
+#include "app/CrashHandler.h"
+#include "app/LogTail.h"
+#include "app/PlayOptions.h"
+#include "app/ReplayCommand.h"
+#include "app/RunReport.h"
+#include "app/SessionRecorder.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/replay/Recording.h"
+#include "engine/replay/RecordingFile.h"
+#include "tests/game/support/BootedGame.h"
+
+using testing_support::BootedGame;
+using testing_support::TempSettings;
+
+namespace {
+
+// The test scene's ad network, as a recording carries it: nothing ever fills.
+std::string TestPlayOptions() {
+  PlayOptions play;
+  play.house.fillRate = 0;
+  return play.ToJson();
+}
+
+std::string Dir(const TempSettings& t) { return std::filesystem::path(t.path()).parent_path().string(); }
+
+// The frame lengths of a window that cannot keep an even pace: 23 to 43 ms.
+float WindowFrameSeconds(int64_t frame) { return (23.0f + static_cast<float>((frame * 7919) % 21)) / 1000.0f; }
+
+// The bot plays `frames` frames as in a window, from saved progress, and the recording is
+// saved to `path`. Returns the run report at the end.
+nlohmann::json RecordWindowLikeGame(const TempSettings& settings, const std::string& path, int frames) {
+  {
+    engine::Log log;
+    engine::SettingsStore saved(log, settings.path());
+    saved.SetInt("coin", 120);
+    saved.SetInt("alrFirst", 1);
+  }
+  BootedGame game(settings.path(), 9);
+  Autoplay bot(game.scene);
+  game.input->SetSource(&bot);
+  SessionRecorder session(game.scene, 9, TestPlayOptions());
+  for (int i = 0; i < frames; ++i) {
+    if (i == 500) game.input->screenSize = {720, 1280};  // the window is resized
+    game.loop.Frame(WindowFrameSeconds(game.frame() + 1));
+  }
+  std::string error;
+  EXPECT_TRUE(session.Save(path, "exit", error)) << error;
+  return nlohmann::json::parse(RunReport::Build(game.scene, frames));
+}
+
+ReplayCommand::Options Headless(const std::string& path, const std::string& report = "") {
+  ReplayCommand::Options o;
+  o.path = path;
+  o.verify = true;
+  o.report = report;
+  return o;
+}
+
+nlohmann::json ReadJson(const std::string& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+// A game recorded at a window's uneven pace, resized midway, from saved progress, replays
+// headless to the same end: every state sample matches and the end report is the same.
+TEST(ReplayGame, AWindowRecordingReplaysHeadlessToTheSameEnd) {
+  TempSettings dir;
+  const std::string path = Dir(dir) + "/game.bwr", report = Dir(dir) + "/replayed.json";
+  const nlohmann::json recorded = RecordWindowLikeGame(dir, path, 3000);
+  EXPECT_GT(recorded["stage"].get<int>(), 1) << "the bot should get somewhere in 100 s";
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ReplayCommand::Run(Headless(path, report)), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("replayed 3000 of 3000 frames; 10 state checks compared"), std::string::npos) << out;
+  EXPECT_NE(out.find("the replay matches the recording"), std::string::npos) << out;
+  EXPECT_EQ(ReadJson(report), recorded);
+}
+
+// What can go wrong with a recording is said plainly, and only a clean file of this build
+// passes --verify; damaged files are refused without a crash.
+TEST(ReplayGame, ChangedOrDamagedRecordingsAreSaidPlainly) {
+  TempSettings dir;
+  const std::string path = Dir(dir) + "/game.bwr";
+  RecordWindowLikeGame(dir, path, 700);
+  std::string text, error;
+  ASSERT_TRUE(engine::RecordingFile::Read(path, text, error)) << error;
+  auto variant = [&](const std::string& name, const std::string& body, bool compress) {
+    const std::string p = Dir(dir) + "/" + name;
+    EXPECT_TRUE(engine::RecordingFile::Write(p, body, compress, error)) << error;
+    return p;
+  };
+  std::string otherBuild = text;
+  otherBuild.replace(otherBuild.find("build ") + 6, 5, "9.9.9");
+  std::string gz;
+  ASSERT_TRUE(engine::RecordingFile::Write(Dir(dir) + "/raw.gz", text, true, error));
+  {
+    std::ifstream in(Dir(dir) + "/raw.gz", std::ios::binary);
+    gz.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  struct Case {
+    std::string name;
+    ReplayCommand::Options options;
+    int status;
+    std::string says;  // on stdout or stderr
+  };
+  Case seed{"changed seed", Headless(path), 1, "replaying with seed 10, but"};
+  seed.options.seed = 10;
+  const Case cases[] = {
+      seed,
+      {"changed build", Headless(variant("build.bwr", otherBuild, true)), 1, "was recorded by build 9.9.9"},
+      {"cut short", Headless(variant("cut.bwr", text.substr(0, text.size() / 2), true)), 2, "cut short"},
+      {"corrupt", Headless(variant("corrupt.bwr", gz.substr(0, 20) + std::string(40, 'x') + gz.substr(60), false)), 2,
+       "damaged"},
+      {"not a recording", Headless(variant("other.txt", "hello\n", false)), 2, "not a Bulwark recording"},
+      {"missing", Headless(Dir(dir) + "/none.bwr"), 2, "cannot open"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReplayCommand::Run(c.options), c.status) << c.name;
+    const std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.says), std::string::npos) << c.name << ": " << said;
+  }
+  // The changed seed is also caught by the state samples, at the first one.
+  testing::internal::CaptureStdout();
+  ReplayCommand::Run(seed.options);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("the state after frame 300 differs from the recording"), std::string::npos) << out;
+}
+
+// A fatal signal in a child process leaves a bug report that replays up to the crash.
+TEST(ReplayGame, AFatalSignalLeavesABugReportThatReplays) {
+  TempSettings dir;
+  const std::string report = Dir(dir) + "/" + CrashHandler::kFileName;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    BootedGame game("", 4);  // settings in memory: no SQLite connection crosses the fork
+    LogTail tail;
+    tail.Install(game.scene.log);
+    Autoplay bot(game.scene);
+    game.input->SetSource(&bot);
+    SessionRecorder session(game.scene, 4, TestPlayOptions());
+    CrashHandler::Install(report, session.recorder(), tail, BugReport::Machine("backend: test"));
+    game.scene.log.Error("about to fall over");
+    game.Frames(650);
+    std::raise(SIGSEGV);
+    _exit(0);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the child dies of the signal it got";
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+
+  engine::Recording crashed;
+  std::string error;
+  ASSERT_TRUE(ReplayCommand::Load(report, crashed, error)) << error;
+  EXPECT_EQ(crashed.endFrame, 650);
+  EXPECT_EQ(crashed.endReason, "crash: signal " + std::to_string(SIGSEGV));
+  EXPECT_EQ(crashed.checks.size(), 2u);
+  bool machine = false, log = false;
+  for (const std::string& note : crashed.notes) {
+    machine = machine || note == "machine backend: test";
+    log = log || note == "log about to fall over";
+  }
+  EXPECT_TRUE(machine && log);
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ReplayCommand::Run(Headless(report)), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("replayed 650 of 650 frames; 2 state checks compared"), std::string::npos) << out;
+
+  // The next launch finds it and moves it aside, once.
+  const std::string seen = CrashHandler::TakeLeftReport(Dir(dir));
+  EXPECT_EQ(seen, Dir(dir) + "/" + CrashHandler::kSeenName);
+  EXPECT_TRUE(std::filesystem::exists(seen));
+  EXPECT_EQ(CrashHandler::TakeLeftReport(Dir(dir)), "");
+}
+
+// The hand-written scripts in docs/scripts reach the screens they are named after.
+TEST(ReplayGame, InputScriptsReachTheirScreens) {
+  TempSettings dir;
+  const struct {
+    const char* script;
+    std::vector<std::string> screens;
+  } cases[] = {
+      {"pause.txt", {"InGame", "PauseScreen"}},
+      {"upgrade.txt", {"Upgrade"}},
+      {"revive.txt", {"InGame", "RewardedAds"}},
+      {"result.txt", {"ResultScreen"}},
+  };
+  for (const auto& c : cases) {
+    const std::string report = Dir(dir) + "/" + c.script + ".json";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ReplayCommand::Run(Headless(std::string(BULWARK_SOURCE_DIR) + "/docs/scripts/" + c.script, report)), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ReadJson(report)["screens"].get<std::vector<std::string>>(), c.screens) << c.script;
+  }
+}
+
+}  // namespace
