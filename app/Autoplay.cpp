@@ -260,7 +260,7 @@ void Autoplay::Play(engine::Input& input) {
       resources_->bulletTarget ? resources_->bulletTarget->transform.position() : body->transform.position();
   // The HUD hides its pause button while play is held between two stages.
   const engine::SceneObject* pauseButton =
-      ui_->UIG && ui_->UIG->pauseButton ? &ui_->UIG->pauseButton->gameObject() : nullptr;
+      ui_->UIG && ui_->UIG->pauseButton ? &ui_->UIG->pauseButton->object() : nullptr;
   const bool held = pauseButton && !pauseButton->activeInHierarchy();
   const bool resumed = wasHeld_ && !held;
   wasHeld_ = held;

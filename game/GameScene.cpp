@@ -102,8 +102,7 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   h.gameManager->cam = h.mainCamera;
 
   auto* stage = scene.CreateObject("StageManager")->AddComponent<StageManager>();
-  stage->oriDust =
-      scene.resources.Instantiate(scene.resources.Find("Prefabs/Particles/SpawnDust"), &stage->gameObject());
+  stage->oriDust = scene.resources.Instantiate(scene.resources.Find("Prefabs/Particles/SpawnDust"), &stage->object());
 
   auto* resources = scene.CreateObject("ResourceManager")->AddComponent<ResourceManager>();
   resources->bulletParent = bullets;

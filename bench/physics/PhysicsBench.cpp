@@ -145,7 +145,7 @@ void BM_PhysicsStepWithPoolChurn(benchmark::State& state) {
   Warm(track);
   std::vector<SceneObject*> pool;
   for (BoxBody* body : track.bodies)
-    if (body->size == glm::vec3(0.5f)) pool.push_back(&body->gameObject());
+    if (body->size == glm::vec3(0.5f)) pool.push_back(&body->object());
   pool.back()->SetActive(false);
   size_t next = 0;
   const size_t before = bench_support::Allocations();

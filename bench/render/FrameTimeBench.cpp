@@ -79,7 +79,7 @@ void BuildScene(Scene& scene, bool countingScore) {
   eye->transform.localPosition = {0, 7, -12};
   eye->transform.LookAt({0, 1, 12});
   eye->AddComponent<Camera>();
-  scene.CreateObject("sun")->AddComponent<Light>()->gameObject().transform.SetEulerAngles({50, 30, 0});
+  scene.CreateObject("sun")->AddComponent<Light>()->object().transform.SetEulerAngles({50, 30, 0});
 
   // The track and its 150 objects.
   const PrimitiveType shapes[] = {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Capsule,

@@ -190,6 +190,6 @@ int Animator::FindFlag(std::string_view name) const {
   return -1;
 }
 
-std::string Animator::Label() const { return "Animator on '" + gameObject().name + "'"; }
+std::string Animator::Label() const { return "Animator on '" + object().name + "'"; }
 
 }  // namespace engine

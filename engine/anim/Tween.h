@@ -11,7 +11,7 @@ class SceneObject;
 
 // A handle to a running tween, in the manner of DOTween:
 //
-//   Tween::MoveY(gameObject(), 3.0f, 1.0f).OnComplete([this] { AnimationTwo(); });
+//   Tween::MoveY(object(), 3.0f, 1.0f).OnComplete([this] { AnimationTwo(); });
 //
 // Every tween eases in-out quadratically over its duration in scaled seconds, advancing
 // in the animate phase after the animators; see TweenRunner for what ends or replaces

@@ -41,8 +41,8 @@ void AudioSource::SyncSettings(AudioMixer& mixer) {
 }
 
 AudioMixer* AudioSource::ReadyMixer(const char* operation) {
-  if (!gameObject().activeInHierarchy()) {
-    scene().log.Debug(std::string("AudioSource.") + operation + " refused: '" + gameObject().name + "' is inactive");
+  if (!object().activeInHierarchy()) {
+    scene().log.Debug(std::string("AudioSource.") + operation + " refused: '" + object().name + "' is inactive");
     return nullptr;
   }
   // A sibling's Awake may call in before this source's own Awake has run.
@@ -54,7 +54,7 @@ AudioMixer* AudioSource::ReadyMixer(const char* operation) {
 
 void AudioSource::Play() {
   if (!clip) {
-    scene().log.Error("AudioSource.Play on '" + gameObject().name + "' without a clip");
+    scene().log.Error("AudioSource.Play on '" + object().name + "' without a clip");
     return;
   }
   if (AudioMixer* mixer = ReadyMixer("Play")) mixer->Play(id_, clip);
@@ -62,7 +62,7 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShotClip, float volumeScale) {
   if (!oneShotClip) {
-    scene().log.Error("AudioSource.PlayOneShot on '" + gameObject().name + "' without a clip");
+    scene().log.Error("AudioSource.PlayOneShot on '" + object().name + "' without a clip");
     return;
   }
   if (AudioMixer* mixer = ReadyMixer("PlayOneShot")) mixer->PlayOneShot(id_, oneShotClip, Unit(volumeScale));
@@ -70,15 +70,15 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShotClip, float volumeScale
 
 // Nothing plays on an inactive object, so these have nothing to do there.
 void AudioSource::Stop() {
-  if (system_ && gameObject().activeInHierarchy()) system_->mixer().Stop(id_);
+  if (system_ && object().activeInHierarchy()) system_->mixer().Stop(id_);
 }
 
 void AudioSource::Pause() {
-  if (system_ && gameObject().activeInHierarchy()) system_->mixer().Pause(id_);
+  if (system_ && object().activeInHierarchy()) system_->mixer().Pause(id_);
 }
 
 void AudioSource::UnPause() {
-  if (!system_ || !gameObject().activeInHierarchy()) return;
+  if (!system_ || !object().activeInHierarchy()) return;
   // Settings changed while paused apply from the first resumed sample.
   if (AudioMixer* mixer = ReadyMixer("UnPause")) mixer->Resume(id_);
 }

@@ -94,7 +94,7 @@ void PhysicsWorld::Register(BoxBody& body) {
   slot.generation = generation;
   slot.listed = listed;
   slot.body = &body;
-  slot.object = &body.gameObject();
+  slot.object = &body.object();
   slot.serial = body.serial_;
   body.world_ = this;
   body.slot_ = static_cast<int>(index);
@@ -157,7 +157,7 @@ void PhysicsWorld::SyncBody(uint32_t index) {
   const OrientedBox box = body.WorldBox();
   if (!Usable(box)) {
     if (!slot.invalidReported) {
-      scene_.log.Error("BoxBody on '" + body.gameObject().name +
+      scene_.log.Error("BoxBody on '" + body.object().name +
                        "' has no usable world box (NaN or runaway position, rotation or scale); it takes no part in "
                        "contacts until it has one");
       slot.invalidReported = true;

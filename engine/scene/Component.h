@@ -33,7 +33,7 @@ public:
   // Per-frame calls and contacts skip a disabled component; its hooks still run.
   bool enabled = true;
 
-  SceneObject& gameObject() const { return *object_; }
+  SceneObject& object() const { return *object_; }
   Transform& transform() const;
   Scene& scene() const;
   bool isActiveAndEnabled() const;

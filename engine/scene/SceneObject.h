@@ -30,7 +30,8 @@ public:
 
   std::string name;
   std::string tag = "Untagged";
-  bool dontDestroyOnLoad = false;  // kept across scene changes (one scene here, but recorded)
+  bool survivesSceneChange =
+      false;  // only one scene is ever loaded today; the flag keeps the rule for when there are more
   Transform transform{*this};
 
   bool activeSelf() const { return activeSelf_; }

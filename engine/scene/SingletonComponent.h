@@ -24,7 +24,7 @@ protected:
   SingletonComponent() = default;
   ~SingletonComponent() override {
     // Any destroyed component of T counts, not only the one handed out.
-    gameObject().scene().Singleton(TypeSlot<T>()).applicationIsQuitting = true;
+    object().scene().Singleton(TypeSlot<T>()).applicationIsQuitting = true;
   }
 };
 
@@ -41,13 +41,13 @@ T* SingletonComponent<T>::Instance() {
   scene->FindObjectsOfType<T>(found);
   if (!found.empty()) {
     state.instance = found.front()->ref();
-    if (found.size() > 1) found.front()->gameObject().dontDestroyOnLoad = true;
+    if (found.size() > 1) found.front()->object().survivesSceneChange = true;
     return found.front();
   }
   SceneObject* holder = scene->CreateObject("(SINGLETON) " + ReadableTypeName(typeid(T)));
   T* created = holder->AddComponent<T>();
   state.instance = created->ref();
-  holder->dontDestroyOnLoad = true;
+  holder->survivesSceneChange = true;
   return created;
 }
 

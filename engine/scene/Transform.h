@@ -40,7 +40,7 @@ public:
   void Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
   void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
 
-  SceneObject& gameObject() const { return owner_; }
+  SceneObject& object() const { return owner_; }
   const Transform* parent() const;
 
 private:

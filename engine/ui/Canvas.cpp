@@ -31,7 +31,7 @@ glm::vec2 Canvas::ScreenToCanvas(glm::vec2 pixels) const {
   return k > 0.0f ? pixels / k : glm::vec2(0.0f);
 }
 
-void Canvas::Awake() { RectTransform::Of(gameObject()); }
+void Canvas::Awake() { RectTransform::Of(object()); }
 
 void Canvas::OnEnable() { scene().System<UISystem>().Register(*this); }
 

@@ -38,7 +38,7 @@ public:
   // in drawing order (back to front).
   template <class Fn>
   void ForEachInDrawOrder(Fn&& fn) const {
-    VisitBackToFront(gameObject(), fn);
+    VisitBackToFront(object(), fn);
   }
 
   void Awake() override;

@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 Rect RectOf(const Selectable& s) {
-  const auto* rt = s.gameObject().GetComponent<RectTransform>();
+  const auto* rt = s.object().GetComponent<RectTransform>();
   return rt ? rt->screenRect() : Rect{};
 }
 
@@ -40,7 +40,7 @@ Rect FocusSystem::focusedRect() const {
 }
 
 void FocusSystem::Focus(Selectable* selectable) {
-  focused_ = selectable ? selectable->gameObject().ref() : Ref<SceneObject>{};
+  focused_ = selectable ? selectable->object().ref() : Ref<SceneObject>{};
 }
 
 std::vector<Selectable*> FocusSystem::Candidates() const {

@@ -32,8 +32,8 @@ Joystick* Joystick::Build(SceneObject& area, float backgroundSize, float knobSiz
 }
 
 void Joystick::Awake() {
-  if (!background) background = FirstChildRect(gameObject());
-  if (!knob && background) knob = FirstChildRect(background->gameObject());
+  if (!background) background = FirstChildRect(object());
+  if (!knob && background) knob = FirstChildRect(background->object());
 }
 
 float Joystick::Radius() const {
@@ -52,7 +52,7 @@ void Joystick::Publish(glm::vec2 input) {
 void Joystick::Reset() {
   held_ = false;
   Publish({0.0f, 0.0f});
-  if (background) background->gameObject().SetActive(false);
+  if (background) background->object().SetActive(false);
 }
 
 void Joystick::OnPointerDown(const PointerEvent& event) {
@@ -66,7 +66,7 @@ void Joystick::OnPointerDown(const PointerEvent& event) {
       background->SetLocalPosition(local - centreOffset);
     }
   }
-  background->gameObject().SetActive(true);
+  background->object().SetActive(true);
   Follow(event.position);
 }
 

@@ -16,7 +16,7 @@ RectTransform& RectTransform::Of(SceneObject& object) {
 }
 
 RectTransform* RectTransform::parentRect() const {
-  SceneObject* parent = gameObject().parent();
+  SceneObject* parent = object().parent();
   return parent ? parent->GetComponent<RectTransform>() : nullptr;
 }
 
@@ -58,7 +58,7 @@ void RectTransform::SetLocalPosition(glm::vec2 position) {
 
 glm::vec2 RectTransform::localScale() const {
   if (IsCanvasRoot()) return {1.0f, 1.0f};  // the canvas scale comes from the screen
-  const glm::vec3& s = gameObject().transform.localScale;
+  const glm::vec3& s = object().transform.localScale;
   return {s.x, s.y};
 }
 

@@ -14,7 +14,7 @@ void Selectable::OnDisable() { held_ = false; }
 
 bool Selectable::IsOver(const SceneObject* hit) const {
   for (const SceneObject* o = hit; o; o = o->parent())
-    if (o == &gameObject()) return true;
+    if (o == &object()) return true;
   return false;
 }
 

@@ -69,7 +69,7 @@ void UISystem::Unregister(Canvas& canvas) {
 SceneObject* UISystem::Raycast(glm::vec2 screenPoint) const {
   for (size_t i = canvases_.size(); i-- > 0;) {
     if (!canvases_[i]->enabled) continue;  // a disabled canvas is neither drawn nor hit
-    if (SceneObject* hit = RaycastTree(canvases_[i]->gameObject(), screenPoint)) return hit;
+    if (SceneObject* hit = RaycastTree(canvases_[i]->object(), screenPoint)) return hit;
   }
   return nullptr;
 }

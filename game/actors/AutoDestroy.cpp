@@ -6,7 +6,7 @@ namespace game {
 
 engine::Task AutoDestroy::Destroy() {
   co_await engine::Seconds(DELAY);
-  engine::Destroy(&gameObject());
+  engine::Destroy(&object());
 }
 
 }  // namespace game

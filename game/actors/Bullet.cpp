@@ -46,7 +46,7 @@ void Bullet::SetSource(engine::SceneObject* source) {
 
 engine::Task Bullet::Deactivate() {
   co_await engine::Seconds(0.6f);
-  gameObject().SetActive(false);
+  object().SetActive(false);
 }
 
 bool Bullet::ShooterGone() const {
@@ -71,10 +71,10 @@ void Bullet::Update() {
     t.Translate(t.forward() * step);
   }
   if (ShooterGone()) {
-    gameObject().SetActive(false);
+    object().SetActive(false);
     return;
   }
-  if (glm::distance(t.position(), back->transform.position()) <= ARRIVAL_DISTANCE) gameObject().SetActive(false);
+  if (glm::distance(t.position(), back->transform.position()) <= ARRIVAL_DISTANCE) object().SetActive(false);
 }
 
 // The first test that matches acts; anything else (a deflected bullet meeting the shield
@@ -109,7 +109,7 @@ void Bullet::Deflect(engine::SceneObject& shield) {
   if (UIManager* ui = Existing<UIManager>()) ui->CallDeflect();
   if (pm) pm->CallShieldCombo(level, at);
   // Its robot is already gone: nothing to fly back to.
-  if (ShooterGone()) gameObject().SetActive(false);
+  if (ShooterGone()) object().SetActive(false);
 }
 
 void Bullet::HitPlayer(engine::SceneObject& player) {
@@ -118,7 +118,7 @@ void Bullet::HitPlayer(engine::SceneObject& player) {
   if (ParticleManager* pm = Existing<ParticleManager>()) pm->PlayExplode(player.transform.position());
   if (sound) sound->PlayExplosionSound();
   Vibrate(Existing<GameManager>());
-  gameObject().SetActive(false);
+  object().SetActive(false);
 }
 
 void Bullet::HitEnemy(engine::SceneObject& robot) {
@@ -138,7 +138,7 @@ void Bullet::HitEnemy(engine::SceneObject& robot) {
   // Read again: the combo may have lapsed while the bullet flew back.
   if (SoundManager* sound = Existing<SoundManager>())
     sound->PlayExplosionCombo(std::min(gm ? gm->combo : 0, MAX_COMBO_SOUND));
-  gameObject().SetActive(false);
+  object().SetActive(false);
 }
 
 }  // namespace game

@@ -174,7 +174,7 @@ void Enemy::Shoot() {
 void Enemy::Deactive() {
   if (deadParticle) deadParticle->SetActive(false);
   if (target) target->SetActive(false);
-  gameObject().SetActive(false);
+  object().SetActive(false);
 }
 
 // The death animation takes it from here: the dissolve, then Deactive.

@@ -36,11 +36,11 @@ void FlyingRobot::CallParticleDead() {
 }
 
 void FlyingRobot::AnimationOne() {
-  engine::Tween::MoveY(gameObject(), HIGH, LEG_TIME).OnComplete([this] { AnimationTwo(); });
+  engine::Tween::MoveY(object(), HIGH, LEG_TIME).OnComplete([this] { AnimationTwo(); });
 }
 
 void FlyingRobot::AnimationTwo() {
-  engine::Tween::MoveY(gameObject(), LOW, LEG_TIME).OnComplete([this] { AnimationOne(); });
+  engine::Tween::MoveY(object(), LOW, LEG_TIME).OnComplete([this] { AnimationOne(); });
 }
 
 }  // namespace game

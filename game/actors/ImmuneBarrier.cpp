@@ -4,6 +4,6 @@
 
 namespace game {
 
-void ImmuneBarrier::Dead() { gameObject().SetActive(false); }
+void ImmuneBarrier::Dead() { object().SetActive(false); }
 
 }  // namespace game

@@ -21,7 +21,7 @@ void SetActive(engine::SceneObject* object, bool active) {
 }
 
 void ShowIcon(UIManager* ui, bool shown) {
-  if (ui && ui->iconJoystick) ui->iconJoystick->gameObject().SetActive(shown);
+  if (ui && ui->iconJoystick) ui->iconJoystick->object().SetActive(shown);
 }
 
 glm::vec3 Linear(engine::Color32 c) { return glm::vec3(c.r, c.g, c.b) / 255.0f; }

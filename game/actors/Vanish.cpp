@@ -6,7 +6,7 @@ namespace game {
 
 engine::Task Vanish::VanishItem(float time) {
   co_await engine::Seconds(time);
-  gameObject().SetActive(false);
+  object().SetActive(false);
 }
 
 }  // namespace game

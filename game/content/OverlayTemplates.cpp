@@ -45,15 +45,15 @@ SceneObject& Layer(SceneObject& parent, const char* name, engine::Color32 backdr
 engine::Toggle& Switch(SceneObject& parent, const char* name, float y, const char* title, const char* note,
                        Text*& state) {
   engine::Image& row = Card(parent, name, At(0.5f, 0.5f, 800, 230, 0, y), pal::PANEL_RAISED, 36);
-  SceneObject& r = row.gameObject();
+  SceneObject& r = row.object();
   Label(r, "Title", At(0.5f, 0.5f, 520, 70, -120, 45), title, type::BODY, pal::TEXT, LEFT, true);
   Label(r, "Note", At(0.5f, 0.5f, 520, 110, -120, -40), note, type::SMALL, pal::DIM, LEFT);
   engine::Image& track = Panel(r, "Switch", At(0.5f, 0.5f, 200, 110, 280, 0), pal::TRACK, 55);
   track.raycastTarget = true;  // panels are decoration; this one is pressed
-  engine::Image& on = Panel(track.gameObject(), "On", Fill({200, 110}), pal::GOOD, 55);
+  engine::Image& on = Panel(track.object(), "On", Fill({200, 110}), pal::GOOD, 55);
   on.raycastTarget = false;
-  state = &Label(track.gameObject(), "State", Fill({200, 110}), "OFF", type::SMALL, pal::TEXT, CENTRE, true);
-  auto* toggle = track.gameObject().AddComponent<engine::Toggle>();
+  state = &Label(track.object(), "State", Fill({200, 110}), "OFF", type::SMALL, pal::TEXT, CENTRE, true);
+  auto* toggle = track.object().AddComponent<engine::Toggle>();
   toggle->targetGraphic = &track;
   toggle->graphic = &on;
   return *toggle;
@@ -72,7 +72,7 @@ void ShieldArt(SceneObject& art, float s) {
 void RobotsArt(SceneObject& art, float s) {
   for (int i = 0; i < 3; ++i) {
     const float x = (-300 + 300 * i) * s, y = (i == 1 ? 80 : -40) * s;
-    SceneObject& head = Panel(art, "Robot", At(0.5f, 0.5f, 230 * s, 190 * s, x, y), pal::BAD, 40 * s).gameObject();
+    SceneObject& head = Panel(art, "Robot", At(0.5f, 0.5f, 230 * s, 190 * s, x, y), pal::BAD, 40 * s).object();
     Panel(head, "Antenna", At(0.5f, 1.0f, 16 * s, 70 * s, 0, 30 * s), pal::DIM, 0);
     Icon(head, "EyeLeft", At(0.5f, 0.5f, 56 * s, 56 * s, -50 * s, 20 * s), Sprite::Circle(), pal::ACCENT);
     Icon(head, "EyeRight", At(0.5f, 0.5f, 56 * s, 56 * s, 50 * s, 20 * s), Sprite::Circle(), pal::ACCENT);
@@ -108,7 +108,7 @@ UIConsent& BuildConsentDialog(SceneObject& overlay) {
   auto* consent = holder.AddComponent<UIConsent>();
   SceneObject& root = Layer(holder, "Dialog", pal::SCRIM, true);
   consent->dialog = &root;
-  SceneObject& card = Card(root, "Card", At(0.5f, 0.5f, 900, 1180)).gameObject();
+  SceneObject& card = Card(root, "Card", At(0.5f, 0.5f, 900, 1180)).object();
   Label(card, "Title", At(0.5f, 0.5f, 820, 120, 0, 480), "Before you play", type::HEADING, pal::ACCENT, CENTRE, true);
   Label(card, "Body", At(0.5f, 0.5f, 800, 130, 0, 360), "Free to play, with ads. You choose:", type::SMALL, pal::TEXT);
   consent->personalisedAds =

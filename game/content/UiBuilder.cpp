@@ -110,7 +110,7 @@ engine::Button& CaptionedButton(engine::SceneObject& parent, const std::string& 
                                 const engine::Sprite* glyph) {
   engine::Button& button =
       ButtonBase(parent, name, place, engine::Sprite::RoundedRect(place.size.y * 0.5f), color, SHADOW_DROP);
-  engine::SceneObject& o = button.gameObject();
+  engine::SceneObject& o = button.object();
   const float glyphSize = place.size.y * 0.34f;
   const int fontSize = static_cast<int>(place.size.y * 0.36f);
   float shift = 0.0f;
@@ -143,7 +143,7 @@ engine::Button& QuietButton(engine::SceneObject& parent, const std::string& name
 engine::Button& RoundButton(engine::SceneObject& parent, const std::string& name, const Place& place,
                             const engine::Sprite& glyph, engine::Color32 color, engine::Color32 glyphColor) {
   engine::Button& button = ButtonBase(parent, name, place, engine::Sprite::Circle(), color, SHADOW_DROP * 0.6f);
-  Icon(button.gameObject(), "Glyph", Fill(place.size * 0.46f), glyph, glyphColor);
+  Icon(button.object(), "Glyph", Fill(place.size * 0.46f), glyph, glyphColor);
   return button;
 }
 
@@ -179,7 +179,7 @@ void Veil(engine::SceneObject& parent, const std::string& name, bool top, float 
 
 void Coin(engine::SceneObject& parent, const std::string& name, const Place& place) {
   engine::Image& disc = Icon(parent, name, place, engine::Sprite::Circle(), palette::WARM);
-  Icon(disc.gameObject(), "Ring", Fill(place.size * 0.68f), engine::Sprite::Named("Ring"), {200, 130, 20, 255});
+  Icon(disc.object(), "Ring", Fill(place.size * 0.68f), engine::Sprite::Named("Ring"), {200, 130, 20, 255});
 }
 
 }  // namespace game::ui

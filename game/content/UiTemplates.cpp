@@ -116,10 +116,10 @@ void VirtualJoystick(SceneObject& root) {
   auto* background = root.Child(0)->GetComponent<engine::Image>();
   background->sprite = RING;
   background->color = {40, 220, 255, 150};
-  background->gameObject().Child(0)->GetComponent<engine::Image>()->color = {40, 220, 255, 215};
+  background->object().Child(0)->GetComponent<engine::Image>()->color = {40, 220, 255, 215};
   engine::Image& icon = Icon(root, "Icon", At(0.5f, 0.0f, 120, 120, 0, 340), RING, pal::ACCENT);
-  Icon(icon.gameObject(), "Glow", Fill({180, 180}), Sprite::Circle(), {40, 220, 255, 50});
-  icon.gameObject().SetActive(false);
+  Icon(icon.object(), "Glow", Fill({180, 180}), Sprite::Circle(), {40, 220, 255, 50});
+  icon.object().SetActive(false);
 }
 
 // The sound button: a note, and a badge that is green with a tick while sound is on
@@ -171,10 +171,10 @@ void HomeScreen(SceneObject& root) {
   menu->upgradeButton =
       &TextButton(root, "Upgrades", At(0.5f, 0.0f, 600, BUTTON_HEIGHT, 0, 210), "UPGRADES", pal::WARM);
   menu->saveProblem = &Label(root, "SaveProblem", At(0.5f, 0.0f, 1000, 60, 0, 90), "", type::SMALL, pal::BAD, CENTRE);
-  menu->saveProblem->gameObject().SetActive(false);
+  menu->saveProblem->object().SetActive(false);
   // Back to the consent question, beside the sound switch.
   engine::Button& privacy = TextButton(root, "Privacy", At(0.0f, 1.0f, 260, 110, 330, -115), "PRIVACY", pal::DIM);
-  privacy.gameObject().AddComponent<ConsentButton>();
+  privacy.object().AddComponent<ConsentButton>();
   menu->startButton->preferredFocus = true;
   OptionsButton(root, At(0.5f, 1.0f, 440, BUTTON_HEIGHT_SMALL, 0, -730));
 }
@@ -188,13 +188,13 @@ struct UpgradeRowFields {
 SceneObject& UpgradeRow(SceneObject& root, const std::string& name, float y, const std::string& title,
                         const std::string& note, const UpgradeRowFields& row) {
   engine::Image& card = Card(root, name, At(0.5f, 0.5f, 960, 270, 0, y), pal::PANEL_SOLID, 40);
-  SceneObject& c = card.gameObject();
+  SceneObject& c = card.object();
   Icon(c, "Badge", At(0.5f, 0.5f, 150, 150, -370, 0), Sprite::Circle(), pal::PANEL_RAISED);
   Label(c, "Title", At(0.5f, 0.5f, 430, 70, -60, 62), title, type::BODY, pal::TEXT, LEFT, true);
   Label(c, "Note", At(0.5f, 0.5f, 430, 60, -60, 2), note, type::SMALL, pal::DIM, LEFT);
   row.level = &Label(c, "Level", At(0.5f, 0.5f, 430, 60, -60, -60), "LVL 1", type::SMALL, pal::ACCENT, LEFT, true);
   row.buy = &TextButton(c, "Buy", At(0.5f, 0.5f, 270, BUTTON_HEIGHT, 320, 0), "", pal::WARM);
-  SceneObject& buy = row.buy->gameObject();
+  SceneObject& buy = row.buy->object();
   Icon(buy, "CoinBack", At(0.5f, 0.5f, 64, 64, -82, 0), Sprite::Circle(), pal::PANEL_SOLID);
   Coin(buy, "Coin", At(0.5f, 0.5f, 50, 50, -82, 0));
   row.price =
@@ -254,7 +254,7 @@ void InGame(SceneObject& root) {
   // The combo label pops each time the combo grows while it shows; the pop's last frame
   // lowers the flag again so that the next combo can pop it.
   engine::Image& comboPill = Panel(root, "Combo", At(0.5f, 1.0f, 480, 130, 0, -440), pal::PANEL, 65);
-  hud->combo = &comboPill.gameObject();
+  hud->combo = &comboPill.object();
   hud->comboText = &Label(*hud->combo, "ComboText", Fill({460, 120}), "Combo 2X", 72, pal::WARM, CENTRE, true);
   auto lowerFlag = [hud] {
     if (hud->comboAnim) hud->comboAnim->SetBool("IsActive", false);
@@ -269,10 +269,10 @@ void InGame(SceneObject& root) {
 
   // The touch hint, above the runner, in the half of the screen the thumb goes to.
   engine::Image& hint = Icon(root, "TouchHint", At(0.5f, 0.0f, 170, 170, 0, 1040), RING, {40, 220, 255, 170});
-  hud->tutorial = &hint.gameObject();
-  Icon(hint.gameObject(), "Dot", Fill({64, 64}), Sprite::Circle(), pal::ACCENT);
-  Panel(hint.gameObject(), "TextBack", At(0.5f, 0.5f, 920, 96, 0, -150), pal::PANEL, 48);
-  Label(hint.gameObject(), "Text", At(0.5f, 0.5f, 900, 80, 0, -150), "Hold and drag to raise the shield", type::SMALL,
+  hud->tutorial = &hint.object();
+  Icon(hint.object(), "Dot", Fill({64, 64}), Sprite::Circle(), pal::ACCENT);
+  Panel(hint.object(), "TextBack", At(0.5f, 0.5f, 920, 96, 0, -150), pal::PANEL, 48);
+  Label(hint.object(), "Text", At(0.5f, 0.5f, 900, 80, 0, -150), "Hold and drag to raise the shield", type::SMALL,
         pal::TEXT, CENTRE, true);
   hud->tutorial->SetActive(false);
 
@@ -295,7 +295,7 @@ void InGame(SceneObject& root) {
 void PauseScreen(SceneObject& root) {
   Screen(root, pal::SCRIM, true);
   auto* pause = root.AddComponent<UIPause>();
-  SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 840, 820, 0, 20)).gameObject();
+  SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 840, 820, 0, 20)).object();
   Label(card, "Title", At(0.5f, 0.5f, 760, 130, 0, 270), "PAUSED", type::TITLE, pal::ACCENT, CENTRE, true);
   Label(card, "Note", At(0.5f, 0.5f, 760, 70, 0, 170), "The run waits for you.", type::SMALL, pal::DIM);
   pause->resume = &TextButton(card, "Resume", At(0.5f, 0.5f, 620, 170, 0, 0), "RESUME", pal::ACCENT, &PLAY);
@@ -309,13 +309,13 @@ SceneObject& TutorialStep(SceneObject& card, const std::string& name, float y, c
   engine::Image& badge =
       Icon(card, name + "Badge", At(0.5f, 0.5f, 140, 140, -320, y), Sprite::Circle(), pal::PANEL_RAISED);
   Label(card, name, At(0.5f, 0.5f, 600, 80, 90, y), text, 50, pal::TEXT, LEFT);
-  return badge.gameObject();
+  return badge.object();
 }
 
 void TutorialScreen(SceneObject& root) {
   Screen(root, {2, 4, 14, 140}, true);
   root.AddComponent<UITutorial>();
-  SceneObject& card = Card(root, "Card", At(0.5f, 0.5f, 920, 1000, 0, 40)).gameObject();
+  SceneObject& card = Card(root, "Card", At(0.5f, 0.5f, 920, 1000, 0, 40)).object();
   Label(card, "Title", At(0.5f, 0.5f, 840, 110, 0, 390), "HOW TO PLAY", type::HEADING, pal::ACCENT, CENTRE, true);
   SceneObject& raise = TutorialStep(card, "Raise", 210, "Hold to raise the shield");
   Icon(raise, "Glyph", Fill({80, 80}), RING, pal::ACCENT);
@@ -329,7 +329,7 @@ void TutorialScreen(SceneObject& root) {
 void ResultScreen(SceneObject& root) {
   Screen(root, pal::SCRIM, true);
   auto* result = root.AddComponent<UIResult>();
-  SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 880, 1080, 0, 30)).gameObject();
+  SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 880, 1080, 0, 30)).object();
   Label(card, "Title", At(0.5f, 0.5f, 820, 130, 0, 410), "GAME OVER", type::TITLE, pal::ACCENT, CENTRE, true);
   Label(card, "ScoreCaption", At(0.5f, 0.5f, 600, 60, 0, 275), "SCORE", type::SMALL, pal::DIM, CENTRE, true);
   result->score = &Label(card, "Score", At(0.5f, 0.5f, 800, 170, 0, 165), "0", type::HERO, pal::WARM, CENTRE, true);
@@ -345,7 +345,7 @@ void LeaveConfirmation(SceneObject& root) {
   Screen(root, pal::SCRIM, true);
   auto* leave = root.AddComponent<UILeaveConfirmation>();
   constexpr float CARD_WIDTH = 860;
-  SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, CARD_WIDTH, 620)).gameObject();
+  SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, CARD_WIDTH, 620)).object();
   Label(card, "Ask", At(0.5f, 0.5f, 800, 110, 0, 170), "Leave the game?", type::HEADING, pal::TEXT, CENTRE, true);
   Label(card, "Note", At(0.5f, 0.5f, 800, 70, 0, 80), "Your progress is saved.", type::SMALL, pal::DIM);
   // Staying is the prominent choice; leaving sits a finger's width away and reads quieter.
@@ -377,7 +377,7 @@ void DeflectScreen(SceneObject& root) {
 void RewardedAds(SceneObject& root) {
   Screen(root, pal::SCRIM, true);
   auto* reward = root.AddComponent<AdsReward>();
-  SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 860, 900, 0, 20)).gameObject();
+  SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 860, 900, 0, 20)).object();
   Icon(card, "Halo", At(0.5f, 0.5f, 200, 200, 0, 280), Sprite::Circle(), {60, 220, 120, 40});
   Icon(card, "Ring", At(0.5f, 0.5f, 170, 170, 0, 280), RING, pal::GOOD);
   Icon(card, "Play", At(0.5f, 0.5f, 70, 70, 6, 280), PLAY, pal::GOOD);
@@ -394,7 +394,7 @@ Text& OptionCaption(SceneObject& card, float y, const std::string& caption) {
 }
 
 Text& CaptionOf(engine::Button& button) {
-  return *button.gameObject().Child(button.gameObject().childCount() - 1)->GetComponent<Text>();
+  return *button.object().Child(button.object().childCount() - 1)->GetComponent<Text>();
 }
 
 UIOptions::Switch OptionSwitch(SceneObject& card, float y, const std::string& caption, float x = 230, float w = 380) {
@@ -416,7 +416,7 @@ UIOptions::Volume OptionVolume(SceneObject& card, float y, const std::string& ca
 void OptionsScreen(SceneObject& root) {
   Screen(root, pal::SCRIM, true);
   auto* options = root.AddComponent<UIOptions>();
-  SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 1000, 1800)).gameObject();
+  SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 1000, 1800)).object();
   Label(card, "Title", At(0.5f, 0.5f, 900, 120, 0, 800), "OPTIONS", type::TITLE, pal::ACCENT, CENTRE, true);
   options->music = OptionVolume(card, 660, "Music");
   options->effects = OptionVolume(card, 530, "Effects");

@@ -60,7 +60,7 @@ void GameManager::StartGame() {
 void GameManager::FinishSequence(float wait, bool win) {
   if (uiMaster) {
     uiMaster->isCharge = true;
-    if (uiMaster->iconJoystick) uiMaster->iconJoystick->gameObject().SetActive(false);
+    if (uiMaster->iconJoystick) uiMaster->iconJoystick->object().SetActive(false);
     uiMaster->KillJoystick();
   }
   bossTime = false;

@@ -22,8 +22,8 @@ void CameraMovement::MoveTo(glm::vec3 offset, glm::vec3 euler) {
   const glm::vec3* resting = Resting();
   temp = offset + (resting ? *resting : glm::vec3(0.0f));
   // Both start together; a rotation tween turns the shortest way.
-  move_ = engine::Tween::Move(gameObject(), temp, MOVE_TIME);
-  turn_ = engine::Tween::Rotate(gameObject(), euler, MOVE_TIME);
+  move_ = engine::Tween::Move(object(), temp, MOVE_TIME);
+  turn_ = engine::Tween::Rotate(object(), euler, MOVE_TIME);
 }
 
 void CameraMovement::UpgradeMovement() {

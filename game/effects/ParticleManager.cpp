@@ -48,7 +48,7 @@ void ParticleManager::Update() {
 
 engine::Task ParticleManager::PreLoad() {
   // The scene may leave the parent unset: the copies then gather under this object.
-  if (!ParticleTemp) ParticleTemp = gameObject().AddChild("ParticleTemp");
+  if (!ParticleTemp) ParticleTemp = object().AddChild("ParticleTemp");
   auto make = [this](const char* path) -> SceneObject* {
     engine::Resources& resources = scene().resources;
     SceneObject* copy = resources.Instantiate(resources.Find(path), ParticleTemp);

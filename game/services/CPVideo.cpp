@@ -20,8 +20,8 @@ void CPVideo::Play(const std::string& title, const std::string& urlVideo, const 
     videoPlayer->muted = scene().settings().GetInt("Music", 0) == 1;  // the game's sound is off
     videoPlayer->Play();
   }
-  gameObject().SetActive(true);
-  gameObject().SetAsLastSibling();
+  object().SetActive(true);
+  object().SetAsLastSibling();
 }
 
 void CPVideo::Clicked() {
@@ -36,7 +36,7 @@ void CPVideo::Clicked() {
 
 void CPVideo::Stop() {
   if (videoPlayer) videoPlayer->Stop();
-  gameObject().SetActive(false);
+  object().SetActive(false);
 }
 
 void CPVideo::Update() {

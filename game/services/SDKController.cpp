@@ -29,7 +29,7 @@ void SDKController::Awake() {
   urlAds_ = scene().System<engine::HttpClient>().settings().servicesUrl;
   if (!urlAds_.empty()) urlAds_ += CP_PATH;
   Init();
-  gameObject().dontDestroyOnLoad = true;
+  object().survivesSceneChange = true;
   scene().time.targetFrameRate = 30;
   StartSocialNetwork();
 }

@@ -16,7 +16,7 @@ void AdsReward::CheckReward() {
 
 void AdsReward::Skip() {
   if (GameManager* gm = GameManager::Instance()) gm->CancelAds();
-  gameObject().SetActive(false);
+  object().SetActive(false);
 }
 
 }  // namespace game

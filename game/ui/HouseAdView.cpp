@@ -36,7 +36,7 @@ void HouseAdView::Update() {
 
 bool HouseAdView::fullScreenShown() const { return fullScreen && fullScreen->activeInHierarchy(); }
 
-bool HouseAdView::closeShown() const { return closeButton && closeButton->gameObject().activeInHierarchy(); }
+bool HouseAdView::closeShown() const { return closeButton && closeButton->object().activeInHierarchy(); }
 
 void HouseAdView::ShowCountdown(bool rewarded, double remaining) {
   const int seconds = static_cast<int>(std::ceil(remaining));
@@ -68,7 +68,7 @@ void HouseAdView::LateUpdate() {
   ShowCountdown(rewarded, shown.remaining);
   // A rewarded ad may be closed at any time, forfeiting the reward; an interstitial
   // once its countdown has run.
-  if (closeButton) closeButton->gameObject().SetActive(rewarded || shown.closable());
+  if (closeButton) closeButton->object().SetActive(rewarded || shown.closable());
 }
 
 }  // namespace game

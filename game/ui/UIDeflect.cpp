@@ -18,7 +18,7 @@ void UIDeflect::OnEnable() {
 engine::Task UIDeflect::FadeIn() {
   if (anim) anim->Play("Deflect");
   co_await engine::RealSeconds(SHOW_TIME);
-  gameObject().SetActive(false);
+  object().SetActive(false);
 }
 
 }  // namespace game

@@ -35,7 +35,7 @@ void UIGameplay::HideComboText() {
 }
 
 void UIGameplay::ComboCalling() {
-  if (comboAnim && comboAnim->gameObject().activeInHierarchy()) comboAnim->SetBool("IsActive", true);
+  if (comboAnim && comboAnim->object().activeInHierarchy()) comboAnim->SetBool("IsActive", true);
 }
 
 void UIGameplay::ResetStageDistanceText() {
@@ -74,7 +74,7 @@ engine::Task UIGameplay::CallMesh() {
 }
 
 void UIGameplay::OnAppPause(bool paused) {
-  if (paused && gameObject().activeInHierarchy()) PauseClick();
+  if (paused && object().activeInHierarchy()) PauseClick();
 }
 
 engine::Color32 UIGameplay::BatteryColor(float value) {

@@ -27,7 +27,7 @@ void UILose::MainMenuClick() {
     if (UIM->resultScreen) UIM->resultScreen->SetActive(false);
   }
   if (GameManager* gm = GameManager::Instance()) gm->EndGame();
-  gameObject().SetActive(false);
+  object().SetActive(false);
 }
 
 // Showing the in-game screen alone would leave a HUD over a game that never starts, so
@@ -37,7 +37,7 @@ void UILose::RetryClick() {
   GameManager* gm = GameManager::Instance();
   if (gm && gm->adsManager) gm->adsManager->ShowBanner();
   if (UIM) UIM->ForRetry();
-  gameObject().SetActive(false);
+  object().SetActive(false);
 }
 
 }  // namespace game

@@ -44,7 +44,7 @@ void UIMainMenu::StartClick() {
   if (!UIM || !GM) return;
   if (GM->adsManager) GM->adsManager->ShowBanner();
   UIM->isReward = true;
-  gameObject().SetActive(false);
+  object().SetActive(false);
   if (UIM->inGame) UIM->inGame->SetActive(true);
   if (!UIM->isTutorial) {
     if (UIM->tutorialScreen) UIM->tutorialScreen->SetActive(true);  // it starts the game itself
@@ -92,7 +92,7 @@ void UIMainMenu::ShowSaveProblem() {
   settings.RetryPending();  // the menu is a natural moment to try a busy file again
   const std::string& problem = settings.saveProblem();
   if (!saveProblem) return;
-  saveProblem->gameObject().SetActive(!problem.empty());
+  saveProblem->object().SetActive(!problem.empty());
   saveProblem->text = problem.empty() ? std::string() : "Progress cannot be saved: " + problem;
 }
 

@@ -221,11 +221,11 @@ void UIManager::UIState(int state) {
 }
 
 void UIManager::PauseCall() {
-  if (UIG && UIG->pauseButton) UIG->pauseButton->gameObject().SetActive(true);
+  if (UIG && UIG->pauseButton) UIG->pauseButton->object().SetActive(true);
 }
 
 void UIManager::PauseHide() {
-  if (UIG && UIG->pauseButton) UIG->pauseButton->gameObject().SetActive(false);
+  if (UIG && UIG->pauseButton) UIG->pauseButton->object().SetActive(false);
 }
 
 void UIManager::BugPause() { SetActive(pauseScreen, false); }
@@ -262,7 +262,7 @@ void UIManager::CallJoystick() { SetActive(virtualJoystick, true); }
 void UIManager::KillJoystick() { SetActive(virtualJoystick, false); }
 
 void UIManager::CallVirtualJoystick() {
-  if (joystick) joystick->gameObject().SetActive(true);
+  if (joystick) joystick->object().SetActive(true);
 }
 
 void UIManager::ResetSlider() {

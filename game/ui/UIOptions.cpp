@@ -69,7 +69,7 @@ void UIOptions::StartInit(DesktopOptions& options) {
 void UIOptions::Close() {
   waiting_.active = false;
   tutorialQueued_ = false;
-  gameObject().SetActive(false);
+  object().SetActive(false);
   Click();
 }
 
@@ -100,7 +100,7 @@ void UIOptions::LateUpdate() {
     TakeBinding();
   else if (scene().System<engine::Input>().GetBackKeyDown())
     Close();
-  if (gameObject().activeSelf()) Refresh();
+  if (object().activeSelf()) Refresh();
 }
 
 void UIOptions::Refresh() {

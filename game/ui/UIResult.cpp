@@ -59,7 +59,7 @@ void UIResult::OnEnable() {
   if (!GM) GM = GameManager::Instance();
   if (!UIM) UIM = UIManager::Instance();
   const float final = static_cast<float>(FinalScore());
-  if (UIM && UIM->iconJoystick) UIM->iconJoystick->gameObject().SetActive(false);
+  if (UIM && UIM->iconJoystick) UIM->iconJoystick->object().SetActive(false);
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayLoseSound();
   scoreTemp = 0;
   if (score) score->text = std::string("0");  // a temporary: g++ 12 -O2 warns falsely (-Wrestrict) on = "0"

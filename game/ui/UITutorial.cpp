@@ -16,7 +16,7 @@ void UITutorial::Update() {
   const bool touched = input.GetPointerDown() || keyed;
   if (!touched && timer < TIMEOUT) return;
   if (!touched) timer = 0;
-  gameObject().SetActive(false);
+  object().SetActive(false);
   if (GameManager* gm = GameManager::Instance()) gm->StartGame();
 }
 

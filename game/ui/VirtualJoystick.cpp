@@ -17,8 +17,8 @@ engine::Image* FirstChildImage(const engine::SceneObject& o) {
 // At the first activation rather than the first frame: a press can arrive in between.
 void VirtualJoystick::Awake() {
   rectT = GetComponent<engine::RectTransform>();
-  if (!knobArea) knobArea = FirstChildImage(gameObject());
-  if (!knobStick && knobArea) knobStick = FirstChildImage(knobArea->gameObject());
+  if (!knobArea) knobArea = FirstChildImage(object());
+  if (!knobStick && knobArea) knobStick = FirstChildImage(knobArea->object());
   SetKnobOff();
 }
 
@@ -55,11 +55,11 @@ void VirtualJoystick::SetKnobOn(const engine::PointerEvent& event) {
   engine::RectTransform* area = KnobRect();
   glm::vec2 local;
   if (area && rectT && rectT->ScreenPointToLocalPoint(event.pressPosition, local)) area->SetLocalPosition(local);
-  if (knobArea) knobArea->gameObject().SetActive(true);
+  if (knobArea) knobArea->object().SetActive(true);
 }
 
 void VirtualJoystick::SetKnobOff() {
-  if (knobArea) knobArea->gameObject().SetActive(false);
+  if (knobArea) knobArea->object().SetActive(false);
 }
 
 }  // namespace game

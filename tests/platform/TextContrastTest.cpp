@@ -104,8 +104,8 @@ public:
     std::vector<engine::Text*> all, texts;
     scene_.FindObjectsOfType(all);
     for (engine::Text* t : all) {
-      SceneObject* screen = ScreenOf(&t->gameObject(), canvas_);
-      if (t->enabled && t->gameObject().activeInHierarchy() && !t->text.empty() && t->color.a > 0 &&
+      SceneObject* screen = ScreenOf(&t->object(), canvas_);
+      if (t->enabled && t->object().activeInHierarchy() && !t->text.empty() && t->color.a > 0 &&
           std::find(screens.begin(), screens.end(), screen) != screens.end())
         texts.push_back(t);
     }
@@ -151,7 +151,7 @@ private:
 
   Reading Read(const std::string& label, const engine::Text& t, const Picture& a, const Picture& b,
                const Picture& c) const {
-    Reading r{label, t.gameObject().name, t.text};
+    Reading r{label, t.object().name, t.text};
     r.required = t.pixelFontSize() >= 24.0f ? 3.0 : 4.5;
     const glm::vec3 own(t.color.r, t.color.g, t.color.b);
     const engine::Color32 f = FarColour(t.color);
@@ -211,7 +211,7 @@ protected:
   game::UIManager& ui() { return *handles_.uiManager; }
   game::GameManager& gm() { return *handles_.gameManager; }
   // The layer over every screen: the consent question and the house ads.
-  SceneObject* overlay() { return ScreenOf(&handles_.consent->gameObject(), handles_.canvas); }
+  SceneObject* overlay() { return ScreenOf(&handles_.consent->object(), handles_.canvas); }
 
   // Removed after the scene has closed its settings file.
   struct TempDir {

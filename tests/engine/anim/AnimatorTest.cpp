@@ -184,15 +184,15 @@ TEST_F(AnimatorTest, AHandlerThatLeavesTheStateStopsTheRestOfTheAdvance) {
       {"SetBool waits for the next advance", [](AnimatorTest&, Animator& a) { a.SetBool("go", true); }, true, {}},
       {"Play", [](AnimatorTest&, Animator& a) { a.Play("Other"); }, false, {"2:other"}},
       {"disable", [](AnimatorTest&, Animator& a) { a.enabled = false; }, false, {}},
-      {"deactivate", [](AnimatorTest&, Animator& a) { a.gameObject().SetActive(false); }, false, {}},
+      {"deactivate", [](AnimatorTest&, Animator& a) { a.object().SetActive(false); }, false, {}},
       {"deactivate and reactivate",
        [](AnimatorTest&, Animator& a) {
-         a.gameObject().SetActive(false);
-         a.gameObject().SetActive(true);
+         a.object().SetActive(false);
+         a.object().SetActive(true);
        },
        false,
        {}},
-      {"destroy at once", [](AnimatorTest& t, Animator& a) { t.scene.DestroyImmediate(&a.gameObject()); }, false, {}},
+      {"destroy at once", [](AnimatorTest& t, Animator& a) { t.scene.DestroyImmediate(&a.object()); }, false, {}},
       // Enough new animators to move the system's list while it is being walked.
       {"start other animators",
        [&spawned](AnimatorTest& t, Animator&) {

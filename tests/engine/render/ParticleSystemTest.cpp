@@ -34,7 +34,7 @@ TEST_F(Particles, ABurstEmitsItsCountOnEnableAndDiesAfterItsLifetime) {
   p->maxLifetime = 1.0f;
   EXPECT_EQ(p->particleCount(), 0u);
 
-  p->gameObject().SetActive(true);
+  p->object().SetActive(true);
   EXPECT_TRUE(p->isPlaying());
   p->burstCount = 30;  // set after activation, within the frame: still counts
   Frames(1);
@@ -49,8 +49,8 @@ TEST_F(Particles, ABurstEmitsItsCountOnEnableAndDiesAfterItsLifetime) {
 
   // Activation again is a fresh burst, also while the game is paused.
   scene.time.timeScale = 0;
-  p->gameObject().SetActive(false);
-  p->gameObject().SetActive(true);
+  p->object().SetActive(false);
+  p->object().SetActive(true);
   Frames(1);
   EXPECT_EQ(p->particleCount(), 30u);
 }
@@ -60,19 +60,19 @@ TEST_F(Particles, AStreamEmitsAtItsRateUntilDeactivatedOrStopped) {
   p->burstCount = 0;
   p->rate = 60;  // two a frame
   p->minLifetime = p->maxLifetime = 10;
-  p->gameObject().SetActive(true);
+  p->object().SetActive(true);
   Frames(15);
   EXPECT_NEAR(static_cast<double>(p->particleCount()), 30.0, 1.0);
   EXPECT_TRUE(p->isEmitting());
 
-  p->gameObject().SetActive(false);
+  p->object().SetActive(false);
   EXPECT_EQ(p->particleCount(), 0u);
   EXPECT_FALSE(p->isPlaying());
   Frames(5);
   EXPECT_EQ(p->particleCount(), 0u);
 
   // Stop keeps what is alive but emits nothing more.
-  p->gameObject().SetActive(true);
+  p->object().SetActive(true);
   Frames(5);
   const size_t alive = p->particleCount();
   EXPECT_GT(alive, 0u);
@@ -91,15 +91,15 @@ TEST_F(Particles, StayInTheirPoolLiveInWorldSpaceAndFreezeWithTime) {
   p->minSpeed = p->maxSpeed = 0;
   p->minLifetime = p->maxLifetime = 5;
   p->gravity = {0, -10, 0};
-  p->gameObject().SetActive(true);
-  p->gameObject().transform.localPosition = {1, 2, 3};  // placed after activation
+  p->object().SetActive(true);
+  p->object().transform.localPosition = {1, 2, 3};  // placed after activation
   scene.time.timeScale = 0;
   Frames(1);
   ASSERT_EQ(p->particleCount(), 10u);
   scene.time.timeScale = 1;
   EXPECT_EQ(p->particles()[0].position, glm::vec3(1, 2, 3));
 
-  p->gameObject().transform.localPosition = {100, 0, 0};  // emitted particles stay put
+  p->object().transform.localPosition = {100, 0, 0};  // emitted particles stay put
   Frames(3);
   EXPECT_NEAR(p->particles()[0].position.x, 1, 1e-5f);
   EXPECT_LT(p->particles()[0].position.y, 2);
@@ -132,13 +132,13 @@ TEST_F(Particles, AllocateNothingOnceWarm) {
   burst->burstCount = 80;
   burst->maxParticles = 80;
   Frames(40);
-  burst->gameObject().SetActive(false);  // the scene's own activation lists warm up too
-  burst->gameObject().SetActive(true);
+  burst->object().SetActive(false);  // the scene's own activation lists warm up too
+  burst->object().SetActive(true);
 
   const size_t before = bench_support::Allocations();
   for (int round = 0; round < 5; ++round) {
-    burst->gameObject().SetActive(false);
-    burst->gameObject().SetActive(true);
+    burst->object().SetActive(false);
+    burst->object().SetActive(true);
     stream->Play();
     Frames(20);
   }

@@ -27,17 +27,17 @@ TEST(RenderWorld, ListsExactlyTheLiveComponents) {
   RenderWorld& world = scene.System<RenderWorld>();
   ASSERT_EQ(world.meshRenderers().size(), 3u);
 
-  a->gameObject().SetActive(false);  // the last entry moves into the gap
+  a->object().SetActive(false);  // the last entry moves into the gap
   EXPECT_FALSE(Holds(world.meshRenderers(), a));
   EXPECT_TRUE(Holds(world.meshRenderers(), b) && Holds(world.meshRenderers(), c));
-  scene.Destroy(&c->gameObject());
+  scene.Destroy(&c->object());
   loop.Frame(1.0f / 30);
   EXPECT_EQ(world.meshRenderers(), std::vector<MeshRenderer*>{b});
   parent->SetActive(false);
   EXPECT_TRUE(world.meshRenderers().empty());
   parent->SetActive(true);
   EXPECT_EQ(world.meshRenderers(), std::vector<MeshRenderer*>{b});
-  a->gameObject().SetActive(true);
+  a->object().SetActive(true);
   EXPECT_EQ(world.meshRenderers().size(), 2u);
 }
 
@@ -62,7 +62,7 @@ TEST(RenderWorld, PicksTheMainCameraAndTheFirstLight) {
   Light* sun = scene.CreateObject("sun")->AddComponent<Light>();
   scene.CreateObject("other")->AddComponent<Light>();
   EXPECT_EQ(world.light(), sun);
-  sun->gameObject().transform.SetEulerAngles({90, 0, 0});  // pointing straight down
+  sun->object().transform.SetEulerAngles({90, 0, 0});  // pointing straight down
   EXPECT_NEAR(sun->direction().y, -1, 1e-5f);
 }
 

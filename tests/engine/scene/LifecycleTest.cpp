@@ -75,7 +75,7 @@ TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstUpdateAndNothingRunsWhileInactive) 
 // the later siblings' OnEnable, and every OnEnable must pair with one OnDisable.
 class SelfDeactivator : public engine::Component {
 public:
-  void OnEnable() override { gameObject().SetActive(false); }
+  void OnEnable() override { object().SetActive(false); }
 };
 
 TEST_F(Lifecycle, HookThatDeactivatesDuringTheWalkKeepsHooksPaired) {

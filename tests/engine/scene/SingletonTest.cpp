@@ -13,8 +13,8 @@ TEST(Singleton, NoneInTheSceneCreatesOneOnANamedObjectThatSurvives) {
   Scene scene;
   Manager* m = Manager::Instance();
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->gameObject().name, "(SINGLETON) Manager");
-  EXPECT_TRUE(m->gameObject().dontDestroyOnLoad);
+  EXPECT_EQ(m->object().name, "(SINGLETON) Manager");
+  EXPECT_TRUE(m->object().survivesSceneChange);
   EXPECT_EQ(Manager::Instance(), m);
   std::vector<Manager*> all;
   scene.FindObjectsOfType(all);
@@ -25,7 +25,7 @@ TEST(Singleton, OneInTheSceneIsReturnedWithoutBeingMarked) {
   Scene scene;
   Manager* placed = scene.CreateObject("managers")->AddComponent<Manager>();
   EXPECT_EQ(Manager::Instance(), placed);
-  EXPECT_FALSE(placed->gameObject().dontDestroyOnLoad);
+  EXPECT_FALSE(placed->object().survivesSceneChange);
 }
 
 TEST(Singleton, TwoInTheSceneReturnTheFirstFoundMarkedAndNeverTheOther) {
@@ -33,8 +33,8 @@ TEST(Singleton, TwoInTheSceneReturnTheFirstFoundMarkedAndNeverTheOther) {
   Manager* first = scene.CreateObject("a")->AddComponent<Manager>();
   Manager* second = scene.CreateObject("b")->AddComponent<Manager>();
   EXPECT_EQ(Manager::Instance(), first);
-  EXPECT_TRUE(first->gameObject().dontDestroyOnLoad);
-  EXPECT_FALSE(second->gameObject().dontDestroyOnLoad);
+  EXPECT_TRUE(first->object().survivesSceneChange);
+  EXPECT_FALSE(second->object().survivesSceneChange);
   EXPECT_EQ(Manager::Instance(), first);
 }
 
@@ -54,7 +54,7 @@ TEST(Singleton, AfterAnyComponentOfTheTypeIsDestroyedInstanceGivesNothing) {
 TEST(Singleton, StateBelongsToTheScene) {
   {
     Scene first;
-    first.DestroyImmediate(&Manager::Instance()->gameObject());
+    first.DestroyImmediate(&Manager::Instance()->object());
     EXPECT_EQ(Manager::Instance(), nullptr);
   }
   Scene second;

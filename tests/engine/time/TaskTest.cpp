@@ -114,23 +114,23 @@ TEST_F(Tasks, DeactivationAndDestructionStopTasksWithoutResumingThem) {
   runner->StartTask(Forever(runner));
   runner->StartTask(Parent(runner));  // suspended inside a child
   Frames(1);
-  runner->gameObject().SetActive(false);
+  runner->object().SetActive(false);
   EXPECT_EQ(runner->runningTaskCount(), 0u);
   EXPECT_EQ(scene.tasks.waitingCount(), 0u);
   const size_t before = runner->journal.size();
   Frames(5);
-  runner->gameObject().SetActive(true);
+  runner->object().SetActive(true);
   Frames(2);
   EXPECT_EQ(runner->journal.size(), before) << "stopped tasks stay stopped after re-activation";
 
   runner->StartTask(Forever(runner));
-  scene.Destroy(&runner->gameObject());
+  scene.Destroy(&runner->object());
   Frames(3);  // ASan catches a frame resumed after its owner is gone
   EXPECT_EQ(scene.tasks.waitingCount(), 0u);
 }
 
 TEST_F(Tasks, StartOnAnInactiveObjectIsRefused) {
-  runner->gameObject().SetActive(false);
+  runner->object().SetActive(false);
   EXPECT_FALSE(runner->StartTask(WaitScaled(runner, 1)));
   EXPECT_TRUE(runner->journal.empty());
 }
@@ -138,7 +138,7 @@ TEST_F(Tasks, StartOnAnInactiveObjectIsRefused) {
 // A task that deactivates its own object while it runs: it is freed when it next
 // yields, never while its frame is on the stack.
 Task SelfStopper(Runner* r) {
-  r->gameObject().SetActive(false);
+  r->object().SetActive(false);
   r->Note("went on after deactivating");
   co_await NextFrame();
   r->Note("must not run");
@@ -146,7 +146,7 @@ Task SelfStopper(Runner* r) {
 
 TEST_F(Tasks, TaskThatStopsItselfIsFreedWhenItYields) {
   runner->StartTask(SelfStopper(runner));
-  runner->gameObject().SetActive(true);
+  runner->object().SetActive(true);
   Frames(3);
   EXPECT_THAT(runner->journal, ElementsAre("went on after deactivating"));
   EXPECT_EQ(scene.tasks.waitingCount(), 0u);

@@ -32,7 +32,7 @@ protected:
   }
   glm::vec2 BackgroundCentre() const { return stick->background->screenRect().center(); }
   glm::vec2 KnobCentre() const { return stick->knob->screenRect().center(); }
-  bool BackgroundShown() const { return stick->background->gameObject().activeInHierarchy(); }
+  bool BackgroundShown() const { return stick->background->object().activeInHierarchy(); }
 
   engine::SceneObject* area = nullptr;
   Joystick* stick = nullptr;

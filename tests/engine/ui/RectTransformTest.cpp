@@ -98,7 +98,7 @@ TEST_F(LocalPoint, ScreenPointsConvertAroundANonCentredPivot) {
 }
 
 TEST_F(LocalPoint, NestedStretchedChildAndScaleFollowTheParentChain) {
-  auto* child = engine::CreateUIObject(panel->gameObject(), "child")->GetComponent<RectTransform>();
+  auto* child = engine::CreateUIObject(panel->object(), "child")->GetComponent<RectTransform>();
   child->anchorMin = {0, 0};
   child->anchorMax = {1, 1};
   child->sizeDelta = {-20, -20};  // 10 units inside the panel on every side
@@ -106,14 +106,14 @@ TEST_F(LocalPoint, NestedStretchedChildAndScaleFollowTheParentChain) {
   ExpectNear(child->canvasRect().min, {10, 1430}, "stretched child");
 
   // A scale of 2 on the panel doubles it around its pivot, child included.
-  panel->gameObject().transform.localScale = {2, 2, 1};
+  panel->object().transform.localScale = {2, 2, 1};
   ExpectNear(child->canvasRect().min, {100 - 2 * 90, 1620 - 2 * 190}, "scaled child");
   glm::vec2 p;
   ASSERT_TRUE(child->ScreenPointToLocalPoint(child->screenRect().center(), p));
   ExpectNear(p, child->rect().center(), "centre round trip");
 
   // A zero scale leaves nothing to hit: the conversion fails and the output is untouched.
-  panel->gameObject().transform.localScale = {0, 1, 1};
+  panel->object().transform.localScale = {0, 1, 1};
   p = {7, 7};
   EXPECT_FALSE(child->ScreenPointToLocalPoint({50, 760}, p));
   EXPECT_EQ(p, glm::vec2(7, 7));
@@ -121,7 +121,7 @@ TEST_F(LocalPoint, NestedStretchedChildAndScaleFollowTheParentChain) {
 }
 
 TEST_F(LocalPoint, SetLocalPositionMovesThePivotInTheParentsSpace) {
-  auto* child = engine::CreateUIObject(panel->gameObject(), "child")->GetComponent<RectTransform>();
+  auto* child = engine::CreateUIObject(panel->object(), "child")->GetComponent<RectTransform>();
   child->anchorMin = child->anchorMax = {1, 0};
   child->pivot = {0, 0};
   child->SetLocalPosition({20, -30});

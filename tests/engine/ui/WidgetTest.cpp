@@ -54,7 +54,7 @@ TEST_F(Widgets, SliderClampsWhatItIsGivenToItsRange) {
     EXPECT_FLOAT_EQ(s->value(), c.shown) << c.given << " in [" << c.min << ", " << c.max << "]";
     EXPECT_FLOAT_EQ(s->normalizedValue(), c.normalized) << c.given;
     EXPECT_FLOAT_EQ(fill->fillAmount, c.normalized) << "the fill follows the value";
-    scene.DestroyImmediate(&s->gameObject());
+    scene.DestroyImmediate(&s->object());
   }
 }
 

@@ -53,7 +53,7 @@ TEST_F(Actors, BulletContactCasesActInTheirOrder) {
     if (!c.shooterAlive) shooter->target->SetActive(false);
     SceneObject* touched = c.touch == Touch::Shield   ? ply->shield
                            : c.touch == Touch::Player ? rm->player
-                           : c.touch == Touch::Enemy  ? &other->gameObject()
+                           : c.touch == Touch::Enemy  ? &other->object()
                                                       : rm->environment[0];
     const int buzzes = haptics().requestCount;
     const size_t queued = pm->queueTasks.size();
@@ -74,10 +74,10 @@ TEST_F(Actors, BulletContactCasesActInTheirOrder) {
         EXPECT_TRUE(ui->deflectScreen->activeSelf());
         ASSERT_TRUE(pm->shieldCombo[1]) << "level 1 at combo 1";
         ExpectNear(pm->shieldCombo[1]->transform.position(), ply->shield->transform.position());
-        EXPECT_EQ(b->gameObject().activeSelf(), c.shooterAlive) << "nothing to fly back to: put away at once";
+        EXPECT_EQ(b->object().activeSelf(), c.shooterAlive) << "nothing to fly back to: put away at once";
         break;
       case Outcome::HitPlayer:
-        EXPECT_FALSE(b->gameObject().activeSelf());
+        EXPECT_FALSE(b->object().activeSelf());
         EXPECT_TRUE(pm->explode->activeSelf());
         ExpectNear(pm->explode->transform.position(), Runner());
         EXPECT_EQ(haptics().requestCount, buzzes + 1);
@@ -85,7 +85,7 @@ TEST_F(Actors, BulletContactCasesActInTheirOrder) {
         EXPECT_EQ(gm->combo, 0);
         break;
       case Outcome::HitEnemy: {
-        EXPECT_FALSE(b->gameObject().activeSelf());
+        EXPECT_FALSE(b->object().activeSelf());
         EXPECT_EQ(gm->scorePlayer, 2 * multiplier);
         const glm::vec3 robotAt = other->transform().position();
         ASSERT_TRUE(pm->explodeCombo[1]) << "level 1 at combo 0";
@@ -97,7 +97,7 @@ TEST_F(Actors, BulletContactCasesActInTheirOrder) {
         break;
       }
       case Outcome::Nothing:
-        EXPECT_TRUE(b->gameObject().activeSelf());
+        EXPECT_TRUE(b->object().activeSelf());
         EXPECT_EQ(b->goDestroy, c.goDestroy);
         EXPECT_EQ(b->isDeflect, c.isDeflect);
         EXPECT_EQ(b->speed, speedBefore);
@@ -117,11 +117,11 @@ TEST_F(Actors, ADeflectedBombShowsItsBlastAndTheExplosion) {
   Bullet* bomb = Shot(7, Runner() + glm::vec3(0, 1, 10), robot);
   ASSERT_NE(bomb->bombArea, nullptr);
   Deflected(bomb);
-  bomb->OnContactEnter(robot->gameObject());
+  bomb->OnContactEnter(robot->object());
   EXPECT_TRUE(pm->explode->activeSelf());
   ExpectNear(pm->explode->transform.position(), robot->transform().position() + glm::vec3(0, 1, 0));
-  EXPECT_FALSE(bomb->gameObject().activeSelf()) << "its blast area goes with it";
-  bomb->gameObject().SetActive(true);
+  EXPECT_FALSE(bomb->object().activeSelf()) << "its blast area goes with it";
+  bomb->object().SetActive(true);
   EXPECT_FALSE(bomb->bombArea->activeSelf()) << "hidden again whenever it comes into play";
 }
 
@@ -152,7 +152,7 @@ TEST_F(Actors, TheComboGradesEffectsSoundsAndTints) {
       EXPECT_EQ(static_cast<bool>(pm->shieldCombo[level]), level == r.shieldLevel) << "shield level " << level;
 
     mixer().ClearEvents();
-    b->OnContactEnter(robot->gameObject());
+    b->OnContactEnter(robot->object());
     for (int level = 0; level < game::ParticleManager::COMBO_SLOTS; ++level)
       EXPECT_EQ(static_cast<bool>(pm->explodeCombo[level]), level == r.explodeLevel) << "explosion level " << level;
     const auto& events = mixer().events();
@@ -178,7 +178,7 @@ TEST_F(Actors, TheComboGradesEffectsSoundsAndTints) {
   Deflected(late);
   gm->combo = 0;
   mixer().ClearEvents();
-  late->OnContactEnter(robot->gameObject());
+  late->OnContactEnter(robot->object());
   EXPECT_TRUE(pm->explodeCombo[1]);
   ASSERT_FALSE(mixer().events().empty());
   EXPECT_EQ(mixer().events().back().clip, sound->audioSFXex[0]);
@@ -204,14 +204,14 @@ TEST_F(Actors, ABulletFlyingBackToARobotKilledMeanwhileVanishes) {
   EXPECT_GT(glm::dot(flying->transform().forward(), toRobot), 0.999f) << "it homes on the robot's aim point";
 
   // Another deflected bullet, already at the robot's body, kills it in the next step.
-  Bullet* killer = Shot(2, BodyCentre(robot->gameObject()), robot);
+  Bullet* killer = Shot(2, BodyCentre(robot->object()), robot);
   Deflected(killer);
   const int score = gm->scorePlayer;
   Frame();
   ASSERT_TRUE(robot->isDeath);
-  EXPECT_FALSE(killer->gameObject().activeSelf());
+  EXPECT_FALSE(killer->object().activeSelf());
   EXPECT_FALSE(robot->target->activeSelf());
-  EXPECT_FALSE(flying->gameObject().activeSelf()) << "gone in the frame of the kill, short of the robot";
+  EXPECT_FALSE(flying->object().activeSelf()) << "gone in the frame of the kill, short of the robot";
   EXPECT_EQ(gm->scorePlayer, score + 2 * gm->StageMultiplier()) << "only the killer scored";
 }
 

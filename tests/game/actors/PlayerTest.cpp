@@ -85,7 +85,7 @@ TEST_F(Actors, DeathDissolvesTheBodyAndAReviveBringsItBackRunning) {
   game->LoadAds();
   Play();
   ply->shield->SetActive(true);
-  ply->OnContactEnter(Shot(1, Runner() + glm::vec3(0, 1, 5))->gameObject());
+  ply->OnContactEnter(Shot(1, Runner() + glm::vec3(0, 1, 5))->object());
   EXPECT_TRUE(ply->anim->GetBool("isDead"));
   EXPECT_FALSE(ply->shield->activeSelf());
   Frames(2);

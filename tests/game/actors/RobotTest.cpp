@@ -51,7 +51,7 @@ TEST_F(Actors, HitsByRobotKindAndProjectile) {
     Bullet* b = Shot(c.projectile, Runner() + glm::vec3(0, 1, 10), e);
     if (c.deflected) Deflected(b);
 
-    e->OnContactEnter(b->gameObject());
+    e->OnContactEnter(b->object());
 
     EXPECT_EQ(e->health, c.healthAfter);
     EXPECT_EQ(e->isDeath, c.dying);
@@ -60,7 +60,7 @@ TEST_F(Actors, HitsByRobotKindAndProjectile) {
     EXPECT_EQ(e->box->enabled, !c.dying);
     EXPECT_EQ(e->anim->GetBool("Death"), c.dying);
     EXPECT_EQ(gm->isGameEnded, c.stageWon);
-    EXPECT_EQ(bystander->gameObject().activeSelf(), !c.stageWon) << "a fallen boss puts every robot away";
+    EXPECT_EQ(bystander->object().activeSelf(), !c.stageWon) << "a fallen boss puts every robot away";
   }
 }
 
@@ -70,14 +70,14 @@ TEST_F(Actors, AHeavyRobotSurvivesItsFirstHitWhichStillShowsTheKill) {
   Play();
   Enemy* heavy = Robot(2, {6, 0, 30});
   ASSERT_EQ(heavy->health, Enemy::SPAWN_HEALTH);
-  Bullet* b = Shot(1, BodyCentre(heavy->gameObject()), heavy);
+  Bullet* b = Shot(1, BodyCentre(heavy->object()), heavy);
   Deflected(b);
   pm->explodeCombo.fill({});
   const int score = gm->scorePlayer;
   Frame();
   EXPECT_EQ(heavy->health, 1);
   EXPECT_FALSE(heavy->isDeath);
-  EXPECT_FALSE(b->gameObject().activeSelf());
+  EXPECT_FALSE(b->object().activeSelf());
   EXPECT_EQ(gm->scorePlayer, score + 2 * gm->StageMultiplier());
   EXPECT_TRUE(pm->explodeCombo[1]);
 }
@@ -89,7 +89,7 @@ TEST_F(Actors, TwoBulletsStrikingTheBossInOneStepWinTheStageOnce) {
   rm->SpawnBoss(1);
   Enemy* boss = rm->boss[1]->GetComponent<Enemy>();
   boss->health = 1;
-  const glm::vec3 at = BodyCentre(boss->gameObject());
+  const glm::vec3 at = BodyCentre(boss->object());
   Bullet* first = Shot(1, at, boss);
   Bullet* second = Shot(2, at + glm::vec3(0.3f, 0, 0), boss);
   Deflected(first);
@@ -102,7 +102,7 @@ TEST_F(Actors, TwoBulletsStrikingTheBossInOneStepWinTheStageOnce) {
   // The physics drops the step's other pair once the boss's body is off; the handler
   // itself ignores it too, as it would arrive from any contact source.
   const int health = boss->health;
-  boss->OnContactEnter(second->gameObject());
+  boss->OnContactEnter(second->object());
   EXPECT_EQ(boss->health, health);
   EXPECT_EQ(gm->runningTaskCount(), 1u);
   RunFor(1.5f);
@@ -245,15 +245,15 @@ TEST_F(Actors, ARobotPutAwayWhileDyingComesBackWithoutItsDeathSparks) {
     SCOPED_TRACE(p.name);
     Play();
     Enemy* e = Robot(1, {6, 0, 30});
-    Bullet* b = Shot(1, BodyCentre(e->gameObject()), e);
+    Bullet* b = Shot(1, BodyCentre(e->object()), e);
     Deflected(b);
     Frames(2);
     ASSERT_TRUE(e->isDeath);
     ASSERT_TRUE(e->deadParticle->activeInHierarchy()) << "the dissolve has begun";
     p.putAway();
-    ASSERT_FALSE(e->gameObject().activeSelf());
+    ASSERT_FALSE(e->object().activeSelf());
     for (int n = 0; n < game::ResourceManager::ENEMY_COPIES; ++n) Robot(1, {-6, 0, 40});
-    ASSERT_TRUE(e->gameObject().activeSelf()) << "handed out again";
+    ASSERT_TRUE(e->object().activeSelf()) << "handed out again";
     EXPECT_FALSE(e->deadParticle->activeInHierarchy());
     gm->EndGame();
   }

@@ -84,7 +84,7 @@ TEST_F(Actors, TheSafeZoneSilencesOnlyARobotOnTheEnteringObject) {
   Frame();
   EXPECT_FALSE(robot->canShoot);
   EXPECT_TRUE(carried->canShoot);
-  EXPECT_TRUE(robot->gameObject().activeSelf()) << "it keeps going, silent";
+  EXPECT_TRUE(robot->object().activeSelf()) << "it keeps going, silent";
   EXPECT_FALSE(robot->isDeath);
 }
 
@@ -93,7 +93,7 @@ TEST_F(Actors, TheDespawnerPutsAwayRobotsBehindTheRunner) {
   Play();
   game::Enemy* robot = Robot(1, {5, 0, -8});
   Frame();
-  EXPECT_FALSE(robot->gameObject().activeSelf());
+  EXPECT_FALSE(robot->object().activeSelf());
   EXPECT_FALSE(robot->isDeath);
   EXPECT_FALSE(robot->target->activeSelf());
 }
@@ -106,7 +106,7 @@ TEST_F(Actors, PauseHoldsVanishAndAutoDestroyButNotADissolve) {
   game::Bullet* b = Shot(1, Runner() + glm::vec3(0, 1, 10), robot);
   Deflected(b);
   robot->health = 1;
-  robot->OnContactEnter(b->gameObject());
+  robot->OnContactEnter(b->object());
   Frame();  // the death clip begins: the dissolve starts
   ASSERT_TRUE(robot->deadParticle->activeSelf());
 
@@ -122,14 +122,14 @@ TEST_F(Actors, PauseHoldsVanishAndAutoDestroyButNotADissolve) {
   EXPECT_TRUE(robot->body->activeSelf());
   RunFor(0.2f);
   EXPECT_FALSE(robot->body->activeSelf()) << "the body went 0.6 s after the dissolve began";
-  EXPECT_TRUE(robot->gameObject().activeSelf()) << "putting it away waits for the death clip's game time";
+  EXPECT_TRUE(robot->object().activeSelf()) << "putting it away waits for the death clip's game time";
   RunFor(4.0f);
   EXPECT_TRUE(vanishing->activeSelf());
   EXPECT_TRUE(destroyedRef);
 
   scene().time.timeScale = 1;
   RunFor(1.1f);
-  EXPECT_FALSE(robot->gameObject().activeSelf());
+  EXPECT_FALSE(robot->object().activeSelf());
   EXPECT_FALSE(destroyedRef) << "destroyed for good a second after it appeared";
   EXPECT_TRUE(vanishing->activeSelf());
   vanishing->SetActive(false);

@@ -41,7 +41,7 @@ protected:
     game->input->SetDeviceAxis("Vertical", y);
   }
   bool Raised() const { return ply->shield->activeSelf(); }
-  bool IconShown() const { return ui->iconJoystick->gameObject().activeSelf(); }
+  bool IconShown() const { return ui->iconJoystick->object().activeSelf(); }
 
   game::Shield* shield = nullptr;
 };

@@ -45,7 +45,7 @@ TEST_F(Shots, AReviveInTheBossFightReturnsTheBossShotsToo) {
   RunFor(0.5f);
   EXPECT_FALSE(ply->isDeath);
   EXPECT_TRUE(gm->isGameStarted);
-  EXPECT_TRUE(boss->gameObject().activeSelf()) << "the fight goes on";
+  EXPECT_TRUE(boss->object().activeSelf()) << "the fight goes on";
 }
 
 // The beaten boss's shots hang still while the stage ends and would home on again in
@@ -56,7 +56,7 @@ TEST_F(Shots, AFallenBossTakesItsShotsWithIt) {
   boss->health = 1;
   BossShot(Runner() + glm::vec3(-3, 1, 20), boss);
   BossShot(Runner() + glm::vec3(3, 1, 24), boss);
-  Bullet* kill = Shot(1, BodyCentre(boss->gameObject()), boss);
+  Bullet* kill = Shot(1, BodyCentre(boss->object()), boss);
   Deflected(kill);
   const int stage = game::StageManager::Instance()->stageCount;
   Frame();

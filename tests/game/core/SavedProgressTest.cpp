@@ -193,14 +193,14 @@ TEST(SavedProgress, TheMainMenuSaysWhyProgressCannotBeSavedAndPlaysTheSavedStage
     BootedGame writable(settings.path());
     ASSERT_TRUE(writable.Boot());
     EXPECT_FALSE(
-        writable.handles.uiManager->mainMenu->GetComponent<game::UIMainMenu>()->saveProblem->gameObject().activeSelf());
+        writable.handles.uiManager->mainMenu->GetComponent<game::UIMainMenu>()->saveProblem->object().activeSelf());
   }
   testing_support::ReadOnlyFolder readOnly(std::filesystem::path(settings.path()).parent_path());
   if (!readOnly.ok()) GTEST_SKIP() << "cannot make a folder read-only here";
   BootedGame game(settings.path());
   ASSERT_TRUE(game.Boot());
   const engine::Text* line = game.handles.uiManager->mainMenu->GetComponent<game::UIMainMenu>()->saveProblem;
-  EXPECT_TRUE(line->gameObject().activeInHierarchy());
+  EXPECT_TRUE(line->object().activeInHierarchy());
   EXPECT_EQ(line->text, "Progress cannot be saved: the data folder cannot be written");
   EXPECT_EQ(game::StageManager::Instance()->stageCount, 3);
   game.handles.uiManager->isTutorial = true;  // straight into play

@@ -140,7 +140,7 @@ TEST_F(Stages, TheDustPoolGrowsOnlyWhenEveryEntryIsPlaying) {
   ASSERT_EQ(sm->hieDust.size(), 1u);
   SceneObject* first = sm->hieDust[0];
   EXPECT_TRUE(first->activeSelf()) << "a new entry is shown even though the original is hidden";
-  EXPECT_EQ(first->parent(), &sm->gameObject());
+  EXPECT_EQ(first->parent(), &sm->object());
   sm->ObjectPool({2, 0, 2}, {2, 2, 2});
   ASSERT_EQ(sm->hieDust.size(), 2u) << "the only entry was still active";
   SceneObject* second = sm->hieDust[1];

@@ -44,7 +44,7 @@ struct Effects {
     std::vector<engine::ParticleSystem*> systems;
     scene.FindObjectsOfType<engine::ParticleSystem>(systems, true);
     for (auto* ps : systems) {
-      SceneObject* root = &ps->gameObject();
+      SceneObject* root = &ps->object();
       while (root->parent() && root->templatePath().empty()) root = root->parent();
       if (root->templatePath() == path && std::find(found.begin(), found.end(), root) == found.end())
         found.push_back(root);

@@ -116,7 +116,7 @@ TEST_F(CrossPromotion, FromTheSecondShowingEachAppPlaysTwiceFromTheCacheWhenTheF
   ASSERT_TRUE(sdk().cpApps);
   EXPECT_EQ(sdk().cpApps->Apps().size(), 2u);
   EXPECT_FALSE(sdk().isLoaded());
-  EXPECT_FALSE(panel().gameObject().activeSelf()) << "the first showing after the boot plays nothing";
+  EXPECT_FALSE(panel().object().activeSelf()) << "the first showing after the boot plays nothing";
   EXPECT_TRUE(played().empty());
 
   game->scene.random.Script({1, 0});  // the second showing draws app 1, the fourth app 0
@@ -126,14 +126,14 @@ TEST_F(CrossPromotion, FromTheSecondShowingEachAppPlaysTwiceFromTheCacheWhenTheF
     ShowMenuAgain();
     EXPECT_EQ(server->listQueries().size(), queriesBefore + 1) << "no list yet in this run: fetch again";
     EXPECT_EQ(sdk().currentCpApp().AppTitle(), titles[showing - 2]) << "showing " << showing;
-    EXPECT_TRUE(panel().gameObject().activeSelf()) << showing;
+    EXPECT_TRUE(panel().object().activeSelf()) << showing;
     EXPECT_EQ(panel().videoPlayer->state(), engine::VideoPlayer::State::Playing) << panel().videoPlayer->error();
     ASSERT_FALSE(played().empty());
     EXPECT_EQ(played().back(), "play " + panel().videoPlayer->CachePath(sdk().currentCpApp().VideoURL));
   }
   EXPECT_EQ(sdk().roll(), 3);
   game->handles.uiManager->UIState(1);
-  EXPECT_FALSE(panel().gameObject().activeSelf()) << "hiding the menu stops the panel";
+  EXPECT_FALSE(panel().object().activeSelf()) << "hiding the menu stops the panel";
   EXPECT_EQ(played().back(), "stop");
   EXPECT_EQ(Cached(), cached);
 
@@ -149,7 +149,7 @@ TEST_F(CrossPromotion, FirstBootWithoutANetworkShowsNothingAndTriesAgainAtTheNex
   EXPECT_EQ(LogLines("fetching the list failed"), 1u);
   ShowMenuAgain();
   EXPECT_EQ(LogLines("fetching the list failed"), 2u);
-  EXPECT_FALSE(panel().gameObject().activeSelf());
+  EXPECT_FALSE(panel().object().activeSelf());
   EXPECT_TRUE(played().empty());
   EXPECT_EQ(Cached(), "");
 }
@@ -241,7 +241,7 @@ TEST_F(CrossPromotion, ServerFaultsLeaveTheCachedListInPlace) {
     EXPECT_EQ(Cached(), good) << c.name;
     ASSERT_TRUE(sdk().cpApps) << c.name;
     ShowMenuAgain();
-    EXPECT_TRUE(panel().gameObject().activeSelf()) << c.name << ": the cached list still plays";
+    EXPECT_TRUE(panel().object().activeSelf()) << c.name << ": the cached list still plays";
     game.reset();
   }
 
@@ -252,7 +252,7 @@ TEST_F(CrossPromotion, ServerFaultsLeaveTheCachedListInPlace) {
   Settle();
   EXPECT_EQ(Cached(), "{\"apps\":[]}");
   ShowMenuAgain();
-  EXPECT_FALSE(panel().gameObject().activeSelf());
+  EXPECT_FALSE(panel().object().activeSelf());
 }
 
 TEST_F(CrossPromotion, AClipThatCannotBeFetchedStopsThePanelWithOneLogLine) {
@@ -261,7 +261,7 @@ TEST_F(CrossPromotion, AClipThatCannotBeFetchedStopsThePanelWithOneLogLine) {
   Settle();
   ShowMenuAgain();
   game->Frames(2);
-  EXPECT_FALSE(panel().gameObject().activeSelf());
+  EXPECT_FALSE(panel().object().activeSelf());
   EXPECT_EQ(LogLines("the video cannot be played"), 1u);
   EXPECT_TRUE(played().empty());
 }

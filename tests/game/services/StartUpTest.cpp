@@ -24,7 +24,7 @@ TEST(ServicesStartUp, StartsTheOutsideServicesInOrder) {
             (Calls{"is initialised", "init", "is initialised", "activate"}));
   EXPECT_GE(scene.System<engine::AnalyticsService>().recorder()->initializeCount, 1);
   EXPECT_EQ(scene.time.targetFrameRate, 30);
-  EXPECT_TRUE(game.handles.sdkController->gameObject().dontDestroyOnLoad);
+  EXPECT_TRUE(game.handles.sdkController->object().survivesSceneChange);
   EXPECT_EQ(game::SDKController::Instance(), game.handles.sdkController);
 }
 
@@ -58,7 +58,7 @@ TEST(ServicesStartUp, InstanceFindsOrCreatesTheController) {
   engine::Scene scene;
   game::SDKController* created = game::SDKController::Instance();
   ASSERT_NE(created, nullptr);
-  EXPECT_EQ(created->gameObject().name, "SDKController");
+  EXPECT_EQ(created->object().name, "SDKController");
   EXPECT_EQ(game::SDKController::Instance(), created);
 
   engine::Scene other;  // a scene with a controller of its own

@@ -36,7 +36,7 @@ public:
       if (o == screen) return true;
     return false;
   }
-  engine::SceneObject* Focused() { return focus().focused() ? &focus().focused()->gameObject() : nullptr; }
+  engine::SceneObject* Focused() { return focus().focused() ? &focus().focused()->object() : nullptr; }
   UIOptions& OpenOptions() {
     game::UIOptions::Open(game.scene);
     game.Frame();

@@ -132,7 +132,7 @@ TEST_F(MenuTest, StartingAGameFillsTheBatteryFromTheStageStartAndReportsTheStage
   EXPECT_FLOAT_EQ(gm().score, 65.0f);
   EXPECT_TRUE(ui().isReward);
   EXPECT_FLOAT_EQ(ui().chargeShield, ui().upgradeManager->shieldCapacity);
-  EXPECT_TRUE(hud().pauseButton->gameObject().activeSelf());
+  EXPECT_TRUE(hud().pauseButton->object().activeSelf());
   const auto& events = game.scene.System<engine::AnalyticsService>().recorder()->events;
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().status, engine::ProgressionStatus::Start);
@@ -167,7 +167,7 @@ TEST_F(MenuTest, OnlyPlayLetsPressesReachTheStick) {
   auto press = [&] {
     game.script.PointerDown(game.frame() + 1, beside);
     game.Frame();
-    const bool held = stick.isHeld() || stick.background->gameObject().activeSelf();
+    const bool held = stick.isHeld() || stick.background->object().activeSelf();
     game.script.PointerUp(game.frame() + 1, beside);
     game.Frame();
     return held;
