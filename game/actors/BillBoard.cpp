@@ -3,7 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/MathUtil.h"
 #include "engine/scene/SceneObject.h"
-#include "game/actors/Managers.h"
+#include "game/core/Wiring.h"
 #include "game/actors/Player.h"
 #include "game/world/ResourceManager.h"
 

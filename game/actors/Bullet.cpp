@@ -5,7 +5,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/sdk/Haptics.h"
-#include "game/actors/Managers.h"
+#include "game/core/Wiring.h"
 #include "game/core/GameManager.h"
 #include "game/effects/ParticleManager.h"
 #include "game/effects/SoundManager.h"

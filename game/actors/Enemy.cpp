@@ -6,7 +6,7 @@
 #include "engine/physics/BoxBody.h"
 #include "engine/scene/SceneObject.h"
 #include "game/actors/Bullet.h"
-#include "game/actors/Managers.h"
+#include "game/core/Wiring.h"
 #include "game/actors/Player.h"
 #include "game/core/GameManager.h"
 #include "game/world/ResourceManager.h"

@@ -1,6 +1,6 @@
 #include "game/actors/LowBattery.h"
 
-#include "game/actors/Managers.h"
+#include "game/core/Wiring.h"
 #include "game/effects/SoundManager.h"
 
 namespace game {

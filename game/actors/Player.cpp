@@ -6,7 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/actors/Bullet.h"
 #include "game/actors/Desolve.h"
-#include "game/actors/Managers.h"
+#include "game/core/Wiring.h"
 #include "game/core/GameManager.h"
 #include "game/core/UpgradeManager.h"
 #include "game/effects/CameraMovement.h"

@@ -8,7 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
-#include "game/actors/Managers.h"
+#include "game/core/Wiring.h"
 #include "game/core/GameManager.h"
 #include "game/effects/SoundManager.h"
 #include "game/ui/UIManager.h"

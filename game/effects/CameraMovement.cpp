@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/MathUtil.h"
-#include "game/actors/Managers.h"
+#include "game/core/Wiring.h"
 #include "game/actors/Player.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"

@@ -1,7 +1,7 @@
 #include "game/ui/DesktopControls.h"
 
 #include "engine/app/Input.h"
-#include "game/actors/Managers.h"
+#include "game/core/Wiring.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
 

@@ -6,7 +6,7 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/sdk/Haptics.h"
-#include "game/actors/Managers.h"
+#include "game/core/Wiring.h"
 #include "game/effects/SoundManager.h"
 #include "game/ui/FlashFade.h"
 #include "game/ui/UIManager.h"

@@ -1,7 +1,7 @@
 #include "game/ui/StickGate.h"
 
 #include "engine/ui/Image.h"
-#include "game/actors/Managers.h"
+#include "game/core/Wiring.h"
 #include "game/core/GameManager.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/actors/Managers.h"
+#include "game/core/Wiring.h"
 #include "game/effects/SoundManager.h"
 #include "game/ui/UIManager.h"
 

@@ -1,5 +1,10 @@
 #pragma once
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+
 #include "engine/scene/Scene.h"
+#include "engine/scene/SingletonComponent.h"
 #include "engine/scene/TypeSlot.h"
 
 namespace game {
@@ -17,6 +22,21 @@ T* Existing() {
   if (state.applicationIsQuitting) return nullptr;
   // Not handed out yet: registering the one that is there makes the next call cheap.
   return scene->FindObjectOfType<T>() ? T::Instance() : nullptr;
+}
+
+// The manager of class T that the scene was built with. Call it once, where a component
+// is wired (Awake or Start), and keep the reference: a missing manager is a mistake in how
+// the scene was put together, so it stops the program here, in every build, with the
+// manager's name, instead of turning each later use into a silent no-op.
+template <class T>
+T& Require() {
+  T* found = Existing<T>();
+  if (!found) {
+    std::fprintf(stderr, "bulwark: the scene has no %s, which this component needs\n",
+                 engine::ReadableTypeName(typeid(T)).c_str());
+    std::abort();
+  }
+  return *found;
 }
 
 }  // namespace game
