@@ -17,7 +17,7 @@
 #include "app/SessionRecorder.h"
 #include "app/StartPresser.h"
 #include "app/WholeNumber.h"
-#include "app/build_id.h"
+#include "engine/app/BuildId.h"
 #include "engine/app/LogFile.h"
 #include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
@@ -52,7 +52,7 @@ std::filesystem::path DefaultLogDir() {
 }
 
 std::string VersionText() {
-  const std::string id = BULWARK_BUILD_ID;
+  const std::string id = engine::BuildCommit();
   return std::string("bulwark ") + engine::Application::version + (id.empty() ? "" : " (build " + id + ")");
 }
 

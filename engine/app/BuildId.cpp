@@ -14,4 +14,6 @@ const char* BuildId() {
   return id.c_str();
 }
 
+const char* BuildCommit() { return BULWARK_BUILD_ID; }
+
 }  // namespace engine

@@ -6,4 +6,7 @@ namespace engine {
 // "-dirty" for uncommitted changes). A recording replays exactly only on its own build.
 const char* BuildId();
 
+// The commit alone ("1a2b3c4d5e6f", maybe with "-dirty"); empty outside a git checkout.
+const char* BuildCommit();
+
 }  // namespace engine
