@@ -1,6 +1,5 @@
 #include "game/core/GameManager.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/app/Input.h"
@@ -20,16 +19,10 @@ namespace game {
 
 namespace {
 constexpr int TARGET_FRAME_RATE = 30;
-
-// A distance as a whole number of units; beyond 32 bits (never reached) it stops at the top.
-int Truncate(float value) {
-  if (!(value >= 0)) return 0;
-  return value >= 2147483520.0f ? 2147483520 : static_cast<int>(value);
-}
 }  // namespace
 
 void GameManager::Start() {
-  highScore = std::max(0, scene().settings().GetInt("HighScore", 0));
+  LoadHighScore(scene().settings());
   scene().time.targetFrameRate = TARGET_FRAME_RATE;
   scene().System<engine::Input>().multiTouchEnabled = false;
   scene().System<engine::AnalyticsService>().sink().Initialize();
@@ -47,11 +40,7 @@ void GameManager::Update() {
 void GameManager::StartGame() {
   if (uiMaster && uiMaster->UIG) uiMaster->UIG->ResetStageDistanceText();
   bossTime = false;
-  isGameStarted = true;
-  isGameEnded = false;
-  timer = START_TIMER;
-  combo = 0;
-  comboBarrier = 0;
+  BeginPlay();
   if (uiMaster) uiMaster->PauseCall();
   if (stageMaster) stageMaster->ResetStage();
   if (resourceMaster && resourceMaster->ply) resourceMaster->ply->CallMeshPlayer();
@@ -90,21 +79,7 @@ engine::Task GameManager::Wait(float s, bool win) {
 }
 
 void GameManager::Win() {
-  {
-    // A won stage is one transaction: a crash keeps all of it or none of it.
-    engine::SettingsStore::Batch save(scene().settings());
-    // The progression stops counting at its last stage, which is then played again.
-    if (!stageMaster || stageMaster->stageCount < DistanceModel::MAX_STAGE) {
-      DistanceIncrement();
-      CheckHighScore();
-      if (stageMaster) {
-        ++stageMaster->stageCount;
-        scene().settings().SetInt("Stage", stageMaster->stageCount);
-      }
-    } else {
-      CheckHighScore();
-    }
-  }
+  if (stageMaster) stageMaster->stageCount = WinStage(scene().settings(), stageMaster->stageCount);
   DespawnAll();
   StartGame();
   SendProgression(engine::ProgressionStatus::Complete);
@@ -119,29 +94,9 @@ void GameManager::Lose() {
   SendProgression(engine::ProgressionStatus::Fail);
 }
 
-void GameManager::DistanceIncrement() {
-  auto& settings = scene().settings();
-  engine::SettingsStore::Batch save(settings);
-  distance = stageCheck;
-  if (alrFirst == 0) {
-    alrFirst = 1;
-    settings.SetInt("alrFirst", 1);
-    stageCheck = distanceTemp;
-  }
-  distanceTemp += 5;
-  stageCheck += distanceTemp;
-  settings.SetInt("Distance", distance);
-  settings.SetInt("DistanceTemp", distanceTemp);
-  settings.SetInt("StageCheck", stageCheck);
-  settings.SetFloat("Score", score);
-}
+void GameManager::DistanceIncrement() { AdvanceStage(scene().settings()); }
 
-void GameManager::CheckHighScore() {
-  if (score >= static_cast<float>(highScore)) {
-    highScore = Truncate(score);
-    scene().settings().SetInt("HighScore", highScore);
-  }
-}
+void GameManager::CheckHighScore() { RecordHighScore(scene().settings()); }
 
 void GameManager::EndGame() {
   if (resourceMaster) resourceMaster->ResetPlayer();
@@ -171,7 +126,7 @@ void GameManager::Retry() {
   if (uiMaster) uiMaster->isReward = true;
   EndGame();
   StartGame();
-  score = static_cast<float>(stageCheck - distanceTemp);
+  ResetToStageStart();
   SetCoin();
   scorePlayer = 0;
 }
@@ -181,10 +136,7 @@ engine::Task GameManager::ResetGame() {
   co_await engine::NextPhysicsStep();
 }
 
-void GameManager::SetCoin() {
-  coin = AddCapped(coin, MulCapped(scorePlayer, StageMultiplier(), MAX_COIN), MAX_COIN);
-  scene().settings().SetInt64("coin", coin);
-}
+void GameManager::SetCoin() { CreditCoins(scene().settings()); }
 
 void GameManager::AddCombo() {
   ++combo;
@@ -220,44 +172,10 @@ engine::Task GameManager::PreLoad() {
   stageMaster = StageManager::Instance();
   uiMaster = UIManager::Instance();
   resourceMaster = ResourceManager::Instance();
-  LoadProgress();
+  if (const std::string problem = LoadProgress(scene().settings()); !problem.empty()) scene().log.Error(problem);
   if (cam && resourceMaster && resourceMaster->player) cam->SetParent(resourceMaster->player);
-  coin = Clamp64(scene().settings().GetInt64("coin", 0), 0, MAX_COIN);
+  LoadCoin(scene().settings());
   co_await engine::NextPhysicsStep();
-}
-
-// Reads the saved distances and keeps only what the game can reach: distances that do
-// not fit the saved stage (an older build saved a won stage key by key, and a crash
-// between the keys left them apart) are rebuilt from "Stage", in one log line.
-void GameManager::LoadProgress() {
-  auto& settings = scene().settings();
-  stageCheck = settings.GetInt("StageCheck", 30);
-  distanceTemp = settings.GetInt("DistanceTemp", 30);
-  distance = settings.GetInt("Distance", distance);
-  score = settings.GetFloat("Score", 0);
-  alrFirst = settings.GetInt("alrFirst", 0);
-  if (!(score >= 0)) score = 0;  // replaced before any game starts; only NaN and negatives go
-  const int32_t storedStage = settings.GetInt("Stage", 1);
-  const int32_t stage = DistanceModel::ClampStage(storedStage);
-  const StageDistances saved{distance, distanceTemp, stageCheck};
-  const StageDistances model = DistanceModel::ForStage(stage);
-  const int first = stage > 1 || alrFirst != 0 ? 1 : 0;
-  if (saved == model && first == alrFirst && stage == storedStage) return;
-  scene().log.Error("settings: stage " + std::to_string(storedStage) + " with distances " + std::to_string(distance) +
-                    "/" + std::to_string(distanceTemp) + "/" + std::to_string(stageCheck) +
-                    " cannot be reached; rebuilt as stage " + std::to_string(stage) + " with " +
-                    std::to_string(model.distance) + "/" + std::to_string(model.distanceTemp) + "/" +
-                    std::to_string(model.stageCheck));
-  distance = model.distance;
-  distanceTemp = model.distanceTemp;
-  stageCheck = model.stageCheck;
-  alrFirst = first;
-  engine::SettingsStore::Batch save(settings);
-  if (stage != storedStage) settings.SetInt("Stage", stage);
-  if (first != settings.GetInt("alrFirst", 0)) settings.SetInt("alrFirst", first);
-  settings.SetInt("Distance", distance);
-  settings.SetInt("DistanceTemp", distanceTemp);
-  settings.SetInt("StageCheck", stageCheck);
 }
 
 void GameManager::ActionRewardAds() {
@@ -285,11 +203,7 @@ void GameManager::Revive() {
   if (player) player->StopCallDead();
   LiftPause();
   if (uiMaster && uiMaster->UIG) uiMaster->UIG->ResetStageDistanceText();
-  isGameStarted = true;
-  isGameEnded = false;
-  timer = START_TIMER;
-  combo = 0;
-  comboBarrier = 0;
+  BeginPlay();
   // Every shot, the boss's included: one trailing the shot that hit would kill again.
   if (resourceMaster) {
     resourceMaster->DespawnShots();

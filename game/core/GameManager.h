@@ -4,6 +4,7 @@
 #include "engine/scene/SingletonComponent.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/time/Task.h"
+#include "game/core/Run.h"
 
 namespace game {
 
@@ -13,10 +14,10 @@ class StageManager;
 class UIManager;
 class VibrateController;
 
-// The game controller: the run's flags and counters, and every transition of play
-// (start, stage won, game lost, revive, back to the menu). Progress is a distance:
-// a stage runs from `distance` to `stageCheck` and is `distanceTemp` long.
-class GameManager : public engine::SingletonComponent<GameManager> {
+// The game controller: every transition of play (start, stage won, game lost, revive,
+// back to the menu). The run's state is its base (`Run`, which also loads and saves it),
+// so the actors, the HUD and the dialogs read the counters from the controller.
+class GameManager : public engine::SingletonComponent<GameManager>, public Run {
 public:
   ResourceManager* resourceMaster = nullptr;
   StageManager* stageMaster = nullptr;
@@ -24,28 +25,6 @@ public:
   AdsManager* adsManager = nullptr;                // set by the scene
   VibrateController* vibrateController = nullptr;  // set by the scene
   engine::SceneObject* cam = nullptr;              // set by the scene
-
-  int highScore = 0;
-  int stageCheck = 0;
-  int64_t coin = 0;  // 64-bit and capped at MAX_COIN, so long play never wraps it
-  float score = 0;   // distance run in the whole progression, not the points
-  bool isGameStarted = false;
-  bool isGameEnded = false;
-  bool isGamePaused = false;
-  bool bossTime = false;
-  int64_t scorePlayer = 0;  // points of the current run, capped at MAX_COIN
-  float timer = 5;          // combo timer, seconds
-  int combo = 0;
-  int comboBarrier = 0;
-  int distance = 0;
-  int distanceTemp = 0;
-  int alrFirst = 0;
-
-  static constexpr float COMBO_WINDOW = 2;    // seconds a deflection keeps the combo alive
-  static constexpr float START_TIMER = 5;     // the combo timer at a start or revive
-  static constexpr float BOSS_DISTANCE = 15;  // the boss comes this far before the stage end
-  // The most coins (and points) the game counts: sums stop here instead of wrapping.
-  static constexpr int64_t MAX_COIN = 999'999'999'999'999;
 
   void Start() override;
   void Update() override;
@@ -77,11 +56,7 @@ public:
   // resumes.
   void LiftPause();
 
-  // `stageCheck` div `distanceTemp`: scales the points of each hit and the coins.
-  int StageMultiplier() const { return distanceTemp > 0 ? stageCheck / distanceTemp : 1; }
-
 private:
-  void LoadProgress();
   void FinishSequence(float wait, bool win);
   void SendProgression(engine::ProgressionStatus status);
 };

@@ -3,6 +3,7 @@
 #include "engine/io/SettingsStore.h"
 #include "game/core/DistanceModel.h"
 #include "game/core/JsonParser.h"
+#include "game/core/SettingsKeys.h"
 #include "game/world/ResourceManager.h"
 
 namespace game {
@@ -25,7 +26,7 @@ engine::Task StageManager::PreLoad() {
   resourceMaster = ResourceManager::Instance();
   data = JsonParser::FromJson<StageData>(LoadStage());
   if (data.empty()) scene().log.Error("StageManager: the stage table has no records; every stage will be empty");
-  stageCount = DistanceModel::ClampStage(scene().settings().GetInt("Stage", 1));
+  stageCount = DistanceModel::ClampStage(scene().settings().GetInt(SettingsKeys::STAGE, 1));
   co_await engine::NextPhysicsStep();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/io/VideoPlayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/core/SettingsKeys.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ void CPVideo::Play(const std::string& title, const std::string& urlVideo, const 
   this->urlClicked = urlClicked;
   if (videoPlayer) {
     videoPlayer->url = urlVideo;
-    videoPlayer->muted = scene().settings().GetInt("Music", 0) == 1;  // the game's sound is off
+    videoPlayer->muted = scene().settings().GetInt(SettingsKeys::MUSIC, 0) == 1;  // the game's sound is off
     videoPlayer->Play();
   }
   object().SetActive(true);

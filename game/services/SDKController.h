@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/time/Task.h"
+#include "game/core/SettingsKeys.h"
 #include "game/services/B_App.h"
 #include "game/services/B_Apps.h"
 
@@ -20,7 +21,7 @@ class CPVideo;
 class SDKController : public engine::Component {
 public:
   static constexpr const char* CP_PATH = "/crosspromotion/serve_ads_video.php";
-  static constexpr const char* CACHE_KEY = "cpvideo";
+  static constexpr const char* CACHE_KEY = SettingsKeys::CP_VIDEO;
   static constexpr const char* ATTRIBUTION_CALLBACKS = "Attribution";  // receives the attribution callbacks
 
   AdsManager* adsManager = nullptr;         // from the scene

@@ -12,6 +12,7 @@
 #include "game/actors/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/Progression.h"
+#include "game/core/SettingsKeys.h"
 #include "game/core/StageManager.h"
 #include "game/core/UpgradeManager.h"
 #include "game/effects/SoundManager.h"
@@ -67,7 +68,7 @@ void UIMainMenu::SoundClick(bool act) {
     if (SM->BGM) SM->BGM->mute = !act;
   }
   if (soundImage) soundImage->sprite = spriteSound[act ? 0 : 1];
-  scene().settings().SetInt("Music", act ? 0 : 1);
+  scene().settings().SetInt(SettingsKeys::MUSIC, act ? 0 : 1);
 }
 
 void UIMainMenu::UpgradeButton() {

@@ -9,6 +9,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/actors/Player.h"
 #include "game/core/GameManager.h"
+#include "game/core/SettingsKeys.h"
 #include "game/core/StageManager.h"
 #include "game/core/UpgradeManager.h"
 #include "game/effects/CameraMovement.h"
@@ -110,7 +111,8 @@ engine::Task UIManager::UIStart() {
     SetActive(o, false);
   });
 
-  co_await GameManager::Instance()->PreLoad();
+  GameManager* gm = GameManager::Instance();
+  co_await gm->PreLoad();
   ++bootStep_;
   co_await StageManager::Instance()->PreLoad();
   ++bootStep_;
@@ -124,15 +126,14 @@ engine::Task UIManager::UIStart() {
   upgradeManager = GetComponent<UpgradeManager>();
   if (upgradeManager) {
     upgradeManager->Init();
-    chargeShield = upgradeManager->shieldCapacity;
-    INCREMENT_BATTERY = upgradeManager->shieldRecover;
+    gm->chargeShield = upgradeManager->shieldCapacity;
   }
   SetActive(mainMenu, true);
   SetActive(inGame, false);
   SetActive(loadingScreen, false);
   SetActive(cameraLoading, false);
   if (sound) sound->CallSFX();
-  const int music = scene().settings().GetInt("Music", 0);
+  const int music = scene().settings().GetInt(SettingsKeys::MUSIC, 0);
   if (UIMM && UIMM->sound) UIMM->sound->SetIsOn(music == 0);
   if (sound) sound->PlayHomeSound();
   bootStep_ = BOOT_STEPS;
@@ -197,13 +198,13 @@ void UIManager::Battery() {
   // Both read from the upgrades every frame, so a level bought in the upgrade screen
   // applies to the next charge.
   const float capacity = upgradeManager->shieldCapacity;
-  INCREMENT_BATTERY = upgradeManager->shieldRecover;
-  if (chargeShield >= capacity) chargeShield = capacity;
+  float& charge = gm->chargeShield;
+  if (charge >= capacity) charge = capacity;
   const float dt = scene().time.deltaTime;
-  chargeShield += isCharge ? dt * INCREMENT_BATTERY : -dt * DECREMENT_BATTERY;
+  charge += isCharge ? dt * upgradeManager->shieldRecover : -dt * DECREMENT_BATTERY;
   if (!battery) return;
   if (battery->value() == 0) isCharge = true;  // empty: the shield is forced down
-  if (UIG) battery->SetValue(chargeShield / capacity);
+  if (UIG) battery->SetValue(charge / capacity);
 }
 
 void UIManager::UIState(int state) {
@@ -270,7 +271,8 @@ void UIManager::ResetSlider() {
 }
 
 void UIManager::CallCharge() {
-  if (upgradeManager) chargeShield = upgradeManager->shieldCapacity;
+  GameManager* gm = GameManager::Instance();
+  if (gm && upgradeManager) gm->chargeShield = upgradeManager->shieldCapacity;
 }
 
 void UIManager::inGameActive(bool check) { SetActive(inGame, check); }

@@ -48,11 +48,9 @@ public:
   engine::Joystick* joystick = nullptr;
   UpgradeManager* upgradeManager = nullptr;
   engine::Slider* battery = nullptr;
-  float chargeShield = 0;
-  bool isCharge = true;         // shield down, battery charging
-  bool isTutorial = false;      // the tutorial has been shown in this run of the app
-  bool isReward = true;         // a revive may still be offered
-  float INCREMENT_BATTERY = 2;  // charge per second with the shield down; from the upgrades each frame
+  bool isCharge = true;     // shield down, battery charging
+  bool isTutorial = false;  // the tutorial has been shown in this run of the app
+  bool isReward = true;     // a revive may still be offered
 
   void Start() override;
   void Update() override;

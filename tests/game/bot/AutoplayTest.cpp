@@ -161,7 +161,7 @@ TEST(Autoplay, LiftsWhenTheBatteryReadsEmpty) {
   step();
   step();
   ASSERT_TRUE(g.bot.holdingShield());
-  g.ui().chargeShield = 0;
+  g.gm()->chargeShield = 0;
   for (int i = 0; i < 4; ++i) step();
   EXPECT_FLOAT_EQ(g.ui().battery->value(), 0.0f);
   EXPECT_FALSE(g.bot.holdingShield());

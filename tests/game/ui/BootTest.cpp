@@ -50,8 +50,8 @@ TEST(Boot, LoadsTheScreensInOrderRunsThePreloadsAndEndsOnTheMainMenu) {
   EXPECT_EQ(rm->bulletDict.size(), 7u);
 
   ASSERT_NE(ui.upgradeManager, nullptr);
-  EXPECT_FLOAT_EQ(ui.chargeShield, ui.upgradeManager->shieldCapacity) << "the battery is full";
-  EXPECT_FLOAT_EQ(ui.INCREMENT_BATTERY, 0.55f);
+  EXPECT_FLOAT_EQ(gm->chargeShield, ui.upgradeManager->shieldCapacity) << "the battery is full";
+  EXPECT_FLOAT_EQ(ui.upgradeManager->shieldRecover, 0.55f) << "the battery's recover rate";
   EXPECT_NE(ui.iconJoystick, nullptr);
   EXPECT_NE(ui.battery, nullptr);
   // Over a hundred loads, one physics step each: the loading screen keeps drawing between them.

@@ -124,14 +124,14 @@ TEST_F(MenuTest, StartingAGameFillsTheBatteryFromTheStageStartAndReportsTheStage
   gm().stageCheck = 105;
   gm().distanceTemp = 40;
   gm().score = 99;
-  ui().chargeShield = 1;
+  gm().chargeShield = 1;
   ui().isReward = false;
   ui().isTutorial = true;
   menu().StartClick();
   EXPECT_TRUE(gm().isGameStarted);
   EXPECT_FLOAT_EQ(gm().score, 65.0f);
   EXPECT_TRUE(ui().isReward);
-  EXPECT_FLOAT_EQ(ui().chargeShield, ui().upgradeManager->shieldCapacity);
+  EXPECT_FLOAT_EQ(gm().chargeShield, ui().upgradeManager->shieldCapacity);
   EXPECT_TRUE(hud().pauseButton->object().activeSelf());
   const auto& events = game.scene.System<engine::AnalyticsService>().recorder()->events;
   ASSERT_FALSE(events.empty());
@@ -151,10 +151,10 @@ TEST_F(MenuTest, BoughtUpgradesApplyToTheBatteryAtOnce) {
   ASSERT_FLOAT_EQ(rate, 0.6f);
   ui().UIState(0);
   StartPlay();
-  ui().chargeShield = 1;
+  gm().chargeShield = 1;
   ui().isCharge = true;
   game.Frames(30);
-  EXPECT_NEAR(ui().chargeShield, 1 + rate, 1e-4) << "one second of charging at the bought rate";
+  EXPECT_NEAR(gm().chargeShield, 1 + rate, 1e-4) << "one second of charging at the bought rate";
   EXPECT_NEAR(ui().battery->value(), (1 + rate) / ui().upgradeManager->shieldCapacity, 1e-3);
 }
 
