@@ -53,7 +53,7 @@ void UIMainMenu::StartClick() {
   } else {
     GM->StartGame();
   }
-  GM->score = static_cast<float>(GM->stageCheck - GM->distanceTemp);
+  GM->ResetToStageStart();
   UIM->PauseCall();
   UIM->CallCharge();
   ResourceManager* rm = ResourceManager::Instance();

@@ -288,7 +288,7 @@ engine::Task UIManager::CallFade() {
   co_await engine::Seconds(0.3f);
   GameManager* gm = GameManager::Instance();
   ResourceManager* rm = ResourceManager::Instance();
-  if (gm) gm->score = static_cast<float>(gm->stageCheck - gm->distanceTemp);
+  if (gm) gm->ResetToStageStart();
   if (rm && rm->ply) rm->ply->CallMeshPlayer();
   if (gm) {
     gm->EndGame();
@@ -319,7 +319,7 @@ engine::Task UIManager::FadeRetry() {
   if (rm && rm->ply) rm->ply->CallMeshPlayer();
   if (gm) {
     gm->StartGame();
-    gm->score = static_cast<float>(gm->stageCheck - gm->distanceTemp);
+    gm->ResetToStageStart();
     gm->EndGame();
     gm->scorePlayer = 0;
   }

@@ -30,7 +30,7 @@ void UIPause::MainMenuClick() {
     if (UIM->mainMenu) UIM->mainMenu->SetActive(true);
   }
   if (gm) gm->EndGame();
-  if (gm) gm->score = static_cast<float>(gm->stageCheck - gm->distanceTemp);
+  if (gm) gm->ResetToStageStart();
   if (UIM) UIM->KillJoystick();
   StageManager* stage = StageManager::Instance();
   SendProgression(engine::ProgressionStatus::Fail, stage ? stage->stageCount : 1, gm ? gm->score : 0.0f);
