@@ -116,9 +116,11 @@ void FocusSystem::OnFrameBegin() {
     C command;
     glm::vec2 direction;
   } moves[] = {{C::Up, {0, 1}}, {C::Down, {0, -1}}, {C::Left, {-1, 0}}, {C::Right, {1, 0}}};
-  for (const auto& m : moves)
-    if (input_.GetCommandDown(m.command))
-      if (Selectable* next = Nearest(candidates, m.direction)) Focus(next);
+  for (const auto& m : moves) {
+    if (!input_.GetCommandDown(m.command)) continue;
+    if (Selectable* now = focused(); now && now->Move(m.direction)) continue;
+    if (Selectable* next = Nearest(candidates, m.direction)) Focus(next);
+  }
 }
 
 }  // namespace engine

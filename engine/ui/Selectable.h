@@ -41,6 +41,9 @@ public:
   void Submit() {
     if (interactable) Press();
   }
+  // An arrow key while focused (x right, y up): true when the widget took it for itself,
+  // as a slider does for its value; false lets the focus move on.
+  virtual bool Move(glm::vec2 /*direction*/) { return false; }
 
   void Awake() override;
   void OnDisable() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -33,6 +34,40 @@ void Slider::SetValueWithoutNotify(float v) {
   UpdateVisuals();
 }
 
+void Slider::Awake() {
+  Selectable::Awake();
+  UpdateVisuals();
+}
+
+void Slider::OnPointerDown(const PointerEvent& event) {
+  Selectable::OnPointerDown(event);
+  if (isHeld()) SetFromPointer(event.position);
+}
+
+void Slider::OnDrag(const PointerEvent& event) {
+  if (isHeld() && interactable) SetFromPointer(event.position);
+}
+
+bool Slider::Move(glm::vec2 direction) {
+  const float along = horizontal() ? direction.x : direction.y;
+  if (!interactable || along == 0.0f) return false;
+  const float sign = (along > 0) != reversed() ? 1.0f : -1.0f;
+  SetValue(value() + sign * keyStep * (maxValue - minValue));
+  return true;
+}
+
+void Slider::SetFromPointer(glm::vec2 screenPoint) {
+  const auto* rect = GetComponent<RectTransform>();
+  if (!rect) return;
+  const Rect r = rect->screenRect();
+  const int axis = horizontal() ? 0 : 1;
+  const float length = r.max[axis] - r.min[axis];
+  if (length <= 0.0f) return;
+  float t = std::clamp((screenPoint[axis] - r.min[axis]) / length, 0.0f, 1.0f);
+  if (reversed()) t = 1.0f - t;
+  SetValue(minValue + t * (maxValue - minValue));
+}
+
 void Slider::UpdateVisuals() {
   const float n = normalizedValue();
   if (fillImage) {
@@ -40,10 +75,8 @@ void Slider::UpdateVisuals() {
     fillImage->fillDirection = direction;
   }
   if (handleRect) {
-    const bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
-    const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
-    const int axis = horizontal ? 0 : 1;
-    handleRect->anchorMin[axis] = handleRect->anchorMax[axis] = reversed ? 1.0f - n : n;
+    const int axis = horizontal() ? 0 : 1;
+    handleRect->anchorMin[axis] = handleRect->anchorMax[axis] = reversed() ? 1.0f - n : n;
   }
 }
 

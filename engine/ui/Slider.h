@@ -1,24 +1,33 @@
 #pragma once
-#include "engine/scene/Component.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {
 
 class RectTransform;
 
-// A bar showing a value within [minValue, maxValue]. The game only sets it; it does not
-// take the pointer. A value outside the range is clamped to it, so a slider from 0 to 1
-// given 22.5 shows 1 and one given -3 shows 0; a NaN is ignored. onValueChanged runs with
-// the new value only when the clamped value changes. A range changed later re-clamps what
-// value() reports.
-class Slider : public Component {
+// A bar showing a value within [minValue, maxValue]. A value outside the range is clamped
+// to it, so a slider from 0 to 1 given 22.5 shows 1 and one given -3 shows 0; a NaN is
+// ignored. onValueChanged runs with the new value only when the clamped value changes. A
+// range changed later re-clamps what value() reports.
+//
+// A slider whose object catches the pointer (a raycast-target image on it or a child) is
+// also a control, when interactable:
+//   pointer down on it      -> the value jumps to the point under the pointer
+//   dragged (held)          -> the value follows the pointer, wherever it goes
+//   focused, arrow along it -> the value steps by keyStep of the range (the arrow across
+//                              it still moves the focus)
+// Positions map onto the slider's own rectangle along its direction. A display bar that
+// catches nothing (the battery, the loading bar) takes neither the pointer nor the focus.
+class Slider : public Selectable, public IDragHandler {
 public:
   using Direction = Image::FillDirection;
 
   float minValue = 0.0f;
   float maxValue = 1.0f;
   Direction direction = Direction::LeftToRight;
+  float keyStep = 0.1f;  // of the range, per arrow press
   UIEvent<float> onValueChanged;
   Image* fillImage = nullptr;           // gets fillAmount = normalizedValue() and the direction
   RectTransform* handleRect = nullptr;  // anchored at normalizedValue() along the direction
@@ -28,12 +37,21 @@ public:
   void SetValue(float value);
   void SetValueWithoutNotify(float value);
 
-  void Awake() override { UpdateVisuals(); }
+  void Awake() override;
   void LateUpdate() override { UpdateVisuals(); }  // follows range edits made in the frame
+  void OnPointerDown(const PointerEvent& event) override;
+  void OnDrag(const PointerEvent& event) override;
+  bool Move(glm::vec2 direction) override;
+
+protected:
+  void Press() override {}  // Enter on a focused slider changes nothing
 
 private:
   float Clamp(float v) const;
   void UpdateVisuals();
+  bool horizontal() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft; }
+  bool reversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
+  void SetFromPointer(glm::vec2 screenPoint);
 
   float value_ = 0.0f;
 };

@@ -403,13 +403,28 @@ UIOptions::Switch OptionSwitch(SceneObject& card, float y, const std::string& ca
   return {&button, &CaptionOf(button)};
 }
 
+// A slider the finger can catch: a thin track with its fill and a round handle, on a
+// taller transparent strip that takes the pointer.
+engine::Slider& OptionSlider(SceneObject& card, const std::string& name, const Place& place) {
+  engine::Image& strip = Panel(card, name, place, pal::CLEAR, 0);
+  strip.raycastTarget = true;
+  SceneObject& o = strip.object();
+  const glm::vec2 track{place.size.x, 26};
+  engine::Image& groove = Panel(o, "Track", Fill(track), pal::TRACK, track.y * 0.5f);
+  engine::Image& fill = Panel(groove.object(), "Fill", Fill(track - glm::vec2(8)), pal::ACCENT, (track.y - 8) * 0.5f);
+  engine::Image& handle = Icon(o, "Handle", At(0.0f, 0.5f, 64, 64), Sprite::Circle(), pal::TEXT);
+  auto* slider = o.AddComponent<engine::Slider>();
+  slider->fillImage = &fill;
+  slider->handleRect = &engine::RectTransform::Of(handle.object());
+  slider->targetGraphic = &handle;  // darkens while held
+  return *slider;
+}
+
 UIOptions::Volume OptionVolume(SceneObject& card, float y, const std::string& caption) {
   OptionCaption(card, y, caption);
   UIOptions::Volume v;
-  v.less = &TextButton(card, caption + "Less", At(0.5f, 0.5f, 96, 96, 70, y), "-", pal::PANEL_RAISED);
-  v.bar = &Bar(card, caption + "Bar", At(0.5f, 0.5f, 180, 30, 210, y), pal::ACCENT);
-  v.more = &TextButton(card, caption + "More", At(0.5f, 0.5f, 96, 96, 350, y), "+", pal::PANEL_RAISED);
-  v.percent = &Label(card, caption + "Percent", At(0.5f, 0.5f, 180, 60, 210, y - 44), "100%", 34, pal::DIM);
+  v.bar = &OptionSlider(card, caption + "Slider", At(0.5f, 0.5f, 240, 96, 160, y));
+  v.percent = &Label(card, caption + "Percent", At(0.5f, 0.5f, 110, 80, 365, y), "100%", type::SMALL, pal::DIM, RIGHT);
   return v;
 }
 
@@ -425,14 +440,16 @@ void OptionsScreen(SceneObject& root) {
   options->haptics = OptionSwitch(card, 160, "Haptics");
   options->reduceFlashing = OptionSwitch(card, 40, "Reduce flashing");
   options->tutorial = OptionSwitch(card, -80, "Tutorial");
-  Label(card, "BindingsTitle", At(0.5f, 0.5f, 900, 80, 0, -200), "KEY  /  PAD BUTTON", type::SMALL, pal::DIM, CENTRE,
-        true);
+  // The bindings: a key column and a pad column, together as wide as the switches above.
+  constexpr float KEY_X = 88, PAD_X = 312, BINDING_W = 214;
+  Label(card, "KeyColumn", At(0.5f, 0.5f, BINDING_W, 80, KEY_X, -200), "KEY", type::SMALL, pal::DIM, CENTRE, true);
+  Label(card, "PadColumn", At(0.5f, 0.5f, BINDING_W, 80, PAD_X, -200), "PAD", type::SMALL, pal::DIM, CENTRE, true);
   const char* rows[] = {"Shield", "Pause", "Back"};
   for (size_t i = 0; i < 3; ++i) {
     const float y = -310 - 120 * static_cast<float>(i);
-    options->bindings[i].key = OptionSwitch(card, y, rows[i], 110, 290);
+    options->bindings[i].key = OptionSwitch(card, y, rows[i], KEY_X, BINDING_W);
     engine::Button& pad =
-        TextButton(card, std::string(rows[i]) + "Pad", At(0.5f, 0.5f, 250, 96, 380, y), "", pal::WARM);
+        TextButton(card, std::string(rows[i]) + "Pad", At(0.5f, 0.5f, BINDING_W, 96, PAD_X, y), "", pal::WARM);
     options->bindings[i].pad = {&pad, &CaptionOf(pad)};
   }
   options->back = &TextButton(card, "Back", At(0.5f, 0.5f, 600, BUTTON_HEIGHT_SMALL, 0, -760), "BACK");

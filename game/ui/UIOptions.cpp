@@ -1,5 +1,7 @@
 #include "game/ui/UIOptions.h"
 
+#include <cmath>
+
 #include "engine/app/Input.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneObject.h"
@@ -20,6 +22,15 @@ void SetText(engine::Text* text, const std::string& value) {
 
 void OnClick(engine::Button* button, std::function<void()> action) {
   if (button) button->onClick.AddListener(std::move(action));
+}
+
+// A drag stores each whole percent it passes; the arrow keys step by VOLUME_STEP.
+void OnSlide(engine::Slider* bar, std::function<void(int)> action) {
+  if (!bar) return;
+  bar->minValue = 0;
+  bar->maxValue = DesktopOptions::FULL_VOLUME;
+  bar->keyStep = static_cast<float>(UIOptions::VOLUME_STEP) / DesktopOptions::FULL_VOLUME;
+  bar->onValueChanged.AddListener([action = std::move(action)](float v) { action(static_cast<int>(std::lround(v))); });
 }
 
 void Click() {
@@ -46,10 +57,8 @@ void UIOptions::Open(engine::Scene& scene) {
 
 void UIOptions::StartInit(DesktopOptions& options) {
   options_ = &options;
-  OnClick(music.less, [this] { options_->SetMusicVolume(options_->musicVolume - VOLUME_STEP); });
-  OnClick(music.more, [this] { options_->SetMusicVolume(options_->musicVolume + VOLUME_STEP); });
-  OnClick(effects.less, [this] { options_->SetEffectsVolume(options_->effectsVolume - VOLUME_STEP); });
-  OnClick(effects.more, [this] { options_->SetEffectsVolume(options_->effectsVolume + VOLUME_STEP); });
+  OnSlide(music.bar, [this](int percent) { options_->SetMusicVolume(percent); });
+  OnSlide(effects.bar, [this](int percent) { options_->SetEffectsVolume(percent); });
   OnClick(fullscreen.button, [this] { options_->SetFullscreen(!scene().app.fullscreen()); });
   OnClick(vsync.button, [this] { options_->SetVsync(!scene().app.vsync()); });
   OnClick(haptics.button, [this] { options_->SetHaptics(!options_->haptics); });
@@ -105,7 +114,7 @@ void UIOptions::LateUpdate() {
 
 void UIOptions::Refresh() {
   auto volume = [](Volume& v, int percent) {
-    if (v.bar) v.bar->SetValue(static_cast<float>(percent) / DesktopOptions::FULL_VOLUME);
+    if (v.bar) v.bar->SetValueWithoutNotify(static_cast<float>(percent));
     SetText(v.percent, std::to_string(percent) + "%");
   };
   volume(music, options_->musicVolume);

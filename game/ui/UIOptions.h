@@ -13,20 +13,19 @@ class Text;
 namespace game {
 
 // The options screen, opened over the main menu or the pause dialog (which stay as they
-// are underneath): two volume bars with − and + buttons, switches for full screen, vsync,
+// are underneath): two volume sliders (dragged, or stepped by the arrow keys while
+// focused), switches for full screen, vsync,
 // haptics and reduced flashing, "show the tutorial again", and the bindings of the
 // shield, pause and back commands for the keyboard and the pad. A binding button waits
 // for the next key or pad button; Escape cancels the wait. The back key or BACK closes it.
 class UIOptions : public engine::Component {
 public:
-  static constexpr int VOLUME_STEP = 10;  // percent per press
+  static constexpr int VOLUME_STEP = 10;  // percent per arrow press
   static constexpr const char* PATH = "Prefabs/UI/Options";
 
   struct Volume {
-    engine::Slider* bar = nullptr;
+    engine::Slider* bar = nullptr;  // 0..FULL_VOLUME percent
     engine::Text* percent = nullptr;
-    engine::Button* less = nullptr;
-    engine::Button* more = nullptr;
   };
   struct Switch {
     engine::Button* button = nullptr;

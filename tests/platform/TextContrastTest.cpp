@@ -33,6 +33,7 @@
 #include "game/ui/UILeaveConfirmation.h"
 #include "game/ui/UIMainMenu.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIOptions.h"
 #include "game/world/ResourceManager.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/Screenshot.h"
@@ -280,8 +281,11 @@ TEST_F(GameScreens, EveryTextStandsOutFromWhatIsBehindIt) {
        },
        [&] { return std::vector<SceneObject*>{ui().inGame}; }},
       {"pause", 0.5f, [&] { ui().UIG->PauseClick(); }, [&] { return std::vector<SceneObject*>{ui().pauseScreen}; }},
+      {"options", 0.5f, [&] { game::UIOptions::Open(scene_); },
+       [&] { return std::vector<SceneObject*>{ui().optionsScreen}; }},
       {"revive offer", 0.5f,
        [&] {
+         ui().optionsScreen->SetActive(false);
          gm().LiftPause();
          gm().ForRevive();
          ui().rewardAds->SetActive(true);

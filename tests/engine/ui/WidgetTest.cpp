@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UISystem.h"
@@ -74,6 +75,60 @@ TEST_F(Widgets, SliderNotifiesOnlyWhenTheShownValueChanges) {
   EXPECT_FLOAT_EQ(s->value(), 0.5f);
   RunTo(1);
   EXPECT_FLOAT_EQ(fill->fillAmount, 1.0f);
+}
+
+// On the 400-unit bar from 0 to 10: the value jumps to the press, follows the drag even
+// off the bar, and stops with the release; a switched-off slider does not move.
+TEST_F(Widgets, SliderFollowsThePointerFromThePressToTheRelease) {
+  Slider* s = MakeSlider(0, 10);
+  const int64_t f = NextFrame();
+  Down(f, {100, 20});
+  Move(f + 1, {300, 20});
+  Move(f + 2, {900, 500});
+  Move(f + 3, {-50, 20});
+  Up(f + 4, {-50, 20});
+  Move(f + 5, {200, 20});
+  RunTo(f + 5);
+  EXPECT_THAT(changes, ElementsAre(2.5f, 7.5f, 10.0f, 0.0f));
+  EXPECT_FALSE(s->isHeld());
+
+  s->interactable = false;
+  Tap({200, 20}, {200, 20});
+  EXPECT_FLOAT_EQ(s->value(), 0.0f);
+
+  s->interactable = true;
+  s->direction = Slider::Direction::RightToLeft;
+  Tap({100, 20}, {100, 20});
+  EXPECT_FLOAT_EQ(s->value(), 7.5f) << "the value grows leftwards";
+}
+
+// The keys' focus on a slider: the arrows along it step the value, the ones across it
+// move the focus on.
+TEST_F(Widgets, ArrowsAlongAFocusedSliderStepItsValue) {
+  auto& focus = scene.System<engine::FocusSystem>();
+  Slider* s = MakeSlider(0, 10);
+  s->SetValue(5);
+  Button* above = Panel(*canvasObject, "above", {0, 200}, {400, 100})->AddComponent<Button>();
+  using C = engine::Input::Command;
+  auto key = [&](C c) {
+    const int64_t f = NextFrame();
+    script.CommandDown(f, c);
+    script.CommandUp(f + 1, c);
+    RunTo(f + 1);
+  };
+  focus.Focus(s);
+  const struct {
+    C command;
+    float value;
+  } steps[] = {{C::Right, 6}, {C::Right, 7}, {C::Left, 6}, {C::Down, 6}};
+  for (const auto& step : steps) {
+    key(step.command);
+    EXPECT_FLOAT_EQ(s->value(), step.value);
+    EXPECT_EQ(focus.focused(), s);
+  }
+  key(C::Up);
+  EXPECT_EQ(focus.focused(), above) << "across the bar the focus moves";
+  EXPECT_FLOAT_EQ(s->value(), 6);
 }
 
 TEST_F(Widgets, ToggleRunsItsHandlerOnlyWhenTheValueChanges) {

@@ -8,6 +8,7 @@
 #include "engine/sdk/Haptics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusSystem.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/actors/Player.h"
 #include "game/effects/SoundManager.h"
@@ -112,7 +113,7 @@ const FocusCase kScreens[] = {
        f.RunSeconds(1.5f);
        EXPECT_TRUE(f.gm().isGameStarted);
      }},
-    {"Options", [](KeysTest& f) { f.OpenOptions(); }, [](KeysTest& f) { return f.ui().optionsScreen; }, 16, "Back",
+    {"Options", [](KeysTest& f) { f.OpenOptions(); }, [](KeysTest& f) { return f.ui().optionsScreen; }, 14, "Back",
      [](KeysTest& f) {
        EXPECT_FALSE(f.Shown(f.ui().optionsScreen));
        EXPECT_TRUE(f.Shown(f.ui().mainMenu));
@@ -180,8 +181,19 @@ private:
 
 TEST_F(KeysTest, OptionsAreAppliedAtOnceStoredAndBackAfterARelaunch) {
   UIOptions& screen = OpenOptions();
-  for (int i = 0; i < 6; ++i) Tap(*screen.music.less);
-  Tap(*screen.effects.less);
+  // The music slider dragged from its right end to 40 %, the effects one stepped down by a key.
+  const engine::Rect bar = screen.music.bar->GetComponent<engine::RectTransform>()->screenRect();
+  const float y = bar.center().y;
+  game.script.PointerDown(game.frame() + 1, {bar.max.x - 1, y});
+  game.script.PointerMove(game.frame() + 2, {bar.min.x + bar.width() * 0.2f, y});
+  game.script.PointerMove(game.frame() + 3, {bar.min.x + bar.width() * 0.4f, y});
+  game.script.PointerUp(game.frame() + 4, {bar.min.x + bar.width() * 0.4f, y});
+  game.Frames(4);
+  EXPECT_EQ(options().musicVolume, 40);
+  EXPECT_EQ(screen.music.percent->text, "40%");
+  focus().Focus(screen.effects.bar);
+  Key(Command::Left);
+  EXPECT_EQ(Focused(), &screen.effects.bar->object()) << "the arrow stepped the slider, not the focus";
   Tap(*screen.fullscreen.button);
   Tap(*screen.vsync.button);
   Tap(*screen.haptics.button);
@@ -217,6 +229,25 @@ TEST_F(KeysTest, OptionsAreAppliedAtOnceStoredAndBackAfterARelaunch) {
   ASSERT_TRUE(relaunched.Boot());
   relaunched.Frame();
   check(relaunched, "after a relaunch");
+}
+
+// Every control of the options screen, with its handle at either end, lies on its card.
+TEST_F(KeysTest, TheOptionsControlsStayOnTheCard) {
+  UIOptions& screen = OpenOptions();
+  screen.music.bar->SetValueWithoutNotify(100);
+  screen.effects.bar->SetValueWithoutNotify(0);
+  game.Frame();
+  const engine::SceneObject* card = ui().optionsScreen->FindChild("Dialog");
+  ASSERT_NE(card, nullptr);
+  const engine::Rect inside = card->GetComponent<engine::RectTransform>()->screenRect();
+  std::vector<engine::RectTransform*> rects;
+  card->GetComponentsInChildren(rects);
+  for (const engine::RectTransform* r : rects) {
+    const engine::Rect rect = r->screenRect();
+    EXPECT_TRUE(rect.min.x >= inside.min.x && rect.max.x <= inside.max.x && rect.min.y >= inside.min.y &&
+                rect.max.y <= inside.max.y)
+        << r->object().name << " reaches off the card";
+  }
 }
 
 TEST_F(KeysTest, EscapeCancelsARebindingAndTheTutorialCanBeShownAgain) {
