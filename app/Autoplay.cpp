@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <utility>
 
 #include "engine/scene/Scene.h"
 #include "engine/sdk/HouseAdNetwork.h"
@@ -11,6 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/actors/Player.h"
+#include "game/core/GameManager.h"
+#include "game/core/UpgradeManager.h"
 #include "game/ui/AdsReward.h"
 #include "game/ui/HouseAdView.h"
 #include "game/ui/UIConsent.h"
@@ -34,6 +37,9 @@ constexpr int REPRESS_FRAMES = 90;              // a screen still up this long a
 // Units a frame a bullet held still closes in once play goes on: its 20 a second and the
 // character's 7 a second towards it, at 30 frames a second.
 constexpr float HELD_BULLET_CLOSING = 27.0f / 30.0f;
+constexpr float FRAMES_PER_SECOND = 30.0f;
+// Mixed into the run's seed, so the bot's slips and the game's draws never share a stream.
+constexpr uint64_t SLIP_SEED_SALT = 0x9e3779b97f4a7c15ull;
 
 template <class T>
 T* ComponentOn(const engine::SceneObject* object) {
@@ -42,7 +48,28 @@ T* ComponentOn(const engine::SceneObject* object) {
 
 }  // namespace
 
-Autoplay::Autoplay(engine::Scene& scene, Tuning tuning) : scene_(scene), tuning_(tuning) {}
+Autoplay::Autoplay(engine::Scene& scene, Tuning tuning, BotProfile profile, uint64_t seed)
+    : scene_(scene),
+      tuning_(tuning),
+      profile_(std::move(profile)),
+      random_(seed ^ SLIP_SEED_SALT),
+      reactionFrames_(profile_.reactionSeconds * FRAMES_PER_SECOND),
+      extraHoldFrames_(profile_.extraHoldSeconds * FRAMES_PER_SECOND) {
+  DrawSlips();
+}
+
+float Autoplay::Spread(float deviation) {
+  if (deviation == 0) return 0;
+  // The sum of three uniform draws: bell-shaped, bounded, and our own mapping.
+  const float sum = random_.value() + random_.value() + random_.value();
+  return (sum - 1.5f) * 2.0f * deviation;
+}
+
+void Autoplay::DrawSlips() {
+  if (profile_.flawless()) return;
+  raiseSlip_ = (profile_.raiseMarginSeconds + Spread(profile_.timingErrorSeconds)) * FRAMES_PER_SECOND;
+  aimSlip_ = Spread(profile_.aimErrorDegrees);
+}
 
 bool Autoplay::Bind() {
   if (!ui_) ui_ = scene_.FindObjectOfType<game::UIManager>(true);
@@ -122,8 +149,15 @@ void Autoplay::Poll(engine::Input& input) {
     Lift(input);
     // Give the count-up time to show the score, as a person reads it.
     if (++resultSeen_ < tuning_.resultFrames) return;
-    if (auto* result = ComponentOn<game::UIResult>(ui_->resultScreen))
+    auto* result = ComponentOn<game::UIResult>(ui_->resultScreen);
+    if (!result) return;
+    if (!profile_.buysUpgrades) {
       Click(input, ui_->resultScreen, result->retry, stats_.retryPresses);
+      return;
+    }
+    const int64_t before = stats_.retryPresses;
+    Click(input, ui_->resultScreen, result->backToMenu, stats_.retryPresses);
+    if (stats_.retryPresses != before) wantShop_ = true;
     return;
   }
   if (Shown(ui_->leaveConfirmation)) {
@@ -141,6 +175,7 @@ void Autoplay::Poll(engine::Input& input) {
     }
     return;
   }
+  if (Shop(input)) return;
   if (Shown(ui_->upgradeScreen)) {
     Lift(input);
     if (auto* upgrade = ComponentOn<game::UIUpgrade>(ui_->upgradeScreen))
@@ -158,6 +193,55 @@ void Autoplay::Poll(engine::Input& input) {
     return;
   }
   Lift(input);  // a fade or a screen it does not know: hands off
+}
+
+bool Autoplay::Shop(engine::Input& input) {
+  if (!wantShop_) return false;
+  if (Shown(ui_->upgradeScreen)) {
+    Lift(input);
+    BuyCheapest(input);
+    return true;
+  }
+  if (Shown(ui_->mainMenu)) {
+    Lift(input);
+    auto* menu = ComponentOn<game::UIMainMenu>(ui_->mainMenu);
+    if (!menu || !menu->upgradeButton || !menu->upgradeButton->isActiveAndEnabled()) {
+      wantShop_ = false;  // no way to the shop from here: play on
+      return false;
+    }
+    Click(input, ui_->mainMenu, menu->upgradeButton, stats_.otherPresses);
+    return true;
+  }
+  return false;
+}
+
+void Autoplay::BuyCheapest(engine::Input& input) {
+  auto* screen = ComponentOn<game::UIUpgrade>(ui_->upgradeScreen);
+  const game::UpgradeManager* up = ui_->upgradeManager;
+  const game::GameManager* gm = scene_.FindObjectOfType<game::GameManager>(true);
+  if (!screen || !up || !gm) return;
+  // The prices a person reads off the screen; ties go to the first listed.
+  struct Offer {
+    engine::Button* button;
+    int64_t price;
+  };
+  const Offer offers[] = {{screen->shieldCapacity, up->currCostSCapacity},
+                          {screen->shieldRecover, up->currCostSRecover},
+                          {screen->immuneDuration, up->currCostBDuration}};
+  const Offer* cheapest = nullptr;
+  for (const Offer& o : offers)
+    if (o.button && o.button->interactable && o.price <= gm->coin && (!cheapest || o.price < cheapest->price))
+      cheapest = &o;
+  if (!cheapest) {
+    wantShop_ = false;  // nothing affordable: home, where the plain flow presses start
+    return;
+  }
+  const int64_t before = stats_.upgradesBought;
+  Click(input, ui_->upgradeScreen, cheapest->button, stats_.upgradesBought);
+  if (stats_.upgradesBought == before) return;
+  // A purchase leaves the screen up: home may be pressed after the usual gap.
+  pressedOn_ = nullptr;
+  wantShop_ = false;
 }
 
 void Autoplay::Click(engine::Input& input, const engine::SceneObject* screen, const engine::Button* button,
@@ -211,8 +295,10 @@ void Autoplay::ScanThreats(glm::vec3 chest, glm::vec3 pivot, bool resumed) {
     Track& track = tracks_[i];
     if (!bullet->activeInHierarchy()) {
       track.seen = false;
+      track.age = 0;
       continue;
     }
+    ++track.age;
     const glm::vec3 at = bullet->transform.position();
     const float distance = glm::length(at - chest);
     // Coming at us: nearer than a frame ago. Its speed over that frame tells when it lands.
@@ -223,6 +309,7 @@ void Autoplay::ScanThreats(glm::vec3 chest, glm::vec3 pivot, bool resumed) {
     // they come on at their usual speed, too fast to wait and see.
     if (resumed && std::abs(closing) < CLOSING_EPSILON) closing = HELD_BULLET_CLOSING;
     if (closing < CLOSING_EPSILON) continue;
+    if (static_cast<float>(track.age) <= reactionFrames_ && reactionFrames_ > 0) continue;  // not noticed yet
     Threat threat;
     threat.frames = std::max(0.0f, distance - tuning_.reach) / closing;
     threat.bearing = glm::degrees(std::atan2(at.x - pivot.x, at.z - pivot.z));
@@ -271,7 +358,7 @@ void Autoplay::Play(engine::Input& input) {
   }
   const bool found = !threats_.empty();
   const float soonest = found ? threats_.front().frames : 0.0f;
-  const float aim = found ? AimBearing() : 0.0f;
+  const float aim = found ? AimBearing() + aimSlip_ : 0.0f;
 
   if (holding_) {
     ++stats_.framesHeld;
@@ -279,10 +366,14 @@ void Autoplay::Play(engine::Input& input) {
     // can raise it again.
     const bool up = shield && shield->activeInHierarchy();
     forcedDown_ = up ? 0 : forcedDown_ + 1;
-    if (!found || soonest > tuning_.holdFrames || forcedDown_ > 1) {
+    // Kept up a while after the danger has passed, as the profile's discipline allows.
+    const bool needed = found && soonest <= tuning_.holdFrames;
+    sinceNeeded_ = needed ? 0 : sinceNeeded_ + 1;
+    if (static_cast<float>(sinceNeeded_) > extraHoldFrames_ || forcedDown_ > 1) {
       Lift(input);
       return;
     }
+    if (!found) return;  // nothing to turn to: the stick stays where it is
   } else {
     if (!found) return;
     // Every frame up costs charge, so the shield goes up at the last moment. It comes up
@@ -290,14 +381,16 @@ void Autoplay::Play(engine::Input& input) {
     // on an empty battery a press holds it up for one frame only, facing ahead.
     float lead = std::abs(aim) <= tuning_.aheadCone ? tuning_.raiseAheadFrames : tuning_.raiseTurnFrames;
     if (Battery() <= 0.0f) lead = tuning_.emptyFrames;
-    if (soonest > lead) return;
+    if (soonest > lead + raiseSlip_) return;
     pressAt_ = PressPoint(input);
     input.PressPointer(pressAt_);
     holding_ = true;
     stick_ = {0.0f, 0.0f};
     forcedDown_ = 0;
+    sinceNeeded_ = 0;
     ++stats_.raises;
-    return;  // the stick appears where the finger went down; it is dragged from the next frame
+    DrawSlips();  // this raise is made; the next one will slip its own way
+    return;       // the stick appears where the finger went down; it is dragged from the next frame
   }
 
   // The stick's x turns the shield sideways and its y forwards, so pointing the stick along

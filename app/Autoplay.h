@@ -4,7 +4,9 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "app/BotProfile.h"
 #include "engine/app/Input.h"
+#include "engine/app/Random.h"
 
 namespace engine {
 class Button;
@@ -26,7 +28,9 @@ class UIManager;
 // finds, holds a finger down in the play area to raise the shield when a bullet is about to
 // arrive, drags it towards that bullet, and lifts it to let the battery recover when
 // nothing threatens. Everything it decides comes from the scene, so a seeded run plays
-// the same way every time.
+// the same way every time. A profile other than perfect makes it play like a person:
+// later, less precisely, less sparingly; its slips come from a random source of its own,
+// seeded with the run, so they never shift the game's draws.
 class Autoplay : public engine::InputSource {
 public:
   // Frames are counted at the game's 30 frames a second.
@@ -45,7 +49,7 @@ public:
     int watchTries = 2;             // presses of "watch" per offer before skipping instead
   };
 
-  explicit Autoplay(engine::Scene& scene, Tuning tuning);
+  explicit Autoplay(engine::Scene& scene, Tuning tuning, BotProfile profile = BotProfile(), uint64_t seed = 1);
   explicit Autoplay(engine::Scene& scene) : Autoplay(scene, Tuning()) {}
 
   void Poll(engine::Input& input) override;
@@ -64,16 +68,19 @@ public:
     int64_t framesHeld = 0;
     int64_t watchPresses = 0;  // revive offers taken up
     int64_t adCloses = 0;      // full-screen ads closed
+    int64_t upgradesBought = 0;
   };
   const Stats& stats() const { return stats_; }
   bool holdingShield() const { return holding_; }
   // The stick offset it holds, in joystick radii (0 when not holding).
   glm::vec2 stick() const { return stick_; }
+  const BotProfile& profile() const { return profile_; }
 
 private:
   struct Track {
     float distance = 0;  // from the chest, last frame
     bool seen = false;
+    int age = 0;  // frames it has been in flight
   };
   struct Threat {
     float frames = 0;   // until it reaches the shield
@@ -85,6 +92,12 @@ private:
   // The dialogs that lie over every screen; true when one took this frame.
   bool Overlays(engine::Input& input);
   void AnswerRevive(engine::Input& input);
+  // The screens between games, when the profile spends its coins: menu, upgrades, buy, home.
+  bool Shop(engine::Input& input);
+  void BuyCheapest(engine::Input& input);
+  // The next raise's slips, drawn from the bot's own source (never for a flawless profile).
+  void DrawSlips();
+  float Spread(float deviation);
   bool Shown(const engine::SceneObject* screen) const;
   void Click(engine::Input& input, const engine::SceneObject* screen, const engine::Button* button, int64_t& counter);
   bool Tap(engine::Input& input, glm::vec2 at, int64_t& counter);
@@ -100,6 +113,14 @@ private:
 
   engine::Scene& scene_;
   Tuning tuning_;
+  BotProfile profile_;
+  engine::Random random_;
+  float reactionFrames_ = 0;
+  float extraHoldFrames_ = 0;
+  float raiseSlip_ = 0;    // frames added to the next raise's lead (negative: late)
+  float aimSlip_ = 0;      // degrees added to where it points during this raise
+  int sinceNeeded_ = 0;    // frames held since a bullet last needed the shield
+  bool wantShop_ = false;  // a game ended; visit the upgrade screen before the next
   game::UIManager* ui_ = nullptr;
   game::ResourceManager* resources_ = nullptr;
   game::UIConsent* consent_ = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/BotProfile.h"
 #include "app/BugReport.h"
 #include "app/CrashHandler.h"
 #include "app/LogTail.h"
@@ -64,6 +65,7 @@ struct Options {
   bool debugLog = false;
   bool start = false;
   bool autoplay = false;
+  BotProfile bot;  // how the built-in bot plays (--bot)
   std::string report;
   std::string window = "540x960";
   bool fullscreen = false;
@@ -302,6 +304,15 @@ int main(int argc, char** argv) {
   cli.add_flag("--debug-log", opt.debugLog, "Write debug log lines (on by default in a debug build)");
   cli.add_flag("--start", opt.start, "Press the main menu's start button once the boot has ended");
   cli.add_flag("--autoplay", opt.autoplay, "Let the built-in bot play; it presses start itself (replaces --start)");
+  cli.add_option_function<std::string>(
+         "--bot",
+         [&opt](const std::string& name) {
+           if (!BotProfile::Find(name, opt.bot))
+             throw CLI::ValidationError("--bot: no profile '" + name + "' (there are " + BotProfile::Names() + ")");
+         },
+         "With --autoplay: the bot plays like this kind of player: " + BotProfile::Names() + " (default perfect)")
+      ->type_name("PROFILE")
+      ->needs(cli.get_option("--autoplay"));
   cli.add_option("--report", opt.report, "Write a JSON summary of the run to FILE at exit");
   auto* headless = cli.get_option("--headless");
   cli.add_option("--window", opt.window, "Window size in pixels, WxH (default 540x960)")
@@ -413,7 +424,7 @@ int main(int argc, char** argv) {
   StartPresser presser(*handles.uiManager);
   Autoplay::Tuning tuning;
   tuning.acceptRevive = !opt.declineRevive;
-  Autoplay bot(scene, tuning);
+  Autoplay bot(scene, tuning, opt.bot, opt.seed);
   if (opt.start) scene.System<engine::Input>().SetSource(&presser);
   if (opt.autoplay) scene.System<engine::Input>().SetSource(&bot);  // it presses start itself
   SessionRecorder session(scene, opt.seed, PlayOptionsOf(opt).ToJson());

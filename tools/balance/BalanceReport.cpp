@@ -1,0 +1,134 @@
+#include "tools/balance/BalanceReport.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "game/core/UpgradeManager.h"
+
+namespace {
+
+using nlohmann::json;
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+double Mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (double v : values) sum += v;
+  return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
+// Everything of one profile's sessions, gathered before it is summed up.
+struct Pool {
+  int runs = 0;
+  int games = 0;
+  double minutes = 0;
+  int clearedStage1First = 0;
+  int64_t upgradesBought = 0;
+  std::vector<double> stages;
+  json bySeed = json::object();
+  std::map<int, int> hitsByStage;
+  std::map<std::string, int> hitsByCause;
+  int hits = 0;
+  std::map<int, std::vector<double>> clearSeconds;
+  std::vector<double> coinsPerGame;
+  std::vector<std::vector<double>> coinsOfGame = std::vector<std::vector<double>>(BalanceReport::kFirstGames);
+
+  void Add(const json& run) {
+    ++runs;
+    minutes = run.value("minutes", 0.0);
+    upgradesBought += run.value("upgradesBought", int64_t{0});
+    const int stage = run.value("highestStage", 0);
+    stages.push_back(stage);
+    bySeed[std::to_string(run.value("seed", uint64_t{0}))] = stage;
+    const json& played = run["games"];
+    for (size_t i = 0; i < played.size(); ++i) AddGame(played[i], i);
+    if (!played.empty())
+      for (const json& c : played[0]["clears"])
+        if (c.value("stage", 0) == 1) ++clearedStage1First;
+  }
+
+  void AddGame(const json& game, size_t index) {
+    ++games;
+    for (const json& h : game["hits"]) {
+      ++hits;
+      ++hitsByStage[h.value("stage", 0)];
+      ++hitsByCause[h.value("cause", std::string("unknown"))];
+    }
+    for (const json& c : game["clears"]) clearSeconds[c.value("stage", 0)].push_back(c.value("seconds", 0.0));
+    // A game the clock cut off earned nothing yet: it would pull the figures down.
+    if (!game.value("ended", false)) return;
+    const auto coins = static_cast<double>(game.value("coinsEarned", int64_t{0}));
+    coinsPerGame.push_back(coins);
+    if (index < coinsOfGame.size()) coinsOfGame[index].push_back(coins);
+  }
+
+  json Summary() const {
+    json out;
+    out["runs"] = runs;
+    out["games"] = games;
+    out["minutes"] = minutes;
+    out["stagesReached"] = {{"min", stages.empty() ? 0 : *std::min_element(stages.begin(), stages.end())},
+                            {"median", Median(stages)},
+                            {"max", stages.empty() ? 0 : *std::max_element(stages.begin(), stages.end())},
+                            {"bySeed", bySeed}};
+    out["firstGameClearedStage1"] = runs ? static_cast<double>(clearedStage1First) / runs : 0.0;
+    out["hits"] = hits;
+    json byStage = json::object(), byCause = json::object(), clears = json::object();
+    for (const auto& [stage, n] : hitsByStage) byStage[std::to_string(stage)] = n;
+    for (const auto& [cause, n] : hitsByCause) byCause[cause] = n;
+    for (const auto& [stage, seconds] : clearSeconds)
+      clears[std::to_string(stage)] = {{"count", seconds.size()},
+                                       {"median", Median(seconds)},
+                                       {"max", *std::max_element(seconds.begin(), seconds.end())}};
+    out["hitsByStage"] = byStage;
+    out["hitsByCause"] = byCause;
+    out["clearSeconds"] = clears;
+    json first = json::array();
+    for (const auto& coins : coinsOfGame)
+      if (!coins.empty()) first.push_back(Mean(coins));
+    const double median = Median(coinsPerGame);
+    out["coinsPerGame"] = {
+        {"median", median},
+        {"mean", Mean(coinsPerGame)},
+        {"max", coinsPerGame.empty() ? 0.0 : *std::max_element(coinsPerGame.begin(), coinsPerGame.end())},
+        {"firstGames", first}};
+    json perUpgrade = json::object();
+    for (int level : {2, 5, 10, 20, 50})
+      perUpgrade[std::to_string(level)] = median > 0 ? static_cast<double>(BalanceReport::Price(level)) / median : -1.0;
+    out["gamesPerUpgrade"] = perUpgrade;
+    out["upgradesBought"] = runs ? static_cast<double>(upgradesBought) / runs : 0.0;
+    return out;
+  }
+};
+
+}  // namespace
+
+int64_t BalanceReport::Price(int level) {
+  // The upgrade screen asks level squared times the track's base price; the three tracks
+  // share one base today.
+  return int64_t{level} * level * game::UpgradeManager::PRE_COST_SHIELDCAPACITY;
+}
+
+json BalanceReport::Build(const std::vector<json>& runs) {
+  std::vector<std::string> order;  // profiles in the order they first come
+  std::map<std::string, Pool> pools;
+  for (const json& run : runs) {
+    const std::string name = run.value("profile", std::string("?"));
+    if (!pools.count(name)) order.push_back(name);
+    pools[name].Add(run);
+  }
+  json report;
+  report["profiles"] = json::object();
+  report["profileOrder"] = order;
+  for (const std::string& name : order) report["profiles"][name] = pools[name].Summary();
+  json prices = json::array();
+  for (int level = 1; level <= kPriceLevels; ++level) prices.push_back({{"atLevel", level}, {"price", Price(level)}});
+  report["upgradePrices"] = prices;
+  return report;
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <vector>
+
+// Sums the lab's sessions up per profile, for a designer: the stages reached, the hits by
+// stage and by what fired them, the time each stage took to clear, and the coins a game
+// earns beside what the upgrades cost.
+//
+// The report, one object:
+//   profiles.<name>.runs / games / minutes
+//   profiles.<name>.stagesReached   {min, median, max, bySeed{seed: stage}}
+//   profiles.<name>.firstGameClearedStage1  share of sessions whose first game won stage 1
+//   profiles.<name>.hits, hitsByStage{stage: n}, hitsByCause{weapon: n}
+//   profiles.<name>.clearSeconds{stage: {count, median, max}}
+//   profiles.<name>.coinsPerGame    {median, mean, max, firstGames[mean of game 1, 2, ...]}
+//   profiles.<name>.gamesPerUpgrade{atLevel: games of median coins that pay for the next level}
+//   profiles.<name>.upgradesBought  mean per session
+//   upgradePrices[{atLevel, price}] what one track's next level costs at each level
+class BalanceReport {
+public:
+  static constexpr int kPriceLevels = 12;  // levels listed with their prices
+  static constexpr int kFirstGames = 10;   // games averaged one by one at the start of a session
+
+  static nlohmann::json Build(const std::vector<nlohmann::json>& runs);
+  // What the upgrade screen asks for the next level of a track at `level`.
+  static int64_t Price(int level);
+};

@@ -1,0 +1,100 @@
+#include "tools/balance/GameTally.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/scene/Scene.h"
+#include "game/actors/Player.h"
+#include "game/core/GameManager.h"
+#include "game/core/StageManager.h"
+#include "game/ui/UIManager.h"
+#include "game/world/ResourceManager.h"
+
+namespace {
+
+// The bullet templates are "Bullet<weapon key>" and "Boss_Bullet".
+std::string CauseOf(const std::string& name) {
+  static const char* const WEAPONS[] = {"RED", "YELLOW", "GREEN", "BLUE", "PURPLE", "ROCKET", "BOMB"};
+  if (name == "Boss_Bullet") return "BOSS";
+  if (name.size() == 7 && name.rfind("Bullet", 0) == 0) {
+    const int key = name[6] - '0';
+    if (key >= 1 && key <= 7) return WEAPONS[key - 1];
+  }
+  return "unknown";
+}
+
+}  // namespace
+
+bool GameTally::Bind() {
+  if (!gm_) gm_ = scene_.FindObjectOfType<game::GameManager>(true);
+  if (!stage_) stage_ = scene_.FindObjectOfType<game::StageManager>(true);
+  if (!resources_) resources_ = scene_.FindObjectOfType<game::ResourceManager>(true);
+  if (!ui_) ui_ = scene_.FindObjectOfType<game::UIManager>(true);
+  return gm_ && stage_ && resources_ && ui_ && resources_->ply && resources_->bulletParent;
+}
+
+void GameTally::WatchBullets() {
+  lastBullets_.swap(bullets_);
+  const engine::SceneObject* parent = resources_->bulletParent;
+  const engine::SceneObject* target = resources_->bulletTarget ? resources_->bulletTarget : resources_->player;
+  const glm::vec3 chest = target ? target->transform.position() : glm::vec3(0);
+  bullets_.resize(parent->childCount());
+  lastBullets_.resize(parent->childCount());
+  for (size_t i = 0; i < parent->childCount(); ++i) {
+    const engine::SceneObject* bullet = parent->Child(i);
+    bullets_[i].active = bullet->activeInHierarchy();
+    bullets_[i].distance = bullets_[i].active ? glm::length(bullet->transform.position() - chest) : 0;
+  }
+}
+
+std::string GameTally::Killer() const {
+  // The bullet that struck leaves play in the step it lands: of those that were in flight
+  // a frame ago and are gone now, the one that was nearest the chest.
+  const engine::SceneObject* parent = resources_->bulletParent;
+  int best = -1;
+  for (size_t i = 0; i < bullets_.size(); ++i) {
+    if (!lastBullets_[i].active || bullets_[i].active) continue;
+    if (best < 0 || lastBullets_[i].distance < lastBullets_[static_cast<size_t>(best)].distance)
+      best = static_cast<int>(i);
+  }
+  return best < 0 ? "unknown" : CauseOf(parent->Child(static_cast<size_t>(best))->name);
+}
+
+void GameTally::AfterFrame() {
+  if (!Bind()) return;
+  WatchBullets();
+  const int stage = stage_->stageCount;
+  if (stage > highestStage_) highestStage_ = stage;
+  // Coins are credited once the result screen is left, so they belong to the game before.
+  if (gm_->coin > lastCoins_ && !games_.empty()) games_.back().coinsEarned += gm_->coin - lastCoins_;
+  lastCoins_ = gm_->coin;
+
+  // A game runs from its start to its result screen; a stage won or a revive pauses it
+  // for a moment (the game controller's started flag drops) but does not end it.
+  if (!open_ && gm_->isGameStarted) {
+    open_ = true;
+    Game game;
+    game.startStage = game.endStage = stage;
+    games_.push_back(game);
+    stageFrames_ = 0;
+    lastStage_ = stage;
+    wasDead_ = false;
+  }
+  if (!open_) return;
+  Game& game = games_.back();
+  ++game.frames;
+  ++stageFrames_;
+  if (stage != lastStage_) {
+    game.clears.push_back({lastStage_, static_cast<double>(stageFrames_) * kFrameSeconds});
+    stageFrames_ = 0;
+    lastStage_ = stage;
+  }
+  game.endStage = stage;
+  game.points = gm_->scorePlayer;
+  const bool dead = resources_->ply->isDeath;
+  if (dead && !wasDead_) game.hits.push_back({stage, Killer()});
+  wasDead_ = dead;
+  if (ui_->resultScreen && ui_->resultScreen->activeInHierarchy()) {
+    game.ended = true;
+    open_ = false;
+  }
+}

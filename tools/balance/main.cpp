@@ -1,0 +1,165 @@
+// bulwark-balance: the balance lab. Bots of several profiles play many headless sessions
+// in parallel, one child process each (the scene's context is process-wide), and the lab
+// writes what they met as JSON and as an SVG chart.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "tools/balance/BalanceChart.h"
+#include "tools/balance/BalanceReport.h"
+#include "tools/balance/BalanceRun.h"
+#include "tools/balance/LabPlan.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Session {
+  BalanceRun run;
+  fs::path result;  // the child writes its JSON here
+};
+
+std::vector<Session> Sessions(const LabPlan& plan, const fs::path& out, uint64_t firstSeed) {
+  std::vector<Session> sessions;
+  for (const LabPlan::Batch& b : plan.batches)
+    for (int i = 0; i < b.seeds; ++i) {
+      Session s;
+      s.run.profile = b.profile;
+      s.run.seed = firstSeed + static_cast<uint64_t>(i);
+      s.run.minutes = b.minutes;
+      const std::string name = b.profile.name + "-" + std::to_string(s.run.seed);
+      s.run.dataDir = (out / "sessions" / name).string();
+      s.result = out / "sessions" / (name + ".json");
+      sessions.push_back(std::move(s));
+    }
+  return sessions;
+}
+
+// In the child: plays, writes the result beside its data dir and leaves without unwinding
+// anything of the parent's.
+[[noreturn]] void PlayInChild(const Session& s) {
+  int status = 1;
+  try {
+    fs::remove_all(s.run.dataDir);
+    const std::string json = s.run.Play();
+    std::ofstream file(s.result, std::ios::trunc);
+    file << json << "\n";
+    file.close();
+    status = file ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bulwark-balance: %s seed %llu: %s\n", s.run.profile.name.c_str(),
+                 static_cast<unsigned long long>(s.run.seed), e.what());
+  }
+  std::fflush(nullptr);
+  _exit(status);
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs every session, `jobs` at a time; false when one failed.
+bool PlayAll(const std::vector<Session>& sessions, int jobs, std::vector<nlohmann::json>& results) {
+  std::map<pid_t, size_t> running;
+  size_t next = 0, done = 0;
+  bool ok = true;
+  results.assign(sessions.size(), nlohmann::json());
+  while (done < sessions.size()) {
+    while (next < sessions.size() && static_cast<int>(running.size()) < jobs) {
+      const pid_t child = ::fork();
+      if (child < 0) {
+        std::perror("bulwark-balance: fork");
+        return false;
+      }
+      if (child == 0) PlayInChild(sessions[next]);
+      running[child] = next++;
+    }
+    int status = 0;
+    const pid_t ended = ::waitpid(-1, &status, 0);
+    if (ended < 0) break;
+    const auto it = running.find(ended);
+    if (it == running.end()) continue;
+    const Session& s = sessions[it->second];
+    running.erase(it);
+    ++done;
+    nlohmann::json result = nlohmann::json::parse(ReadFile(s.result), nullptr, false);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || result.is_discarded()) {
+      std::fprintf(stderr, "bulwark-balance: %s seed %llu failed (status %d)\n", s.run.profile.name.c_str(),
+                   static_cast<unsigned long long>(s.run.seed), status);
+      ok = false;
+      continue;
+    }
+    std::fprintf(stderr, "[%zu/%zu] %s seed %llu: stage %d, %zu games\n", done, sessions.size(),
+                 s.run.profile.name.c_str(), static_cast<unsigned long long>(s.run.seed),
+                 result.value("highestStage", 0), result["games"].size());
+    results[&s - sessions.data()] = std::move(result);
+  }
+  return ok;
+}
+
+bool WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) std::fprintf(stderr, "bulwark-balance: cannot write %s\n", path.c_str());
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> batches;
+  std::string out = "balance";
+  int jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 6u));
+  uint64_t firstSeed = 1;
+  CLI::App cli{"Bulwark's balance lab: bots of several profiles play headless and the lab reports what they met."};
+  cli.add_option("batches", batches,
+                 "PROFILE×SEEDS×MINUTES (x for ×), e.g. casual×8×15; profiles: " + BotProfile::Names())
+      ->required();
+  cli.add_option("--out", out, "Folder for report.json, report.svg and the sessions (default ./balance)");
+  cli.add_option("--jobs", jobs, "Sessions played at once (default: half the cores, at most 6)")
+      ->check(CLI::Range(1, 64));
+  cli.add_option("--first-seed", firstSeed, "The seed of each batch's first session (default 1)");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  LabPlan plan;
+  for (const std::string& b : batches) {
+    std::string error;
+    if (!plan.Add(b, error)) {
+      std::fprintf(stderr, "bulwark-balance: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  const fs::path dir(out);
+  std::error_code ec;
+  fs::create_directories(dir / "sessions", ec);
+  if (ec) {
+    std::fprintf(stderr, "bulwark-balance: cannot make %s: %s\n", out.c_str(), ec.message().c_str());
+    return 1;
+  }
+  std::fflush(nullptr);  // nothing buffered is written twice by the children
+  const std::vector<Session> sessions = Sessions(plan, dir, firstSeed);
+  std::vector<nlohmann::json> results;
+  const bool played = PlayAll(sessions, jobs, results);
+  results.erase(std::remove_if(results.begin(), results.end(), [](const nlohmann::json& r) { return r.is_null(); }),
+                results.end());
+  const nlohmann::json report = BalanceReport::Build(results);
+  const bool written =
+      WriteFile(dir / "report.json", report.dump(2) + "\n") && WriteFile(dir / "report.svg", BalanceChart::Svg(report));
+  if (written) std::printf("wrote %s and %s\n", (dir / "report.json").c_str(), (dir / "report.svg").c_str());
+  return played && written ? 0 : 1;
+}
