@@ -33,6 +33,9 @@ public:
 // The scene's video backend and the folder where downloaded clips are kept.
 class VideoService : public SceneSystem {
 public:
+  // The sprite name a backend with a picture draws the playing clip as.
+  static constexpr const char* kPictureSprite = "Video";
+
   explicit VideoService(Scene&) : backend_(std::make_unique<RecordingVideoBackend>()) {}
   VideoBackend& backend() { return *backend_; }
   // nullptr puts the recorder back.

@@ -1,5 +1,6 @@
 #include "game/content/PromoPanel.h"
 
+#include "engine/io/VideoBackend.h"
 #include "engine/io/VideoPlayer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -16,7 +17,7 @@ CPVideo& BuildPromoPanel(engine::SceneObject& canvas) {
   engine::Image& frame = Panel(canvas, "CPVideo", At(0.5f, 0.5f, 400, 780, 0, -40), palette::PANEL_SOLID, 28);
   engine::SceneObject& panel = frame.object();
   engine::Image& picture = Panel(panel, "Video", At(0.5f, 1.0f, 370, 658, 0, -345), palette::CLEAR, 0);
-  picture.sprite = engine::Sprite::Named("Video");
+  picture.sprite = engine::Sprite::Named(engine::VideoService::kPictureSprite);
   picture.color = {255, 255, 255, 255};
   picture.raycastTarget = false;
 

@@ -41,7 +41,11 @@ void CPVideo::Stop() {
 }
 
 void CPVideo::Update() {
-  if (!videoPlayer || videoPlayer->state() != engine::VideoPlayer::State::Failed) return;
+  if (!videoPlayer) return;
+  // The sound switch sits beside the panel: the clip follows it while it plays.
+  const bool soundOff = scene().settings().GetInt("Music", 0) == 1;
+  if (videoPlayer->muted != soundOff) videoPlayer->SetMuted(soundOff);
+  if (videoPlayer->state() != engine::VideoPlayer::State::Failed) return;
   scene().log.Error("cross-promotion: the video cannot be played: " + videoPlayer->error());
   Stop();
 }

@@ -17,7 +17,7 @@ namespace platform {
 
 namespace {
 
-enum Kind { kSolid = 0, kRounded, kEllipse, kText, kRing, kTriangle, kPause, kCross, kCheck };
+enum Kind { kSolid = 0, kRounded, kEllipse, kText, kRing, kTriangle, kPause, kCross, kCheck, kPicture };
 
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aCorner;
@@ -88,6 +88,11 @@ void main() {
   if (kind == 1) d = box(p, vHalf, min(vShape.y, s));
   else if (kind == 2) d = (length(p / max(vHalf, vec2(1e-3))) - 1.0) * s;
   else if (kind == 3) alpha = texture(uTexture, vUv).a;
+  if (kind == 9) {
+    vec4 picture = texture(uTexture, vUv);
+    fragColor = vec4(picture.rgb * vColor.rgb, picture.a * vColor.a);
+    return;
+  }
   else if (kind == 4) d = abs((length(p / max(vHalf, vec2(1e-3))) - 1.0) * s + 0.12 * s) - 0.12 * s;
   else if (kind == 5) d = triangle(p, vec2(-0.55, -0.7) * s, vec2(-0.55, 0.7) * s, vec2(0.75, 0.0) * s);
   else if (kind == 6) d = min(box(p - vec2(0.35 * s, 0.0), vec2(0.16, 0.65) * s, 0.04 * s),
@@ -160,6 +165,19 @@ bool GlUiRenderer::Init(std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   return true;
+}
+
+void GlUiRenderer::SetTextureSource(const std::string& spriteName, TextureSource source) {
+  std::erase_if(textureSources_, [&](const auto& entry) { return entry.first == spriteName; });
+  if (source) textureSources_.emplace_back(spriteName, std::move(source));
+}
+
+unsigned GlUiRenderer::SourceTexture(const engine::Sprite& sprite, const engine::Rect& rect) {
+  if (sprite.shape != engine::Sprite::Shape::Named) return 0;
+  for (auto& [name, source] : textureSources_)
+    if (name == sprite.name)
+      return source(static_cast<int>(std::lround(rect.width())), static_cast<int>(std::lround(rect.height())));
+  return 0;
 }
 
 void GlUiRenderer::Draw(engine::Scene& scene, glm::ivec2 viewport) {
@@ -238,8 +256,9 @@ void GlUiRenderer::AddImage(const engine::Image& image, float pixelsPerUnit) {
     if (t.image == &image) color = engine::Multiply(color, t.color);
   if (color.a == 0) return;  // an invisible touch area
 
+  const unsigned picture = SourceTexture(image.sprite, rect);
   bool unknown = false;
-  const float kind = KindOf(image.sprite, unknown);
+  const float kind = picture ? static_cast<float>(kPicture) : KindOf(image.sprite, unknown);
   if (unknown && unknownSprites_.insert(image.sprite.name).second)
     image.scene().log.Debug("no sprite named '" + image.sprite.name + "': drawn as a rectangle");
   Quad q;
@@ -257,7 +276,7 @@ void GlUiRenderer::AddImage(const engine::Image& image, float pixelsPerUnit) {
   q.shape[2] = q.shape[3] = 0;
   q.uv[0] = q.uv[1] = 0;
   q.uv[2] = q.uv[3] = 1;
-  Push(q, 0);
+  Push(q, picture);
 }
 
 void GlUiRenderer::PushShape(float x, float y, float w, float h, engine::Color32 color, float kind, float radius,

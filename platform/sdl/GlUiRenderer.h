@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <glm/vec2.hpp>
 #include <string>
 #include <unordered_set>
@@ -13,6 +14,8 @@ class Canvas;
 class Image;
 class Scene;
 class Text;
+struct Rect;
+struct Sprite;
 }  // namespace engine
 
 namespace platform {
@@ -38,6 +41,12 @@ public:
   GlUiRenderer& operator=(const GlUiRenderer&) = delete;
 
   bool Init(std::string& error);
+  // A picture made elsewhere on the GPU (a playing clip), drawn in place of the sprite of
+  // that name, tinted by the image's colour. The source gets the size in pixels the image
+  // is drawn at and returns its GL texture (first row at the top), or 0 to draw the sprite
+  // as usual. An empty source removes the name's.
+  using TextureSource = std::function<unsigned(int width, int height)>;
+  void SetTextureSource(const std::string& spriteName, TextureSource source);
   // A short note for the player at the bottom of the screen (empty: none), at `alpha`.
   void SetNote(std::string text, float alpha) {
     note_ = std::move(text);
@@ -69,6 +78,7 @@ private:
 
   void AddCanvas(const engine::Canvas& canvas);
   void AddImage(const engine::Image& image, float pixelsPerUnit);
+  unsigned SourceTexture(const engine::Sprite& sprite, const engine::Rect& rect);  // 0: none
   void AddText(const engine::Text& text);
   void Push(const Quad& quad, unsigned texture);
   void PushShape(float x, float y, float w, float h, engine::Color32 color, float kind, float radius,
@@ -91,6 +101,7 @@ private:
   std::vector<Batch> batches_;
   std::vector<Tint> tints_;
   std::unordered_set<std::string> unknownSprites_;  // each reported once
+  std::vector<std::pair<std::string, TextureSource>> textureSources_;
   Stats stats_;
 };
 

@@ -9,11 +9,13 @@
 
 #include "engine/app/Input.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/io/VideoBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/Haptics.h"
 #include "engine/time/FrameLoop.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/LibraryMessages.h"
+#include "platform/sdl/MpvVideoBackend.h"
 #include "platform/sdl/PicturesFolder.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlHaptics.h"
@@ -60,6 +62,9 @@ SdlRunner::~SdlRunner() {
   if (mixerInstalled_) {  // the device closes here, before SDL quits
     if (auto* audio = scene_.FindSystem<engine::AudioSystem>()) audio->SetMixer(nullptr);
   }
+  if (videoInstalled_) {  // the player's GL objects go while the context still exists
+    if (auto* video = scene_.FindSystem<engine::VideoService>()) video->SetBackend(nullptr);
+  }
   input_.reset();
   renderer_.reset();  // GL objects go while the context still exists
   window_.Close();
@@ -84,6 +89,7 @@ bool SdlRunner::Open(std::string& error) {
 
   renderer_ = std::make_unique<GlRenderer>(window_);
   if (!renderer_->Init(error)) return false;
+  InstallVideo();
 
   engine::Input& input = scene_.System<engine::Input>();
   input_ = std::make_unique<SdlInput>(window_, scene_.app);
@@ -108,6 +114,18 @@ bool SdlRunner::Open(std::string& error) {
     mixerInstalled_ = true;
   }
   return true;
+}
+
+// Clips play into a texture that the UI pass draws as the promotion panel's picture. The
+// UI pass asks the scene for the backend each time, so one put in later is never missed.
+void SdlRunner::InstallVideo() {
+  scene_.System<engine::VideoService>().SetBackend(std::make_unique<MpvVideoBackend>());
+  videoInstalled_ = true;
+  renderer_->ui().SetTextureSource(engine::VideoService::kPictureSprite, [&scene = scene_](int width, int height) {
+    auto* video = scene.FindSystem<engine::VideoService>();
+    auto* player = video ? dynamic_cast<MpvVideoBackend*>(&video->backend()) : nullptr;
+    return player ? player->Refresh(width, height) : 0u;
+  });
 }
 
 void SdlRunner::FollowApp() {

@@ -18,7 +18,8 @@ class SdlInput;
 // Plays a scene in a window: SDL events into Input, the frame loop with real frame
 // times, the GL renderer, the swap, and pacing to the scene's target frame rate (vsync
 // where the driver has it). Installs SDL's haptics and SDL_mixer's sound for the scene
-// while it runs; without a sound device the game plays silently and says so once.
+// while it runs; without a sound device the game plays silently and says so once. Clips
+// play through libmpv into the UI pass.
 class SdlRunner {
 public:
   struct Options {
@@ -68,6 +69,7 @@ public:
 private:
   class TimedRenderer;
 
+  void InstallVideo();
   void FollowApp();            // full screen and vsync as the app wants them
   void RememberWindowPlace();  // where the player put the window
   void TakeScreenshot();       // F12
@@ -81,6 +83,7 @@ private:
   std::unique_ptr<SdlInput> input_;
   bool hapticsInstalled_ = false;
   bool mixerInstalled_ = false;
+  bool videoInstalled_ = false;
   bool vsyncWanted_ = true;
   int noteCount_ = 0;
   double noteShownAt_ = -1e9;

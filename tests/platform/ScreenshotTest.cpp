@@ -1,7 +1,6 @@
 // Draws a small scene for real and checks the picture: placement (not mirrored), light,
 // emissive colour, transparency, fog, particles and the UI pass.
 #include <gtest/gtest.h>
-#include <stb_image.h>  // implemented in Debian's libstb
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,45 +20,19 @@
 #include "engine/ui/Text.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlRunner.h"
+#include "tests/platform/PngPicture.h"
 
 using namespace engine;
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-class Picture {
-public:
-  explicit Picture(const std::string& path) { data_ = stbi_load(path.c_str(), &width, &height, &channels_, 3); }
-  ~Picture() { stbi_image_free(data_); }
-  bool loaded() const { return data_ != nullptr; }
-  // x from the left, y from the bottom, like the engine's screen points.
-  Rgb At(glm::vec2 p) const {
-    const int x = static_cast<int>(p.x), y = height - 1 - static_cast<int>(p.y);
-    const unsigned char* px = data_ + (static_cast<size_t>(y) * width + x) * 3;
-    return {px[0], px[1], px[2]};
-  }
-  int width = 0, height = 0;
-
-private:
-  int channels_ = 0;
-  unsigned char* data_ = nullptr;
-};
+using testpng::Near;
+using testpng::Picture;
+using testpng::Rgb;
 
 Rgb ToRgb(glm::vec3 c) {
   auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   return {byte(c.x), byte(c.y), byte(c.z)};
-}
-
-::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance) {
-  if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-      std::abs(actual.b - expected.b) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << actual.r << ", " << actual.g << ", " << actual.b << "), expected ("
-                                       << expected.r << ", " << expected.g << ", " << expected.b << ") within "
-                                       << tolerance;
 }
 
 MeshRenderer* AddShape(Scene& scene, const char* name, PrimitiveType type, glm::vec3 position, float scale,
