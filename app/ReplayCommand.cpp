@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/ContentDirs.h"
 #include "app/GameStateProbe.h"
 #include "app/PlayOptions.h"
 #include "app/RunReport.h"
@@ -17,6 +18,7 @@
 #include "engine/replay/SettingsSnapshot.h"
 #include "engine/scene/Scene.h"
 #include "game/GameScene.h"
+#include "game/content/ContentLibrary.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/sdl/SdlInput.h"
 
@@ -120,6 +122,7 @@ int ReplayCommand::Run(const Options& options) {
     return 2;
   }
   play.InstallAdNetwork(scene, seed);
+  scene.System<game::ContentLibrary>().SetSearchDirs(ContentDirs(""));
   game::GameScene::Build(scene);
   GameStateProbe probe(scene);
   engine::ReplayInput replay(scene.time, recording, &probe);

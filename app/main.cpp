@@ -10,6 +10,7 @@
 #include "app/Autoplay.h"
 #include "app/BotProfile.h"
 #include "app/BugReport.h"
+#include "app/ContentDirs.h"
 #include "app/CrashHandler.h"
 #include "app/LogTail.h"
 #include "app/PlayOptions.h"
@@ -30,6 +31,7 @@
 #include "engine/sdk/OutboxAnalytics.h"
 #include "engine/sdk/ServerAdNetwork.h"
 #include "game/GameScene.h"
+#include "game/content/ContentLibrary.h"
 #include "game/content/IconArt.h"
 #include "game/services/Consent.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -83,6 +85,8 @@ struct Options {
   bool verify = false;
   double speed = 0;
   std::string bugReport;
+  std::string content;
+  bool contentReload = false;
 };
 
 // The ad network the run uses; the built-in one follows the frame clock in lockstep
@@ -362,6 +366,10 @@ int main(int argc, char** argv) {
       ->needs(replay);
   cli.add_option("--bug-report", opt.bugReport, "Write a bug report to FILE at exit (F9 in the window writes one too)")
       ->excludes(replay);
+  cli.add_option("--content", opt.content,
+                 "Read the content files (stage table, upgrades, particles) from DIR instead of the installed ones")
+      ->check(CLI::ExistingDirectory);
+  cli.add_flag("--content-reload", opt.contentReload, "F5 reloads the content files in place (on in a debug build)");
   cli.footer(
       "The log of each run is written to $XDG_STATE_HOME/bulwark/bulwark.log (else\n"
       "~/.local/state/bulwark/bulwark.log), or to bulwark.log in --data-dir when one is given;\n"
@@ -420,6 +428,9 @@ int main(int argc, char** argv) {
     PlayOptionsOf(opt).InstallAdNetwork(scene, opt.seed);
   InstallAnalytics(scene, opt, dataDir);
   InstallUpload(scene, opt);
+  auto& content = scene.System<game::ContentLibrary>();
+  content.SetSearchDirs(ContentDirs(opt.content));
+  content.reloadEnabled = content.reloadEnabled || opt.contentReload;
   const game::GameScene::Handles handles = game::GameScene::Build(scene);
   StartPresser presser(*handles.uiManager);
   Autoplay::Tuning tuning;

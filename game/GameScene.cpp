@@ -13,10 +13,10 @@
 #include "engine/ui/UISystem.h"
 #include "game/actors/Vanish.h"
 #include "game/content/EffectTemplates.h"
+#include "game/content/GameContent.h"
 #include "game/content/GameSounds.h"
 #include "game/content/OverlayTemplates.h"
 #include "game/content/PromoPanel.h"
-#include "game/content/StageTable.h"
 #include "game/content/UiTemplates.h"
 #include "game/content/WorldTemplates.h"
 #include "game/core/GameManager.h"
@@ -58,7 +58,6 @@ void BuildSpawnDust(engine::SceneObject& dust) {
 GameScene::Handles GameScene::Build(engine::Scene& scene) {
   RegisterUiTemplates(scene.resources);
   RegisterWorldTemplates(scene.resources);
-  RegisterStageTable(scene.resources);
   RegisterEffectTemplates(scene.resources);
   scene.resources.Register("Prefabs/Particles/SpawnDust", BuildSpawnDust, false);
   // Input first, so that every frame begins with the frame's input.
@@ -121,8 +120,9 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   LoadGameSounds(*sound);
 
   engine::SceneObject* uiObject = scene.CreateObject("UIManager");
-  uiObject->AddComponent<UpgradeManager>();
+  auto* upgrades = uiObject->AddComponent<UpgradeManager>();
   h.uiManager = uiObject->AddComponent<UIManager>();
+  GameContent::Install(scene, {h.gameManager, stage, upgrades});
   h.uiManager->canvas = h.canvas;
   h.uiManager->cameraLoading = loadingCamera;
 

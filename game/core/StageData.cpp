@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/core/FieldError.h"
+
 namespace game {
 
 namespace {
@@ -53,6 +55,24 @@ void from_json(const nlohmann::json& j, StageData& record) {
 void to_json(nlohmann::json& j, const StageData& r) {
   j = {{"s1", r.s1}, {"s2", r.s2}, {"s3", r.s3}, {"s4", r.s4}, {"s5", r.s5},
        {"s6", r.s6}, {"s7", r.s7}, {"s8", r.s8}, {"bT", r.bT}};
+}
+
+void CheckStageTable(const nlohmann::json& doc) {
+  if (!doc.is_array()) throw FieldError("", std::string("the table is ") + doc.type_name() + ", not an array");
+  if (doc.empty()) throw FieldError("", "the table has no records");
+  for (size_t i = 0; i < doc.size(); ++i) {
+    const std::string at = "/" + std::to_string(i);
+    const nlohmann::json& record = doc[i];
+    if (!record.is_object()) throw FieldError(at, std::string("a record is ") + record.type_name() + ", not an object");
+    // One field at a time through the stage manager's own reader, so the error names it.
+    for (const auto& [key, value] : record.items()) {
+      try {
+        nlohmann::json{{key, value}}.get<StageData>();
+      } catch (const std::exception& e) {
+        throw FieldError(at + "/" + key, e.what());
+      }
+    }
+  }
 }
 
 }  // namespace game

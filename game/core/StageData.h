@@ -27,4 +27,8 @@ struct StageData {
 void from_json(const nlohmann::json& j, StageData& record);
 void to_json(nlohmann::json& j, const StageData& record);
 
+// Refuses (FieldError) a stage table that is not a non-empty array of records, or a
+// record that from_json would refuse, naming the record and the field.
+void CheckStageTable(const nlohmann::json& doc);
+
 }  // namespace game

@@ -14,9 +14,9 @@ void UpgradeManager::Init() {
   CostSCapacity();
   CostSRecover();
   CostBDuration();
-  barrierDuration = bDurationLevel * UP_BARRIERDURATION + PRE_BARRIERDURATION;
-  shieldCapacity = sCapacityLevel * UP_SHIELDCAPACITY + PRE_SHIELDCAPACITY;
-  shieldRecover = sRecoverLevel * UP_SHIELDRECOVER + PRE_SHIELDRECOVER;
+  barrierDuration = bDurationLevel * table.barrierDuration.step + table.barrierDuration.base;
+  shieldCapacity = sCapacityLevel * table.shieldCapacity.step + table.shieldCapacity.base;
+  shieldRecover = sRecoverLevel * table.shieldRecover.step + table.shieldRecover.base;
 }
 
 int UpgradeManager::ReadLevel(const char* key) {
@@ -31,28 +31,26 @@ bool UpgradeManager::Buy(const Track& track) {
   gm->PayForLevel(scene().settings(), track.cost, track.key, track.level + 1);
   ++track.level;
   // The same formula as at start-up, so a bought level reads the same after a restart.
-  track.value = track.base + track.level * track.step;
-  track.cost = Price(track.level, track.priceFactor);
+  track.value = track.rule.base + track.level * track.rule.step;
+  track.cost = Price(track.level, track.rule.priceFactor);
   return true;
 }
 
 bool UpgradeManager::SCapacityUpgrade() {
-  return Buy({sCapacityLevel, currCostSCapacity, shieldCapacity, PRE_SHIELDCAPACITY, UP_SHIELDCAPACITY,
-              PRE_COST_SHIELDCAPACITY, SettingsKeys::S_CAPACITY_LEVEL});
+  return Buy({sCapacityLevel, currCostSCapacity, shieldCapacity, table.shieldCapacity, SettingsKeys::S_CAPACITY_LEVEL});
 }
 
 bool UpgradeManager::SRecoverUpgrade() {
-  return Buy({sRecoverLevel, currCostSRecover, shieldRecover, PRE_SHIELDRECOVER, UP_SHIELDRECOVER,
-              PRE_COST_SHIELDRECOVER, SettingsKeys::S_RECOVER_LEVEL});
+  return Buy({sRecoverLevel, currCostSRecover, shieldRecover, table.shieldRecover, SettingsKeys::S_RECOVER_LEVEL});
 }
 
 bool UpgradeManager::BDurationUpgrade() {
-  return Buy({bDurationLevel, currCostBDuration, barrierDuration, PRE_BARRIERDURATION, UP_BARRIERDURATION,
-              PRE_COST_BARRIERDURATION, SettingsKeys::B_DURATION_LEVEL});
+  return Buy(
+      {bDurationLevel, currCostBDuration, barrierDuration, table.barrierDuration, SettingsKeys::B_DURATION_LEVEL});
 }
 
-void UpgradeManager::CostSCapacity() { currCostSCapacity = Price(sCapacityLevel, PRE_COST_SHIELDCAPACITY); }
-void UpgradeManager::CostSRecover() { currCostSRecover = Price(sRecoverLevel, PRE_COST_SHIELDRECOVER); }
-void UpgradeManager::CostBDuration() { currCostBDuration = Price(bDurationLevel, PRE_COST_BARRIERDURATION); }
+void UpgradeManager::CostSCapacity() { currCostSCapacity = Price(sCapacityLevel, table.shieldCapacity.priceFactor); }
+void UpgradeManager::CostSRecover() { currCostSRecover = Price(sRecoverLevel, table.shieldRecover.priceFactor); }
+void UpgradeManager::CostBDuration() { currCostBDuration = Price(bDurationLevel, table.barrierDuration.priceFactor); }
 
 }  // namespace game

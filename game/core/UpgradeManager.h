@@ -2,25 +2,20 @@
 #include <cstdint>
 
 #include "engine/scene/Component.h"
+#include "game/core/UpgradeTable.h"
 
 namespace game {
 
 // Coins buy levels of three upgrades. Values follow base + level x step, prices
-// level^2 x 50. Lives on the screen manager's object; not a singleton.
+// level^2 x price factor, as the upgrade table gives them. Lives on the screen manager's
+// object; not a singleton.
 class UpgradeManager : public engine::Component {
 public:
-  static constexpr float PRE_SHIELDCAPACITY = 14.0f;
-  static constexpr float PRE_SHIELDRECOVER = 0.5f;    // charge per second
-  static constexpr float PRE_BARRIERDURATION = 1.0f;  // seconds
-  static constexpr float UP_SHIELDCAPACITY = 0.2f;
-  static constexpr float UP_SHIELDRECOVER = 0.05f;
-  static constexpr float UP_BARRIERDURATION = 0.1f;
-  static constexpr int PRE_COST_SHIELDCAPACITY = 50;
-  static constexpr int PRE_COST_SHIELDRECOVER = 50;
-  static constexpr int PRE_COST_BARRIERDURATION = 50;
   // The highest level a track reaches (its price, 5 x 10^13, is still below the most
   // coins the game counts); saved levels outside 1..MAX_LEVEL read as the nearest one.
   static constexpr int MAX_LEVEL = 1'000'000;
+
+  UpgradeTable table = UpgradeTable::BuiltIn();  // set by the scene from the content folder
 
   float shieldCapacity = 0;   // charge units; the battery drains 1.25 a second
   float shieldRecover = 0;    // charge regained per second with the shield down
@@ -49,9 +44,7 @@ private:
     int& level;
     int64_t& cost;
     float& value;
-    float base;
-    float step;
-    int priceFactor;
+    const UpgradeTrack& rule;
     const char* key;
   };
   bool Buy(const Track& track);

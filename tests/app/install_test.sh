@@ -33,7 +33,17 @@ man="$prefix/share/man/man6/bulwark.6"
 [ -f "$man" ] || fail "no man page $man"
 grep -q 'headless' "$man" || fail "the man page does not list the options"
 
+for file in stages.json upgrades.json; do
+  [ -f "$prefix/share/bulwark/content/$file" ] || fail "no content file share/bulwark/content/$file"
+done
+# The installed program plays the installed files: a broken one is named at start-up.
+echo '[' >"$prefix/share/bulwark/content/stages.json"
+data=$(mktemp -d)
+"$prefix/bin/bulwark" --headless --frames 2 --data-dir "$data" 2>"$data/err" >/dev/null || fail "the installed program does not play"
+grep -q "share/bulwark/content/stages.json:" "$data/err" || fail "the installed stage table was not read: $(cat "$data/err")"
+rm -rf "$data"
+
 # Nothing else: every installed file is one of the above.
 count=$(find "$prefix" -type f | wc -l)
-[ "$count" -eq 12 ] || fail "expected 12 installed files, found $count: $(find "$prefix" -type f)"
+[ "$count" -eq 14 ] || fail "expected 14 installed files, found $count: $(find "$prefix" -type f)"
 echo "install: ok"

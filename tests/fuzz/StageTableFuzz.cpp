@@ -1,10 +1,13 @@
 // The stage table reader on any text: never a crash or undefined behaviour, and a table
-// it accepts writes back and reads again as the same records.
+// it accepts writes back and reads again as the same records. The content check and the
+// line finder of its error lines take any text the JSON parser accepts.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "engine/app/Log.h"
+#include "game/content/JsonLocator.h"
+#include "game/core/FieldError.h"
 #include "game/core/JsonParser.h"
 #include "game/core/StageData.h"
 
@@ -19,5 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto table = game::JsonParser::FromJson<game::StageData>(text);
   if (!table.empty() && game::JsonParser::FromJson<game::StageData>(game::JsonParser::ToJson(table)) != table)
     std::abort();
+  const auto doc = nlohmann::json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
+  if (!doc.is_discarded()) {
+    try {
+      game::CheckStageTable(doc);
+    } catch (const game::FieldError& e) {
+      const int line =
+          game::JsonLocator::LineOf(std::string_view(reinterpret_cast<const char*>(data), size), e.pointer);
+      if (line < 1) std::abort();
+    }
+  }
   return 0;
 }

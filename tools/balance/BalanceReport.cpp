@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "game/core/UpgradeManager.h"
+#include "game/core/UpgradeTable.h"
 
 namespace {
 
@@ -110,9 +110,9 @@ struct Pool {
 }  // namespace
 
 int64_t BalanceReport::Price(int level) {
-  // The upgrade screen asks level squared times the track's base price; the three tracks
-  // share one base today.
-  return int64_t{level} * level * game::UpgradeManager::PRE_COST_SHIELDCAPACITY;
+  // The upgrade screen asks level squared times the track's price factor (the built-in
+  // table's); the three tracks share one factor today.
+  return int64_t{level} * level * game::UpgradeTable::BuiltIn().shieldCapacity.priceFactor;
 }
 
 json BalanceReport::Build(const std::vector<json>& runs) {

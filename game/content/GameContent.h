@@ -1,0 +1,33 @@
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+class GameManager;
+class StageManager;
+class UpgradeManager;
+
+// The content files as the game plays them: the stage table as the text resource
+// "Stage", the upgrade table in the upgrade manager. Read when the scene is built and
+// again, in place, at each reload of the content library.
+class GameContent {
+public:
+  struct Targets {
+    GameManager* game = nullptr;
+    StageManager* stage = nullptr;
+    UpgradeManager* upgrades = nullptr;
+  };
+
+  static constexpr const char* UPGRADE_TABLE_FILE = "upgrades.json";
+
+  static void Install(engine::Scene& scene, Targets targets);
+
+private:
+  static void ReadAll(engine::Scene& scene, const Targets& targets);
+  static void Replay(const Targets& targets);
+};
+
+}  // namespace game
