@@ -109,6 +109,9 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   resources->playerParent = playerRoot;
   resources->backgroundParent = background;
   resources->characterMat = CharacterMaterials();
+  stage->resourceMaster = resources;
+  h.gameManager->stageMaster = stage;
+  h.gameManager->resourceMaster = resources;
 
   scene.CreateObject("ParticleManager")->AddComponent<ParticleManager>();
 
@@ -125,6 +128,7 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   GameContent::Install(scene, {h.gameManager, stage, upgrades});
   h.uiManager->canvas = h.canvas;
   h.uiManager->cameraLoading = loadingCamera;
+  h.gameManager->uiMaster = h.uiManager;
 
   // Over every screen: the consent question and the built-in network's ads.
   engine::SceneObject* overlay = scene.CreateObject("Overlay");

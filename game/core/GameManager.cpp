@@ -4,16 +4,13 @@
 
 #include "engine/app/Input.h"
 #include "engine/io/SettingsStore.h"
-#include "engine/ui/Image.h"
-#include "game/actors/Player.h"
+#include "game/core/Ads.h"
 #include "game/core/DistanceModel.h"
+#include "game/core/PlayField.h"
 #include "game/core/Progression.h"
+#include "game/core/Screens.h"
 #include "game/core/StageManager.h"
-#include "game/effects/SoundManager.h"
-#include "game/services/AdsManager.h"
-#include "game/ui/UIGameplay.h"
-#include "game/ui/UIManager.h"
-#include "game/world/ResourceManager.h"
+#include "game/core/Wiring.h"
 
 namespace game {
 
@@ -38,18 +35,18 @@ void GameManager::Update() {
 }
 
 void GameManager::StartGame() {
-  if (uiMaster && uiMaster->UIG) uiMaster->UIG->ResetStageDistanceText();
+  if (uiMaster) uiMaster->ResetStageDistanceText();
   bossTime = false;
   BeginPlay();
   if (uiMaster) uiMaster->PauseCall();
   if (stageMaster) stageMaster->ResetStage();
-  if (resourceMaster && resourceMaster->ply) resourceMaster->ply->CallMeshPlayer();
+  if (resourceMaster) resourceMaster->CallMeshPlayer();
 }
 
 void GameManager::FinishSequence(float wait, bool win) {
   if (uiMaster) {
-    uiMaster->isCharge = true;
-    if (uiMaster->iconJoystick) uiMaster->iconJoystick->object().SetActive(false);
+    uiMaster->StartCharging();
+    uiMaster->HideJoystickIcon();
     uiMaster->KillJoystick();
   }
   bossTime = false;
@@ -103,13 +100,13 @@ void GameManager::EndGame() {
   bossTime = false;
   isGameStarted = false;
   isGameEnded = false;
-  if (uiMaster) uiMaster->isReward = true;
+  if (uiMaster) uiMaster->OfferRevive();
   if (resourceMaster) {
     resourceMaster->DespawnShots();
     resourceMaster->DeactivateSpawner();
     resourceMaster->DespawnEnemy();
     resourceMaster->DespawnBoss();
-    if (resourceMaster->ply) resourceMaster->ply->CallMeshPlayer();
+    resourceMaster->CallMeshPlayer();
   }
 }
 
@@ -123,7 +120,7 @@ void GameManager::DespawnAll() {
 }
 
 void GameManager::Retry() {
-  if (uiMaster) uiMaster->isReward = true;
+  if (uiMaster) uiMaster->OfferRevive();
   EndGame();
   StartGame();
   ResetToStageStart();
@@ -140,10 +137,9 @@ void GameManager::SetCoin() { CreditCoins(scene().settings()); }
 
 void GameManager::AddCombo() {
   ++combo;
-  Player* player = resourceMaster ? resourceMaster->ply : nullptr;
-  if (!player || !player->isBarrier) ++comboBarrier;
-  if (uiMaster && uiMaster->UIG) uiMaster->UIG->ComboCalling();
-  if (player) player->CallBarrier();
+  if (!resourceMaster || !resourceMaster->PlayerBarrierUp()) ++comboBarrier;
+  if (uiMaster) uiMaster->ComboCalling();
+  if (resourceMaster) resourceMaster->CallBarrier();
   timer = COMBO_WINDOW;
 }
 
@@ -169,11 +165,12 @@ int64_t GameManager::SetScorePlayerEnemy() {
 }
 
 engine::Task GameManager::PreLoad() {
-  stageMaster = StageManager::Instance();
-  uiMaster = UIManager::Instance();
-  resourceMaster = ResourceManager::Instance();
+  Wired(stageMaster, "StageManager");
+  Wired(uiMaster, "UIManager");
+  Wired(resourceMaster, "ResourceManager");
+  Wired(adsManager, "AdsManager");
   if (const std::string problem = LoadProgress(scene().settings()); !problem.empty()) scene().log.Error(problem);
-  if (cam && resourceMaster && resourceMaster->player) cam->SetParent(resourceMaster->player);
+  if (cam && resourceMaster->PlayerObject()) cam->SetParent(resourceMaster->PlayerObject());
   LoadCoin(scene().settings());
   co_await engine::NextPhysicsStep();
 }
@@ -184,25 +181,23 @@ void GameManager::ActionRewardAds() {
 }
 
 void GameManager::LiftPause() {
-  if (uiMaster && uiMaster->pauseScreen) uiMaster->pauseScreen->SetActive(false);
+  if (uiMaster) uiMaster->HidePauseScreen();
   scene().time.timeScale = 1;
   isGamePaused = false;
-  // The pause held the music; a muted source resumes silently, so the sound switch holds.
-  if (SoundManager* sound = SoundManager::Instance()) sound->UnpauseGameSound();
+  if (uiMaster) uiMaster->UnpauseGameSound();  // the pause held the music
 }
 
 void GameManager::CancelAds() {
   LiftPause();
-  if (uiMaster && uiMaster->rewardAds) uiMaster->rewardAds->SetActive(false);
+  if (uiMaster) uiMaster->HideRewardAds();
   FinishGameNew(false);
 }
 
 void GameManager::Revive() {
   StopAllTasks();
-  Player* player = resourceMaster ? resourceMaster->ply : nullptr;
-  if (player) player->StopCallDead();
+  if (resourceMaster) resourceMaster->StopCallDead();
   LiftPause();
-  if (uiMaster && uiMaster->UIG) uiMaster->UIG->ResetStageDistanceText();
+  if (uiMaster) uiMaster->ResetStageDistanceText();
   BeginPlay();
   // Every shot, the boss's included: one trailing the shot that hit would kill again.
   if (resourceMaster) {
@@ -210,16 +205,16 @@ void GameManager::Revive() {
     resourceMaster->DespawnEnemy();
   }
   if (uiMaster) uiMaster->CallVirtualJoystick();
-  if (player) {
-    player->CallMeshPlayer();
-    player->ResetForRevive();
+  if (resourceMaster) {
+    resourceMaster->CallMeshPlayer();
+    resourceMaster->ResetForRevive();
   }
-  if (uiMaster && uiMaster->rewardAds) uiMaster->rewardAds->SetActive(false);
+  if (uiMaster) uiMaster->HideRewardAds();
 }
 
 void GameManager::ForRevive() {
   if (uiMaster) {
-    uiMaster->isCharge = true;
+    uiMaster->StartCharging();
     uiMaster->KillJoystick();
   }
   isGameStarted = false;

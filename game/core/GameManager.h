@@ -8,10 +8,10 @@
 
 namespace game {
 
-class AdsManager;
-class ResourceManager;
+class Ads;
+class PlayField;
+class Screens;
 class StageManager;
-class UIManager;
 class VibrateController;
 
 // The game controller: every transition of play (start, stage won, game lost, revive,
@@ -19,10 +19,12 @@ class VibrateController;
 // so the actors, the HUD and the dialogs read the counters from the controller.
 class GameManager : public engine::SingletonComponent<GameManager>, public Run {
 public:
-  ResourceManager* resourceMaster = nullptr;
+  // The managers the flow drives, set by the scene (the world, the stage manager, the
+  // screen manager and the ad manager); the boot stops at once when one is missing.
+  PlayField* resourceMaster = nullptr;
   StageManager* stageMaster = nullptr;
-  UIManager* uiMaster = nullptr;
-  AdsManager* adsManager = nullptr;                // set by the scene
+  Screens* uiMaster = nullptr;
+  Ads* adsManager = nullptr;
   VibrateController* vibrateController = nullptr;  // set by the scene
   engine::SceneObject* cam = nullptr;              // set by the scene
 

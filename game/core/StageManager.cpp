@@ -3,8 +3,9 @@
 #include "engine/io/SettingsStore.h"
 #include "game/core/DistanceModel.h"
 #include "game/core/JsonParser.h"
+#include "game/core/PlayField.h"
 #include "game/core/SettingsKeys.h"
-#include "game/world/ResourceManager.h"
+#include "game/core/Wiring.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ constexpr SlotSetup kSetups[] = {
 }  // namespace
 
 engine::Task StageManager::PreLoad() {
-  resourceMaster = ResourceManager::Instance();
+  Wired(resourceMaster, "ResourceManager");
   data = JsonParser::FromJson<StageData>(LoadStage());
   if (data.empty()) scene().log.Error("StageManager: the stage table has no records; every stage will be empty");
   stageCount = DistanceModel::ClampStage(scene().settings().GetInt(SettingsKeys::STAGE, 1));
@@ -45,8 +46,7 @@ StageData StageManager::CurrentRecord() {
 }
 
 void StageManager::ResetStage() {
-  if (!resourceMaster) resourceMaster = ResourceManager::Instance();
-  if (!resourceMaster) return;
+  if (!resourceMaster) return;  // not wired yet: nothing to place the stage in
   resourceMaster->DeactivateSpawner();
   const StageData record = CurrentRecord();
   bossType = record.bT;

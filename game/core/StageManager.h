@@ -9,14 +9,14 @@
 
 namespace game {
 
-class ResourceManager;
+class PlayField;
 
 // Holds the stage table and the current stage, applies the stage's record to the
 // spawner slots at every start, and keeps the spawn dust pool.
 class StageManager : public engine::SingletonComponent<StageManager> {
 public:
-  ResourceManager* resourceMaster = nullptr;
-  int stageCount = 1;  // current stage, from 1
+  PlayField* resourceMaster = nullptr;  // set by the scene
+  int stageCount = 1;                   // current stage, from 1
   std::vector<StageData> data;
   int bossType = 0;                           // bT of the record applied last; nothing reads it
   engine::SceneObject* oriDust = nullptr;     // set by the scene; must be built from a template

@@ -39,4 +39,15 @@ T& Require() {
   return *found;
 }
 
+// A reference to a manager that the scene sets. Checked once, where the component is
+// wired, for the same reason as Require: a missing one stops the program with its name.
+template <class T>
+T& Wired(T* reference, const char* manager) {
+  if (!reference) {
+    std::fprintf(stderr, "bulwark: the scene did not give this component its %s\n", manager);
+    std::abort();
+  }
+  return *reference;
+}
+
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/app/Random.h"
 #include "engine/scene/Component.h"
 #include "engine/sdk/AdNetwork.h"
+#include "game/core/Ads.h"
 #include "game/services/RetryBackoff.h"
 
 namespace game {
@@ -21,7 +22,7 @@ namespace game {
 // there they only set the two flags and leave a note for the main thread, which runs
 // the rest of each handler (log lines, new requests) at the start of the next update.
 // No ad is requested before the player has answered the consent question.
-class AdsManager : public engine::Component {
+class AdsManager : public engine::Component, public Ads {
 public:
   std::unique_ptr<engine::BannerView> bannerView;
   std::unique_ptr<engine::InterstitialAd> interstitial;
@@ -40,14 +41,14 @@ public:
   void OnDestroy() override;
 
   void RequestBanner();
-  void ShowBanner();
-  void HideBanner();
+  void ShowBanner() override;
+  void HideBanner() override;
   void RequestInterstitial();
-  void ShowInterstitial();
+  void ShowInterstitial() override;
   bool IsLoadedInterstitial() const;
   void RequestRewardedVideo();
-  bool IsRewardedVideoReady() const;
-  void ShowRewardedVideo(std::function<void()> earned, std::function<void()> cancelled);
+  bool IsRewardedVideoReady() const override;
+  void ShowRewardedVideo(std::function<void()> earned, std::function<void()> cancelled) override;
 
   // The handlers, run on the main thread (the two flag setters are also safe elsewhere).
   void HandleUserEarnedReward() { claimRewarded = true; }

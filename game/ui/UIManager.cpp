@@ -275,6 +275,26 @@ void UIManager::CallCharge() {
   if (gm && upgradeManager) gm->chargeShield = upgradeManager->shieldCapacity;
 }
 
+void UIManager::HideJoystickIcon() {
+  if (iconJoystick) iconJoystick->object().SetActive(false);
+}
+
+void UIManager::HidePauseScreen() { SetActive(pauseScreen, false); }
+void UIManager::HideRewardAds() { SetActive(rewardAds, false); }
+
+void UIManager::ResetStageDistanceText() {
+  if (UIG) UIG->ResetStageDistanceText();
+}
+
+void UIManager::ComboCalling() {
+  if (UIG) UIG->ComboCalling();
+}
+
+// A muted source resumes silently, so the sound switch holds.
+void UIManager::UnpauseGameSound() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->UnpauseGameSound();
+}
+
 void UIManager::inGameActive(bool check) { SetActive(inGame, check); }
 
 void UIManager::Retry() {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/SingletonComponent.h"
 #include "engine/time/Task.h"
+#include "game/core/Screens.h"
 
 namespace engine {
 class Image;
@@ -23,7 +24,7 @@ class UpgradeManager;
 // The screen manager: owns the twelve screens, switches them for the rest of the game,
 // handles the back key, runs the two fades, and keeps the shield battery. Its boot task
 // builds the screens and runs the managers' preloads before anything is playable.
-class UIManager : public engine::SingletonComponent<UIManager> {
+class UIManager : public engine::SingletonComponent<UIManager>, public Screens {
 public:
   static constexpr const char* UI_PATH = "Prefabs/UI/";
   static constexpr float DECREMENT_BATTERY = 1.25f;  // charge lost per second with the shield up
@@ -59,19 +60,27 @@ public:
   // those two cases; false when neither applies.
   bool PauseKey();
   void UIState(int state);
-  void PauseCall();
-  void PauseHide();
-  void BugPause();
-  void EndGameScreen();
+  void PauseCall() override;
+  void PauseHide() override;
+  void BugPause() override;
+  void EndGameScreen() override;
   void CallDeflect();
   void HideResult();
   void HideMainmenu();
   void HideCombotxt();
   void CallJoystick();
-  void KillJoystick();
-  void CallVirtualJoystick();
-  void ResetSlider();
+  void KillJoystick() override;
+  void CallVirtualJoystick() override;
+  void ResetSlider() override;
   void CallCharge();
+  void HideJoystickIcon() override;
+  void HidePauseScreen() override;
+  void HideRewardAds() override;
+  void ResetStageDistanceText() override;
+  void ComboCalling() override;
+  void StartCharging() override { isCharge = true; }
+  void OfferRevive() override { isReward = true; }
+  void UnpauseGameSound() override;
   void inGameActive(bool check);
   void Retry();
   void ForRetry();

@@ -237,4 +237,22 @@ void ResourceManager::DespawnBoss() {
     if (b && b->activeSelf()) b->SetActive(false);
 }
 
+bool ResourceManager::PlayerBarrierUp() const { return ply && ply->isBarrier; }
+
+void ResourceManager::CallMeshPlayer() {
+  if (ply) ply->CallMeshPlayer();
+}
+
+void ResourceManager::CallBarrier() {
+  if (ply) ply->CallBarrier();
+}
+
+void ResourceManager::StopCallDead() {
+  if (ply) ply->StopCallDead();
+}
+
+void ResourceManager::ResetForRevive() {
+  if (ply) ply->ResetForRevive();
+}
+
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/scene/SingletonComponent.h"
 #include "engine/time/Task.h"
+#include "game/core/PlayField.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ struct BulletStruct {
 // front object and puts it straight back at the end, so when more are needed at once
 // than a key holds, the least recently spawned one is taken over. Nothing is created
 // or destroyed during play.
-class ResourceManager : public engine::SingletonComponent<ResourceManager> {
+class ResourceManager : public engine::SingletonComponent<ResourceManager>, public PlayField {
 public:
   static constexpr int MAX_ENEMY_WEAPON = 7;   // pool keys 1..7 for enemies and for bullets
   static constexpr int MAX_ENEMY_SPAWNER = 6;  // spawner slots
@@ -90,17 +91,24 @@ public:
 
   // Despawns only deactivate, keeping every queue's order.
   void DespawnBullet();
-  void DespawnEnemy();
+  void DespawnEnemy() override;
   void DespawnBossBullet();
   // Every shot in flight, the robots' and the bosses': what every "all bullets" means, so
   // no shot outlives the game, stage or life it was fired in.
-  void DespawnShots();
-  void ResetPlayer();
+  void DespawnShots() override;
+  void ResetPlayer() override;
 
-  void StartSpawner(int position, int weapon, float sec);
-  void DeactivateSpawner();
-  void SpawnBoss(int type);
-  void DespawnBoss();
+  void StartSpawner(int position, int weapon, float sec) override;
+  void DeactivateSpawner() override;
+  void SpawnBoss(int type) override;
+  void DespawnBoss() override;
+
+  engine::SceneObject* PlayerObject() override { return player; }
+  bool PlayerBarrierUp() const override;
+  void CallMeshPlayer() override;
+  void CallBarrier() override;
+  void StopCallDead() override;
+  void ResetForRevive() override;
 
 private:
   using Queue = std::deque<engine::SceneObject*>;

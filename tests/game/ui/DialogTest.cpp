@@ -264,7 +264,7 @@ TEST_F(DialogTest, DecliningTheReviveEndsTheGameATenthOfASecondLater) {
 TEST_F(DialogTest, WithoutALoadedAdvertisementWatchingDoesNothingAndTheDialogStays) {
   OfferRevive();
   game.house->config().fillRate = 0;
-  gm().adsManager->RequestRewardedVideo();  // a fresh one that never loads
+  game.handles.adsManager->RequestRewardedVideo();  // a fresh one that never loads
   Tap(*reward().watchAds);
   RunSeconds(0.5f);
   EXPECT_EQ(game.house->shownCount(engine::HouseAdNetwork::Format::Rewarded), 0);

@@ -1,0 +1,34 @@
+#pragma once
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+// What the flow of play asks of the world: its pools, its spawner slots and the
+// character. The world implements it, so the controller and the stage manager drive play
+// from the ground floor without knowing how the world is built.
+class PlayField {
+public:
+  virtual void ResetPlayer() = 0;
+  virtual void DespawnShots() = 0;  // every shot in play, the boss's included
+  virtual void DeactivateSpawner() = 0;
+  virtual void DespawnEnemy() = 0;
+  virtual void DespawnBoss() = 0;
+  virtual void SpawnBoss(int type) = 0;
+  virtual void StartSpawner(int position, int weapon, float sec) = 0;
+
+  // The character; each does nothing while the world has none.
+  virtual engine::SceneObject* PlayerObject() = 0;
+  virtual bool PlayerBarrierUp() const = 0;
+  virtual void CallMeshPlayer() = 0;
+  virtual void CallBarrier() = 0;
+  virtual void StopCallDead() = 0;
+  virtual void ResetForRevive() = 0;
+
+protected:
+  ~PlayField() = default;
+};
+
+}  // namespace game
