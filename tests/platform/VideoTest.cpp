@@ -209,13 +209,15 @@ TEST_F(PromotionClip, AFailureOfAReplacedClipIsNotReported) {
     EXPECT_TRUE(backend->Open((Dir() / "clip.webm").string(), true, error)) << error;
   };
   std::string reported;
+  int framesDrawn = 0;  // read here: the backend goes with the window when the run ends
   const bool ran = RunUntil([&](platform::SdlRunner&) {
     reported += backend->TakeError();
     backend->Refresh(90, 160);
-    return backend->framesDrawn() >= 3;
+    framesDrawn = backend->framesDrawn();
+    return framesDrawn >= 3;
   });
   if (!ran) GTEST_SKIP() << skipReason_;
-  EXPECT_GE(backend->framesDrawn(), 3) << "the second clip never played";
+  EXPECT_GE(framesDrawn, 3) << "the second clip never played";
   EXPECT_EQ(reported, "");
 }
 
