@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 
 namespace engine {
 
@@ -14,7 +15,9 @@ void Input::OnFrameBegin() {
   keyPressed_.clear();
   padButtonPressed_.clear();
   if (listener_) listener_->BeforePoll(*this);
+  polling_ = true;
   if (source_) source_->Poll(*this);
+  polling_ = false;
   if (listener_) listener_->AfterPoll(*this);
   StepAim();
 }
@@ -22,14 +25,48 @@ void Input::OnFrameBegin() {
 void Input::PressCommand(Command c) {
   CommandState& s = commands_[Index(c)];
   if (s.held) return;
+  if (listener_) listener_->OnCommand(c, true);
   s.held = s.down = true;
 }
 
 void Input::ReleaseCommand(Command c) {
   CommandState& s = commands_[Index(c)];
   if (!s.held) return;
+  if (listener_) listener_->OnCommand(c, false);
   s.held = false;
   s.up = true;
+}
+
+namespace {
+constexpr std::string_view COMMAND_NAMES[] = {"shield", "pause", "submit", "up",      "down",
+                                              "left",   "right", "next",   "previous"};
+static_assert(std::size(COMMAND_NAMES) == static_cast<size_t>(Input::Command::Count));
+}  // namespace
+
+std::string_view Input::CommandName(Command c) { return COMMAND_NAMES[Index(c)]; }
+
+bool Input::CommandFromName(std::string_view name, Command& out) {
+  for (size_t i = 0; i < std::size(COMMAND_NAMES); ++i)
+    if (COMMAND_NAMES[i] == name) {
+      out = static_cast<Command>(i);
+      return true;
+    }
+  return false;
+}
+
+void Input::SetTurn(float direction) {
+  if (listener_ && direction != turn_) listener_->OnTurn(direction);
+  turn_ = direction;
+}
+
+void Input::SetKeyPressed(std::string name) {
+  if (listener_) listener_->OnKeyName(name);
+  keyPressed_ = std::move(name);
+}
+
+void Input::SetPadButtonPressed(std::string name) {
+  if (listener_) listener_->OnPadButtonName(name);
+  padButtonPressed_ = std::move(name);
 }
 
 bool Input::AnyNavigationDown() const {
@@ -40,6 +77,7 @@ bool Input::AnyNavigationDown() const {
 }
 
 void Input::CentreAim() {
+  if (listener_ && polling_) listener_->OnCentreAim();
   aimAngle_ = 0;
   FindOrAddAxis("Horizontal").keyValue = 0;
   FindOrAddAxis("Vertical").keyValue = 0;
@@ -161,6 +199,18 @@ void ScriptedInput::Feed(Input& input, Kind kind, glm::vec2 position, std::strin
       break;
     case Kind::CommandUp:
       input.ReleaseCommand(command);
+      break;
+    case Kind::Turn:
+      input.SetTurn(value);
+      break;
+    case Kind::CentreAim:
+      input.CentreAim();
+      break;
+    case Kind::KeyName:
+      input.SetKeyPressed(std::string(axis));
+      break;
+    case Kind::PadButtonName:
+      input.SetPadButtonPressed(std::string(axis));
       break;
   }
 }

@@ -11,20 +11,7 @@ namespace engine {
 
 class Input;
 
-// Hears everything a frame's input is fed, in order, for a recorder. Called around the
-// source's Poll and from each feeding call; it must not feed input itself.
-class InputListener {
-public:
-  virtual ~InputListener() = default;
-  virtual void BeforePoll(Input& /*input*/) {}
-  virtual void AfterPoll(Input& /*input*/) {}
-  virtual void OnPointerDown(glm::vec2 /*position*/) {}
-  virtual void OnPointerMove(glm::vec2 /*position*/) {}
-  virtual void OnPointerUp(glm::vec2 /*position*/) {}
-  virtual void OnBack() {}
-  virtual void OnDeviceAxis(std::string_view /*name*/, float /*value*/) {}
-  virtual void OnBackground(bool /*background*/) {}
-};
+class InputListener;
 
 // Where a frame's input comes from: a backend's event queue, a test script, the bot.
 // Poll is called once at the start of every frame and feeds the frame's events.
@@ -76,21 +63,25 @@ public:
   void PressCommand(Command c);
   void ReleaseCommand(Command c);
   bool AnyNavigationDown() const;  // Up, Down, Left, Right, Next, Previous or Submit
+  // "shield", "pause", "submit", "up", "down", "left", "right", "next", "previous".
+  static std::string_view CommandName(Command c);
+  // False for a name that is none of those.
+  static bool CommandFromName(std::string_view name, Command& out);
 
   // The shield's aim turned by keys: held turn keys (-1 left .. 1 right) turn it at
   // AIM_TURN_RATE in scaled time, so a pause freezes it, up to AIM_MAX either side; it
   // stays where it is left. It reads as the "Horizontal" and "Vertical" key axes.
   static constexpr float AIM_TURN_RATE = 2.4f;  // radians per second
   static constexpr float AIM_MAX = 1.47f;       // radians, about 84 degrees: as far as the stick turns it
-  void SetTurn(float direction) { turn_ = direction; }
+  void SetTurn(float direction);
   void CentreAim();
   float aimAngle() const { return aimAngle_; }
 
   // What was pressed this frame by name (a key's or a pad button's), for rebinding.
   const std::string& keyPressed() const { return keyPressed_; }
   const std::string& padButtonPressed() const { return padButtonPressed_; }
-  void SetKeyPressed(std::string name) { keyPressed_ = std::move(name); }
-  void SetPadButtonPressed(std::string name) { padButtonPressed_ = std::move(name); }
+  void SetKeyPressed(std::string name);
+  void SetPadButtonPressed(std::string name);
 
   // The bindable commands' keys and pad buttons, by the backend's names. The game loads
   // and stores them; the backend reads them for every event.
@@ -131,6 +122,7 @@ private:
   Scene& scene_;
   InputSource* source_ = nullptr;
   InputListener* listener_ = nullptr;
+  bool polling_ = false;  // the source is feeding this frame's input
   bool pointerDown_ = false;
   bool pointerUp_ = false;
   bool pointerHeld_ = false;
@@ -145,10 +137,48 @@ private:
   std::string padButtonPressed_;
 };
 
+// Hears everything a frame's input is fed, in order, for a recorder. Called around the
+// source's Poll and from each feeding call; it must not feed input itself.
+class InputListener {
+public:
+  virtual ~InputListener() = default;
+  virtual void BeforePoll(Input& /*input*/) {}
+  virtual void AfterPoll(Input& /*input*/) {}
+  virtual void OnPointerDown(glm::vec2 /*position*/) {}
+  virtual void OnPointerMove(glm::vec2 /*position*/) {}
+  virtual void OnPointerUp(glm::vec2 /*position*/) {}
+  virtual void OnBack() {}
+  virtual void OnDeviceAxis(std::string_view /*name*/, float /*value*/) {}
+  virtual void OnBackground(bool /*background*/) {}
+  // A key or pad command going down or up (only a change is news).
+  virtual void OnCommand(Input::Command /*command*/, bool /*down*/) {}
+  // The held turn keys' direction, when it changes.
+  virtual void OnTurn(float /*direction*/) {}
+  // The backend putting the key aim back ahead (the game's own calls are not input).
+  virtual void OnCentreAim() {}
+  // The name of the key or pad button pressed this frame, for rebinding.
+  virtual void OnKeyName(std::string_view /*name*/) {}
+  virtual void OnPadButtonName(std::string_view /*name*/) {}
+};
+
 // Plays back a list of input events on given frames, for tests and recorded demos.
 class ScriptedInput : public InputSource {
 public:
-  enum class Kind { PointerDown, PointerMove, PointerUp, Back, Axis, Background, Foreground, CommandDown, CommandUp };
+  enum class Kind {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    Back,
+    Axis,
+    Background,
+    Foreground,
+    CommandDown,
+    CommandUp,
+    Turn,  // `value` is the direction
+    CentreAim,
+    KeyName,        // `axis` holds the name
+    PadButtonName,  // `axis` holds the name
+  };
   struct Event {
     int64_t frame;
     Kind kind;
@@ -168,9 +198,10 @@ public:
   void Axis(int64_t frame, std::string name, float value) { Add({frame, Kind::Axis, {}, std::move(name), value}); }
   void CommandDown(int64_t frame, Input::Command c) { Add({frame, Kind::CommandDown, {}, {}, 0, c}); }
   void CommandUp(int64_t frame, Input::Command c) { Add({frame, Kind::CommandUp, {}, {}, 0, c}); }
+  void Turn(int64_t frame, float direction) { Add({frame, Kind::Turn, {}, {}, direction}); }
   void Poll(Input& input) override;
   // Feeds one event of `kind` into `input`; `axis` and `value` are for Kind::Axis,
-  // `command` for the command kinds.
+  // `command` for the command kinds, `value` for Kind::Turn, `axis` for the names.
   static void Feed(Input& input, Kind kind, glm::vec2 position, std::string_view axis, float value,
                    Input::Command command = Input::Command::Shield);
 

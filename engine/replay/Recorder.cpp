@@ -66,6 +66,30 @@ void Recorder::Bare(std::string_view what) {
   text_.Append('\n');
 }
 
+void Recorder::OnCommand(Input::Command command, bool down) {
+  StartLine(time_.frameCount);
+  text_.Append(down ? "press " : "release ");
+  text_.Append(Input::CommandName(command));
+  text_.Append('\n');
+}
+
+void Recorder::OnTurn(float direction) {
+  StartLine(time_.frameCount);
+  text_.Append("turn ");
+  text_.AppendFloat(direction);
+  text_.Append('\n');
+}
+
+void Recorder::Named(std::string_view what, std::string_view name) {
+  // A name runs to the end of its line; one that could break the line is not a key's.
+  if (name.empty() || name.find_first_of("\r\n") != std::string_view::npos) return;
+  StartLine(time_.frameCount);
+  text_.Append(what);
+  text_.Append(' ');
+  text_.Append(name);
+  text_.Append('\n');
+}
+
 void Recorder::OnDeviceAxis(std::string_view name, float value) {
   StartLine(time_.frameCount);
   text_.Append("axis ");

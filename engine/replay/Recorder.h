@@ -33,6 +33,11 @@ public:
   void OnBack() override { Bare("back"); }
   void OnDeviceAxis(std::string_view name, float value) override;
   void OnBackground(bool background) override { Bare(background ? "background" : "foreground"); }
+  void OnCommand(Input::Command command, bool down) override;
+  void OnTurn(float direction) override;
+  void OnCentreAim() override { Bare("centre-aim"); }
+  void OnKeyName(std::string_view name) override { Named("key", name); }
+  void OnPadButtonName(std::string_view name) override { Named("pad", name); }
 
   // The whole recording up to now as a complete file: the text so far, the state now and
   // an end line with `reason`.
@@ -46,6 +51,7 @@ private:
   void StartLine(int64_t frame);
   void Point(std::string_view what, glm::vec2 position);
   void Bare(std::string_view what);
+  void Named(std::string_view what, std::string_view name);
   void State(TextBuffer& out, int64_t frame);
 
   const Time& time_;

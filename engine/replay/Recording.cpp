@@ -112,6 +112,12 @@ private:
     if (what == "background") return Bare(frame, K::Background, rest);
     if (what == "foreground") return Bare(frame, K::Foreground, rest);
     if (what == "axis") return Axis(frame, rest);
+    if (what == "press") return Command(frame, K::CommandDown, rest);
+    if (what == "release") return Command(frame, K::CommandUp, rest);
+    if (what == "turn") return Turn(frame, rest);
+    if (what == "centre-aim") return Bare(frame, K::CentreAim, rest);
+    if (what == "key") return Named(frame, K::KeyName, rest);
+    if (what == "pad") return Named(frame, K::PadButtonName, rest);
     if (what == "dt") return FrameSeconds(frame, rest);
     if (what == "state") return State(frame, rest);
     if (what == "end") {
@@ -150,6 +156,45 @@ private:
     return true;
   }
 
+  bool Command(int64_t frame, Recording::Kind kind, std::string_view rest) {
+    Recording::Event e;
+    e.frame = frame;
+    e.kind = kind;
+    const std::string_view name = Word(rest);
+    if (!Input::CommandFromName(name, e.command) || !Word(rest).empty())
+      return Fail("expected a command: shield, pause, submit, up, down, left, right, next or previous");
+    out_.events.push_back(e);
+    return true;
+  }
+
+  bool Turn(int64_t frame, std::string_view rest) {
+    Recording::Event e;
+    e.frame = frame;
+    e.kind = Recording::Kind::Turn;
+    if (!Number(Word(rest), e.value.x) || !(e.value.x >= -1 && e.value.x <= 1) || !Word(rest).empty())
+      return Fail("expected a turn from -1 to 1");
+    out_.events.push_back(e);
+    return true;
+  }
+
+  bool Named(int64_t frame, Recording::Kind kind, std::string_view rest) {
+    const std::string name = Trimmed(rest);
+    if (name.empty()) return Fail("expected a key or button name");
+    Recording::Event e;
+    e.frame = frame;
+    e.kind = kind;
+    e.axis = NameIndex(name);
+    out_.events.push_back(e);
+    return true;
+  }
+
+  int NameIndex(std::string_view name) {
+    for (size_t i = 0; i < out_.axisNames.size(); ++i)
+      if (out_.axisNames[i] == name) return static_cast<int>(i);
+    out_.axisNames.emplace_back(name);
+    return static_cast<int>(out_.axisNames.size() - 1);
+  }
+
   bool Axis(int64_t frame, std::string_view rest) {
     const std::string_view name = Word(rest);
     Recording::Event e;
@@ -157,12 +202,7 @@ private:
     e.kind = Recording::Kind::Axis;
     if (name.empty() || !Number(Word(rest), e.value.x) || !Word(rest).empty())
       return Fail("expected an axis name and a value");
-    for (size_t i = 0; i < out_.axisNames.size() && e.axis < 0; ++i)
-      if (out_.axisNames[i] == name) e.axis = static_cast<int>(i);
-    if (e.axis < 0) {
-      e.axis = static_cast<int>(out_.axisNames.size());
-      out_.axisNames.emplace_back(name);
-    }
+    e.axis = NameIndex(name);
     out_.events.push_back(e);
     return true;
   }

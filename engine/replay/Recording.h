@@ -23,7 +23,12 @@ namespace engine {
 //   <frame> dt <seconds>             real length of this frame and the next (default 1/30)
 //   <frame> down|move|up <x> <y>     the primary pointer, pixels, y from the bottom
 //   <frame> back                     the back key
-//   <frame> axis <name> <value>      a device axis (keys, a pad's stick)
+//   <frame> axis <name> <value>      a device axis (a pad's stick)
+//   <frame> press|release <command>  a key or pad command: shield, pause, submit, up, down,
+//                                    left, right, next, previous
+//   <frame> turn <direction>         the held turn keys, -1 (left) to 1 (right), 0 for none
+//   <frame> centre-aim               the key aim put back ahead
+//   <frame> key|pad <name>           the key or pad button pressed, by name (to the line's end)
 //   <frame> background|foreground    the app leaves or returns to the screen
 //   <frame> state <name>=<v> ...     the state after that frame; <v> is a number or #<hex digest>
 //   <frame> end [reason]             the last frame; it must be there, or the file is cut short
@@ -36,8 +41,9 @@ struct Recording {
   struct Event {
     int64_t frame = 0;
     Kind kind = Kind::Back;
-    glm::vec2 value{0, 0};  // a position, or an axis value in x
-    int axis = -1;          // index into axisNames
+    glm::vec2 value{0, 0};                            // a position, or an axis value in x
+    int axis = -1;                                    // index into axisNames (an axis, key or pad button name)
+    Input::Command command = Input::Command::Shield;  // press and release
   };
   struct ScreenSize {
     int64_t frame = 0;
@@ -56,8 +62,8 @@ struct Recording {
   uint64_t seed = 1;
   std::string settings = "{}";
   std::string options = "{}";
-  std::vector<std::string> axisNames;
-  std::vector<std::string> notes;  // machine and log lines, as written
+  std::vector<std::string> axisNames;  // and key and pad button names
+  std::vector<std::string> notes;      // machine and log lines, as written
   std::vector<Event> events;
   std::vector<ScreenSize> sizes;
   std::vector<Check> checks;

@@ -40,7 +40,7 @@ void ReplayInput::Poll(Input& input) {
     const Recording::Event& e = events[nextEvent_];
     const std::string_view axis =
         e.axis >= 0 ? std::string_view(recording_.axisNames[static_cast<size_t>(e.axis)]) : "";
-    ScriptedInput::Feed(input, e.kind, e.value, axis, e.value.x);
+    ScriptedInput::Feed(input, e.kind, e.value, axis, e.value.x, e.command);
   }
 }
 

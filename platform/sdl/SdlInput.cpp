@@ -116,14 +116,14 @@ void SdlInput::KeyDown(const SDL_Event& event, engine::Input& input) {
   if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mods & KMOD_ALT)))
     app_.SetFullscreen(!app_.fullscreen());
   if (key == SDLK_F12) app_.RequestScreenshot();
-  Command command;
+  Command command = Command::Shield;
   if (NavigationKey(key, mods, command)) input.PressCommand(command);
 }
 
 void SdlInput::KeyUp(const SDL_Event& event, engine::Input& input) {
   const SDL_Keycode key = event.key.keysym.sym;
   keysHeld_.erase(key);
-  Command command;
+  Command command = Command::Shield;
   if (NavigationKey(key, static_cast<SDL_Keymod>(event.key.keysym.mod & ~KMOD_ALT), command))
     input.ReleaseCommand(command);
   if (Bound(input.bindings.pause.key, key)) input.ReleaseCommand(Command::Pause);
@@ -134,7 +134,7 @@ void SdlInput::PadButton(const SDL_Event& event, engine::Input& input, bool down
   if (!raw) return;
   const std::string button = raw;
   const engine::Input::Bindings& b = input.bindings;
-  Command command;
+  Command command = Command::Shield;
   const bool navigation = PadNavigation(button, command);
   if (down) {
     padHeld_.insert(button);

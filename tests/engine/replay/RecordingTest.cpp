@@ -47,9 +47,16 @@ TEST(Recording, WhatIsRecordedParsesBackFrameForFrame) {
   script.Axis(4, "Horizontal", -0.5f);
   script.Add({5, engine::ScriptedInput::Kind::Background, {}, {}, 0});
   script.Add({6, engine::ScriptedInput::Kind::Foreground, {}, {}, 0});
+  script.CommandDown(7, engine::Input::Command::Shield);
+  script.Turn(7, -1);
+  script.Add({8, engine::ScriptedInput::Kind::KeyName, {}, "Left Shift", 0});
+  script.Add({8, engine::ScriptedInput::Kind::PadButtonName, {}, "leftshoulder", 0});
+  script.Add({9, engine::ScriptedInput::Kind::CentreAim, {}, {}, 0});
+  script.CommandUp(9, engine::Input::Command::Shield);
   input.SetSource(&script);
   for (int i = 1; i <= 305; ++i) {
     if (i == 4) input.screenSize = {1080, 1920};
+    if (i == 10) input.CentreAim();  // the game's own call, not the player's
     loop.Frame(i < 3 ? 0.04f : 1.0f / 30);
     probe.value = i;
   }
@@ -62,9 +69,10 @@ TEST(Recording, WhatIsRecordedParsesBackFrameForFrame) {
   EXPECT_EQ(parsed.endFrame, 305);
   EXPECT_EQ(parsed.endReason, "exit");
   using K = Recording::Kind;
-  const std::vector<std::pair<int64_t, K>> want = {{2, K::PointerDown}, {2, K::PointerMove}, {3, K::PointerUp},
-                                                   {3, K::Back},        {4, K::Axis},        {5, K::Background},
-                                                   {6, K::Foreground}};
+  const std::vector<std::pair<int64_t, K>> want = {
+      {2, K::PointerDown},   {2, K::PointerMove}, {3, K::PointerUp},   {3, K::Back}, {4, K::Axis},
+      {5, K::Background},    {6, K::Foreground},  {7, K::CommandDown}, {7, K::Turn}, {8, K::KeyName},
+      {8, K::PadButtonName}, {9, K::CentreAim},   {9, K::CommandUp}};
   ASSERT_EQ(parsed.events.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(parsed.events[i].frame, want[i].first) << i;
@@ -73,6 +81,10 @@ TEST(Recording, WhatIsRecordedParsesBackFrameForFrame) {
   EXPECT_EQ(parsed.events[0].value, glm::vec2(10.5f, 20.25f));
   EXPECT_EQ(parsed.axisNames.at(0), "Horizontal");
   EXPECT_EQ(parsed.events[4].value.x, -0.5f);
+  EXPECT_EQ(parsed.events[7].command, engine::Input::Command::Shield);
+  EXPECT_EQ(parsed.events[8].value.x, -1.0f);
+  EXPECT_EQ(parsed.axisNames.at(static_cast<size_t>(parsed.events[9].axis)), "Left Shift");
+  EXPECT_EQ(parsed.axisNames.at(static_cast<size_t>(parsed.events[10].axis)), "leftshoulder");
   ASSERT_EQ(parsed.sizes.size(), 1u);
   EXPECT_EQ(parsed.sizes[0].frame, 4);
   EXPECT_EQ(parsed.sizes[0].pixels, glm::vec2(1080, 1920));
@@ -157,6 +169,10 @@ TEST(Recording, BadTextIsRefusedWithTheLineAndWhy) {
       {head + "1 dt -1\n1 end\n", "line 2: expected a frame length"},
       {head + "1 size 0 10\n1 end\n", "line 2: a screen size must be positive"},
       {head + "1 end\n2 back\n", "line 3: input after the end line"},
+      {head + "1 press jump\n1 end\n", "line 2: expected a command"},
+      {head + "1 release\n1 end\n", "line 2: expected a command"},
+      {head + "1 turn 2\n1 end\n", "line 2: expected a turn from -1 to 1"},
+      {head + "1 key\n1 end\n", "line 2: expected a key or button name"},
       {head + std::string("1 ba\0ck\n1 end\n", 14), "binary data"},
   };
   for (const auto& c : cases) {

@@ -87,6 +87,48 @@ TEST(ReplayGame, AWindowRecordingReplaysHeadlessToTheSameEnd) {
   EXPECT_EQ(ReadJson(report), recorded);
 }
 
+// A game played with the keyboard alone (menu focus, the shield key, the turn keys) is
+// in the recording and replays to the same end.
+TEST(ReplayGame, AKeyboardOnlyGameReplaysToTheSameEnd) {
+  TempSettings dir;
+  const std::string path = Dir(dir) + "/keys.bwr", report = Dir(dir) + "/replayed.json";
+  {
+    engine::Log log;
+    engine::SettingsStore saved(log, dir.path());
+    saved.SetInt("alrFirst", 1);  // no tutorial: it waits for a tap
+  }
+  using C = engine::Input::Command;
+  BootedGame game(dir.path(), 5);
+  SessionRecorder session(game.scene, 5, TestPlayOptions());
+  // The first Submit shows the focus ring on the start button, the second presses it.
+  game.script.CommandDown(300, C::Submit);
+  game.script.CommandUp(301, C::Submit);
+  game.script.CommandDown(310, C::Submit);
+  game.script.CommandUp(311, C::Submit);
+  for (int64_t at = 420; at < 1800; at += 45) {
+    game.script.CommandDown(at, C::Shield);
+    game.script.Turn(at + 2, ((at / 45) % 2) ? 1.0f : -1.0f);
+    game.script.Turn(at + 12, 0.0f);
+    game.script.CommandUp(at + 25, C::Shield);
+  }
+  game.Frames(1800);
+  std::string error;
+  ASSERT_TRUE(session.Save(path, "exit", error)) << error;
+  const nlohmann::json recorded = nlohmann::json::parse(RunReport::Build(game.scene, 1800));
+  EXPECT_GT(recorded["score"].get<double>(), 0) << "the keys started a game";
+
+  std::string text;
+  ASSERT_TRUE(engine::RecordingFile::Read(path, text, error)) << error;
+  for (const char* line : {"300 press submit", "311 release submit", "420 press shield", "422 turn 1", "432 turn 0"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ReplayCommand::Run(Headless(path, report)), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("the replay matches the recording"), std::string::npos) << out;
+  EXPECT_EQ(ReadJson(report), recorded);
+}
+
 // What can go wrong with a recording is said plainly, and only a clean file of this build
 // passes --verify; damaged files are refused without a crash.
 TEST(ReplayGame, ChangedOrDamagedRecordingsAreSaidPlainly) {
