@@ -57,8 +57,9 @@ void WriteReport(const char* what, int signal) {
   state.writing = 1;
   const int fd = ::open(state.path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return;
-  const engine::TextBuffer& text = state.recorder->text();
-  WriteAll(fd, text.data(), text.size());
+  // Whole lines only, from blocks that never move: the recorder may be mid-line or
+  // linking a new block when the signal lands.
+  state.recorder->text().ForEachPart([fd](const char* data, size_t size) { WriteAll(fd, data, size); });
   const long long frame = state.recorder->frame() > 0 ? state.recorder->frame() : 1;
   WriteNumber(fd, frame);
   WriteText(fd, " end crash: ");

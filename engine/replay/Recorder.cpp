@@ -133,8 +133,8 @@ std::string Recorder::Finished(std::string_view reason) {
   tail.Append('\n');
   std::string out;
   out.reserve(text_.size() + tail.size());
-  out.append(text_.view());
-  out.append(tail.view());
+  text_.ForEachPart([&out](const char* data, size_t n) { out.append(data, n); });
+  tail.ForEachPart([&out](const char* data, size_t n) { out.append(data, n); });
   return out;
 }
 

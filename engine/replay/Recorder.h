@@ -13,12 +13,14 @@ class Time;
 
 // Writes the current game as a recording (Recording's text form) while it is played:
 // listens to the input layer, so it hears the window, the bot and scripts alike. The
-// text lives in one block reserved up front; a frame appends a few short lines and
-// allocates nothing. A sample of the game's state goes in every kCheckEveryFrames frames.
+// text lives in blocks of kDefaultCapacity reserved up front; a frame appends a few
+// short lines and allocates nothing, and a full block is followed by a new one, never
+// copied, so a crash handler can write it out at any moment. A sample of the game's state goes in every
+// kCheckEveryFrames frames.
 class Recorder : public InputListener {
 public:
   static constexpr int64_t kCheckEveryFrames = 300;
-  static constexpr size_t kDefaultCapacity = size_t{8} << 20;  // bytes: a couple of hours in a window
+  static constexpr size_t kDefaultCapacity = size_t{8} << 20;  // bytes a block: a couple of hours in a window
 
   Recorder(const Time& time, StateProbe* probe, size_t capacity = kDefaultCapacity);
 

@@ -1,26 +1,73 @@
 #include "engine/replay/TextBuffer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
 namespace engine {
 
-TextBuffer::TextBuffer(size_t capacity) : data_(new char[capacity > 0 ? capacity : 1]), capacity_(capacity) {}
+TextBuffer::TextBuffer(size_t blockSize) : blockSize_(std::max<size_t>(blockSize, 64)) {
+  head_.data = new char[blockSize_];
+  head_.capacity = blockSize_;
+}
 
-void TextBuffer::Reserve(size_t more) {
-  if (size_ + more <= capacity_) return;
-  size_t grown = capacity_ > 0 ? capacity_ * 2 : 64;
-  while (grown < size_ + more) grown *= 2;
-  std::unique_ptr<char[]> bigger(new char[grown]);
-  std::memcpy(bigger.get(), data_.get(), size_);
-  data_ = std::move(bigger);
-  capacity_ = grown;
+TextBuffer::~TextBuffer() {
+  Block* b = head_.next.load(std::memory_order_relaxed);
+  while (b) {
+    Block* next = b->next.load(std::memory_order_relaxed);
+    delete[] b->data;
+    delete b;
+    b = next;
+  }
+  delete[] head_.data;
+}
+
+TextBuffer::Block* TextBuffer::Grow() {
+  // Made whole before it is linked, so a reader that finds it finds it ready.
+  auto* block = new Block;
+  block->data = new char[blockSize_];
+  block->capacity = blockSize_;
+  tail_->next.store(block, std::memory_order_release);
+  tail_ = block;
+  return block;
+}
+
+void TextBuffer::Publish() {
+  for (Block* b = unpublished_; b; b = b->next.load(std::memory_order_relaxed))
+    b->published.store(b->used, std::memory_order_release);
+  unpublished_ = tail_;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
 void TextBuffer::Append(std::string_view text) {
-  Reserve(text.size());
-  std::memcpy(data_.get() + size_, text.data(), text.size());
-  size_ += text.size();
+  const bool endsLine = !text.empty() && text.back() == '\n';
+  while (!text.empty()) {
+    Block* block = tail_->used < tail_->capacity ? tail_ : Grow();
+    const size_t n = std::min(text.size(), block->capacity - block->used);
+    std::memcpy(block->data + block->used, text.data(), n);
+    block->used += n;
+    text.remove_prefix(n);
+  }
+  if (endsLine) Publish();
+}
+
+std::string TextBuffer::str() const {
+  std::string out;
+  out.reserve(size());
+  ForEachPart([&out](const char* data, size_t n) { out.append(data, n); });
+  return out;
+}
+
+size_t TextBuffer::size() const {
+  size_t total = 0;
+  ForEachPart([&total](const char*, size_t n) { total += n; });
+  return total;
+}
+
+size_t TextBuffer::capacity() const {
+  size_t total = 0;
+  for (const Block* b = &head_; b; b = b->next.load(std::memory_order_acquire)) total += b->capacity;
+  return total;
 }
 
 namespace {
