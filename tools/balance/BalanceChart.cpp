@@ -22,6 +22,13 @@ const char* Colour(size_t i) {
   return PALETTE[i % 6];
 }
 
+// A few levels in each decade, so that the price lines stay apart on the log scale.
+bool Labelled(int level) {
+  for (int shown : {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000})
+    if (level == shown) return true;
+  return false;
+}
+
 std::string Short(double v) {
   char text[32];
   if (std::abs(v) >= 1e6)
@@ -181,7 +188,9 @@ struct Chart {
                "coins");
     for (const json& p : report["upgradePrices"]) {
       const double price = p.value("price", 0.0);
+      const int level = p.value("atLevel", 0);
       if (price > yMax) break;
+      if (!Labelled(level)) continue;
       svg.Line(plot.left(), plot.Y(price), plot.left() + plot.width(), plot.Y(price), "#999", 1, true);
       svg.Text(plot.left() + plot.width() - 4, plot.Y(price) - 3,
                "level " + std::to_string(p.value("atLevel", 0)) + " to " + std::to_string(p.value("atLevel", 0) + 1) +

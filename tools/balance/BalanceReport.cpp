@@ -68,7 +68,7 @@ struct Pool {
     if (index < coinsOfGame.size()) coinsOfGame[index].push_back(coins);
   }
 
-  json Summary() const {
+  json Summary(int priceFactor) const {
     json out;
     out["runs"] = runs;
     out["games"] = games;
@@ -100,20 +100,31 @@ struct Pool {
         {"firstGames", first}};
     json perUpgrade = json::object();
     for (int level : {2, 5, 10, 20, 50})
-      perUpgrade[std::to_string(level)] = median > 0 ? static_cast<double>(BalanceReport::Price(level)) / median : -1.0;
+      perUpgrade[std::to_string(level)] =
+          median > 0 ? static_cast<double>(BalanceReport::Price(level, priceFactor)) / median : -1.0;
     out["gamesPerUpgrade"] = perUpgrade;
     out["upgradesBought"] = runs ? static_cast<double>(upgradesBought) / runs : 0.0;
     return out;
   }
 };
 
-}  // namespace
-
-int64_t BalanceReport::Price(int level) {
-  // The upgrade screen asks level squared times the track's price factor (the built-in
-  // table's); the three tracks share one factor today.
-  return int64_t{level} * level * game::UpgradeTable::BuiltIn().shieldCapacity.priceFactor;
+// The lowest price factor of the upgrade table the sessions played with (the built-in
+// table's when they say nothing).
+int CheapestFactor(const std::vector<json>& runs) {
+  const game::UpgradeTable builtIn = game::UpgradeTable::BuiltIn();
+  int factor = std::min(
+      {builtIn.shieldCapacity.priceFactor, builtIn.shieldRecover.priceFactor, builtIn.barrierDuration.priceFactor});
+  for (const json& run : runs) {
+    const json factors = run.value("upgrades", json::object()).value("priceFactors", json::object());
+    if (factors.empty()) continue;
+    factor = factors.begin()->get<int>();
+    for (const auto& [track, f] : factors.items()) factor = std::min(factor, f.get<int>());
+    break;
+  }
+  return factor;
 }
+
+}  // namespace
 
 json BalanceReport::Build(const std::vector<json>& runs) {
   std::vector<std::string> order;  // profiles in the order they first come
@@ -126,9 +137,11 @@ json BalanceReport::Build(const std::vector<json>& runs) {
   json report;
   report["profiles"] = json::object();
   report["profileOrder"] = order;
-  for (const std::string& name : order) report["profiles"][name] = pools[name].Summary();
+  const int factor = CheapestFactor(runs);
+  for (const std::string& name : order) report["profiles"][name] = pools[name].Summary(factor);
   json prices = json::array();
-  for (int level = 1; level <= kPriceLevels; ++level) prices.push_back({{"atLevel", level}, {"price", Price(level)}});
+  for (int level : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 50, 100, 200, 500, 1000})
+    prices.push_back({{"atLevel", level}, {"price", Price(level, factor)}});
   report["upgradePrices"] = prices;
   return report;
 }

@@ -15,13 +15,13 @@
 //   profiles.<name>.coinsPerGame    {median, mean, max, firstGames[mean of game 1, 2, ...]}
 //   profiles.<name>.gamesPerUpgrade{atLevel: games of median coins that pay for the next level}
 //   profiles.<name>.upgradesBought  mean per session
-//   upgradePrices[{atLevel, price}] what one track's next level costs at each level
+//   upgradePrices[{atLevel, price}] what the cheapest track's next level costs at each level,
+//                                   by the upgrade table the sessions played with
 class BalanceReport {
 public:
-  static constexpr int kPriceLevels = 12;  // levels listed with their prices
-  static constexpr int kFirstGames = 10;   // games averaged one by one at the start of a session
+  static constexpr int kFirstGames = 10;  // games averaged one by one at the start of a session
 
   static nlohmann::json Build(const std::vector<nlohmann::json>& runs);
   // What the upgrade screen asks for the next level of a track at `level`.
-  static int64_t Price(int level);
+  static int64_t Price(int level, int priceFactor) { return int64_t{level} * level * priceFactor; }
 };

@@ -42,7 +42,11 @@ nlohmann::json Upgrades(engine::Scene& scene) {
           {"nextPrices",
            {{"shieldCapacity", up->currCostSCapacity},
             {"shieldRecover", up->currCostSRecover},
-            {"barrierDuration", up->currCostBDuration}}}};
+            {"barrierDuration", up->currCostBDuration}}},
+          {"priceFactors",
+           {{"shieldCapacity", up->table.shieldCapacity.priceFactor},
+            {"shieldRecover", up->table.shieldRecover.priceFactor},
+            {"barrierDuration", up->table.barrierDuration.priceFactor}}}};
 }
 
 }  // namespace

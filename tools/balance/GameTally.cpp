@@ -48,13 +48,18 @@ void GameTally::WatchBullets() {
 
 std::string GameTally::Killer() const {
   // The bullet that struck leaves play in the step it lands: of those that were in flight
-  // a frame ago and are gone now, the one that was nearest the chest.
+  // a frame ago and are gone now, the one that was nearest the chest. A big one (a bomb)
+  // may strike from further off and linger a frame: then the nearest one still in reach.
   const engine::SceneObject* parent = resources_->bulletParent;
   int best = -1;
   for (size_t i = 0; i < bullets_.size(); ++i) {
     if (!lastBullets_[i].active || bullets_[i].active) continue;
     if (best < 0 || lastBullets_[i].distance < lastBullets_[static_cast<size_t>(best)].distance)
       best = static_cast<int>(i);
+  }
+  for (size_t i = 0; i < bullets_.size() && best < 0; ++i) {
+    if (!bullets_[i].active || bullets_[i].distance > kStrikeReach) continue;
+    if (best < 0 || bullets_[i].distance < bullets_[static_cast<size_t>(best)].distance) best = static_cast<int>(i);
   }
   return best < 0 ? "unknown" : CauseOf(parent->Child(static_cast<size_t>(best))->name);
 }

@@ -22,6 +22,7 @@ class UIManager;
 class GameTally {
 public:
   static constexpr float kFrameSeconds = 1.0f / 30.0f;
+  static constexpr float kStrikeReach = 4.0f;  // units from the chest: a bomb's blast, with room
 
   struct Hit {
     int stage = 0;
