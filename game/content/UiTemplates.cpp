@@ -420,6 +420,17 @@ engine::Slider& OptionSlider(SceneObject& card, const std::string& name, const P
   return *slider;
 }
 
+// A switch of the same shape whose face shows its state: the accent while on, the quiet
+// button's colours while off.
+UIOptions::OnOff OnOffSwitch(SceneObject& card, float y, const std::string& caption) {
+  UIOptions::OnOff s;
+  static_cast<UIOptions::Switch&>(s) = OptionSwitch(card, y, caption);
+  s.face = s.button->targetGraphic;
+  s.on = {pal::ACCENT, s.caption->color};
+  s.off = {pal::EDGE, pal::TEXT};
+  return s;
+}
+
 UIOptions::Volume OptionVolume(SceneObject& card, float y, const std::string& caption) {
   OptionCaption(card, y, caption);
   UIOptions::Volume v;
@@ -435,10 +446,10 @@ void OptionsScreen(SceneObject& root) {
   Label(card, "Title", At(0.5f, 0.5f, 900, 120, 0, 800), "OPTIONS", type::TITLE, pal::ACCENT, CENTRE, true);
   options->music = OptionVolume(card, 660, "Music");
   options->effects = OptionVolume(card, 530, "Effects");
-  options->fullscreen = OptionSwitch(card, 400, "Full screen");
-  options->vsync = OptionSwitch(card, 280, "Vsync");
-  options->haptics = OptionSwitch(card, 160, "Haptics");
-  options->reduceFlashing = OptionSwitch(card, 40, "Reduce flashing");
+  options->fullscreen = OnOffSwitch(card, 400, "Full screen");
+  options->vsync = OnOffSwitch(card, 280, "Vsync");
+  options->haptics = OnOffSwitch(card, 160, "Haptics");
+  options->reduceFlashing = OnOffSwitch(card, 40, "Reduce flashing");
   options->tutorial = OptionSwitch(card, -80, "Tutorial");
   // The bindings: a key column and a pad column, together as wide as the switches above.
   constexpr float KEY_X = 88, PAD_X = 312, BINDING_W = 214;

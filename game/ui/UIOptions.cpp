@@ -6,6 +6,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/Wiring.h"
@@ -119,11 +120,16 @@ void UIOptions::Refresh() {
   };
   volume(music, options_->musicVolume);
   volume(effects, options_->effectsVolume);
-  auto onOff = [](bool on) { return std::string(on ? "ON" : "OFF"); };
-  SetText(fullscreen.caption, onOff(scene().app.fullscreen()));
-  SetText(vsync.caption, onOff(scene().app.vsync()));
-  SetText(haptics.caption, onOff(options_->haptics));
-  SetText(reduceFlashing.caption, onOff(options_->reduceFlashing));
+  auto onOff = [](OnOff& s, bool on) {
+    SetText(s.caption, on ? "ON" : "OFF");
+    const Look& look = on ? s.on : s.off;
+    if (s.face) s.face->color = look.face;
+    if (s.caption) s.caption->color = look.caption;
+  };
+  onOff(fullscreen, scene().app.fullscreen());
+  onOff(vsync, scene().app.vsync());
+  onOff(haptics, options_->haptics);
+  onOff(reduceFlashing, options_->reduceFlashing);
   SetText(tutorial.caption, tutorialQueued_ ? "NEXT GAME" : "SHOW AGAIN");
   for (size_t i = 0; i < bindings.size(); ++i) {
     const engine::Input::Binding& b = options_->BindingOf(kRows[i]);

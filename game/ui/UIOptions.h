@@ -2,10 +2,12 @@
 #include <array>
 
 #include "engine/scene/Component.h"
+#include "engine/ui/Color32.h"
 #include "game/ui/DesktopOptions.h"
 
 namespace engine {
 class Button;
+class Image;
 class Slider;
 class Text;
 }  // namespace engine
@@ -31,6 +33,17 @@ public:
     engine::Button* button = nullptr;
     engine::Text* caption = nullptr;
   };
+  // An on/off switch reads its state at a glance: the bright face while on, a quiet one
+  // while off.
+  struct Look {
+    engine::Color32 face;
+    engine::Color32 caption;
+  };
+  struct OnOff : Switch {
+    engine::Image* face = nullptr;
+    Look on{};
+    Look off{};
+  };
   struct BindingRow {
     Switch key;
     Switch pad;
@@ -38,10 +51,10 @@ public:
 
   Volume music;
   Volume effects;
-  Switch fullscreen;
-  Switch vsync;
-  Switch haptics;
-  Switch reduceFlashing;
+  OnOff fullscreen;
+  OnOff vsync;
+  OnOff haptics;
+  OnOff reduceFlashing;
   Switch tutorial;
   std::array<BindingRow, 3> bindings;  // shield, pause, back
   engine::Button* back = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/sdk/Haptics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/actors/Player.h"
@@ -223,6 +224,8 @@ TEST_F(KeysTest, OptionsAreAppliedAtOnceStoredAndBackAfterARelaunch) {
   };
   game.Frame();
   check(game, "at once");
+  EXPECT_FALSE(screen.fullscreen.face->color == screen.vsync.face->color) << "on and off look different";
+  EXPECT_EQ(screen.vsync.caption->text, "OFF");
   game.input->SetSource(&game.script);
 
   testing_support::BootedGame relaunched(settings.path());
