@@ -1,16 +1,18 @@
 #include "game/ui/UILose.h"
 
 #include "engine/ui/Button.h"
+#include "game/core/Ads.h"
 #include "game/core/DistanceModel.h"
 #include "game/core/GameManager.h"
-#include "game/services/AdsManager.h"
+#include "game/core/Wiring.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiText.h"
 
 namespace game {
 
 void UILose::Start() {
-  UIM = UIManager::Instance();
+  UIM = &Require<UIManager>();
+  GM = &Require<GameManager>();
   if (backToMenu) backToMenu->onClick.AddListener([this] { MainMenuClick(); });
   if (retry) retry->onClick.AddListener([this] { RetryClick(); });
 }
@@ -21,22 +23,19 @@ void UILose::OnEnable() {
 }
 
 void UILose::MainMenuClick() {
-  if (UIM) {
-    if (UIM->mainMenu) UIM->mainMenu->SetActive(true);
-    if (UIM->inGame) UIM->inGame->SetActive(false);
-    if (UIM->resultScreen) UIM->resultScreen->SetActive(false);
-  }
-  if (GameManager* gm = GameManager::Instance()) gm->EndGame();
+  if (UIM->mainMenu) UIM->mainMenu->SetActive(true);
+  if (UIM->inGame) UIM->inGame->SetActive(false);
+  if (UIM->resultScreen) UIM->resultScreen->SetActive(false);
+  GM->EndGame();
   object().SetActive(false);
 }
 
 // Showing the in-game screen alone would leave a HUD over a game that never starts, so
 // the retry goes through the screen manager's fade into a new game.
 void UILose::RetryClick() {
-  if (UIM && UIM->inGame) UIM->inGame->SetActive(true);
-  GameManager* gm = GameManager::Instance();
-  if (gm && gm->adsManager) gm->adsManager->ShowBanner();
-  if (UIM) UIM->ForRetry();
+  if (UIM->inGame) UIM->inGame->SetActive(true);
+  GM->adsManager->ShowBanner();
+  UIM->ForRetry();
   object().SetActive(false);
 }
 

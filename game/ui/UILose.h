@@ -8,6 +8,7 @@ class Text;
 
 namespace game {
 
+class GameManager;
 class UIManager;
 
 // A plain end-of-game dialog: the game's final score (the points times the stage
@@ -16,6 +17,7 @@ class UIManager;
 class UILose : public engine::Component {
 public:
   UIManager* UIM = nullptr;
+  GameManager* GM = nullptr;
   engine::Text* score = nullptr;
   engine::Button* backToMenu = nullptr;
   engine::Button* retry = nullptr;

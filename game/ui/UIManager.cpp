@@ -12,6 +12,7 @@
 #include "game/core/SettingsKeys.h"
 #include "game/core/StageManager.h"
 #include "game/core/UpgradeManager.h"
+#include "game/core/Wiring.h"
 #include "game/effects/CameraMovement.h"
 #include "game/effects/ParticleManager.h"
 #include "game/effects/SoundManager.h"
@@ -35,7 +36,15 @@ void SetActive(engine::SceneObject* object, bool active) {
 
 bool UIManager::Shown(const engine::SceneObject* screen) { return screen && screen->activeInHierarchy(); }
 
-void UIManager::Start() { StartTask(UIStart()); }
+void UIManager::Start() {
+  GM = &Require<GameManager>();
+  SM = &Require<SoundManager>();
+  stageMaster = &Require<StageManager>();
+  resourceMaster = &Require<ResourceManager>();
+  particleMaster = &Require<ParticleManager>();
+  camera = &Require<CameraMovement>();
+  StartTask(UIStart());
+}
 
 engine::Task UIManager::Load(std::string path, std::function<void(engine::SceneObject*)> act) {
   engine::SceneObject* screen = engine::Instantiate(engine::Resources::Load(path), canvas);
@@ -45,8 +54,7 @@ engine::Task UIManager::Load(std::string path, std::function<void(engine::SceneO
 }
 
 engine::Task UIManager::UIStart() {
-  SoundManager* sound = SoundManager::Instance();
-  if (sound) sound->MuteSFX();
+  SM->MuteSFX();
 
   const std::string ui = UI_PATH;
   co_await Load(ui + "NewLoadingScreen", [this](engine::SceneObject* o) {
@@ -111,14 +119,13 @@ engine::Task UIManager::UIStart() {
     SetActive(o, false);
   });
 
-  GameManager* gm = GameManager::Instance();
-  co_await gm->PreLoad();
+  co_await GM->PreLoad();
   ++bootStep_;
-  co_await StageManager::Instance()->PreLoad();
+  co_await stageMaster->PreLoad();
   ++bootStep_;
-  co_await ResourceManager::Instance()->PreLoad();
+  co_await resourceMaster->PreLoad();
   ++bootStep_;
-  co_await ParticleManager::Instance()->PreLoad();
+  co_await particleMaster->PreLoad();
   ++bootStep_;
 
   engine::SceneObject* icon = virtualJoystick ? virtualJoystick->Child(1) : nullptr;
@@ -126,16 +133,16 @@ engine::Task UIManager::UIStart() {
   upgradeManager = GetComponent<UpgradeManager>();
   if (upgradeManager) {
     upgradeManager->Init();
-    gm->chargeShield = upgradeManager->shieldCapacity;
+    GM->chargeShield = upgradeManager->shieldCapacity;
   }
   SetActive(mainMenu, true);
   SetActive(inGame, false);
   SetActive(loadingScreen, false);
   SetActive(cameraLoading, false);
-  if (sound) sound->CallSFX();
+  SM->CallSFX();
   const int music = scene().settings().GetInt(SettingsKeys::MUSIC, 0);
   if (UIMM && UIMM->sound) UIMM->sound->SetIsOn(music == 0);
-  if (sound) sound->PlayHomeSound();
+  SM->PlayHomeSound();
   bootStep_ = BOOT_STEPS;
   bootFinished_ = true;
 }
@@ -148,25 +155,23 @@ void UIManager::Update() {
 void UIManager::BackKey() {
   if (!scene().System<engine::Input>().GetBackKeyDown()) return;
   if (OverlayShown() || Shown(optionsScreen)) return;
-  GameManager* gm = GameManager::Instance();
-  SoundManager* sound = SoundManager::Instance();
   if (PauseKey()) {
     // play paused, or paused play resumed
-  } else if (gm && gm->isGameEnded && Shown(resultScreen)) {
+  } else if (GM->isGameEnded && Shown(resultScreen)) {
     if (UIR) UIR->MainMenuClick();
-    if (sound) sound->PlayClickSound();
+    SM->PlayClickSound();
   } else if (Shown(mainMenu) && !Shown(leaveConfirmation)) {
     SetActive(mainMenu, false);
     SetActive(leaveConfirmation, true);
-    if (sound) sound->PlayClickSound();
+    SM->PlayClickSound();
     SetActive(fadeScreen, false);
   } else if (Shown(leaveConfirmation) && !Shown(mainMenu)) {
     SetActive(mainMenu, true);
     SetActive(leaveConfirmation, false);
-    if (sound) sound->PlayClickSound();
+    SM->PlayClickSound();
   }
   if (curState == 1) {
-    if (sound) sound->PlayClickSound();
+    SM->PlayClickSound();
     UIState(0);
   }
 }
@@ -179,26 +184,24 @@ bool UIManager::OverlayShown() const {
 
 bool UIManager::PauseKey() {
   if (Shown(optionsScreen) || OverlayShown()) return false;  // what is on top closes first
-  GameManager* gm = GameManager::Instance();
-  if (gm && gm->isGameStarted && !Shown(tutorialScreen) && !Shown(pauseScreen) && !gm->isGameEnded) {
+  if (GM->isGameStarted && !Shown(tutorialScreen) && !Shown(pauseScreen) && !GM->isGameEnded) {
     if (UIG) UIG->PauseClick();
     return true;
   }
-  if (gm && Shown(pauseScreen) && gm->isGamePaused) {
+  if (Shown(pauseScreen) && GM->isGamePaused) {
     if (UIP) UIP->ResumeClick();
-    if (SoundManager* sound = SoundManager::Instance()) sound->UnpauseGameSound();
+    SM->UnpauseGameSound();
     return true;
   }
   return false;
 }
 
 void UIManager::Battery() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->isGameStarted || gm->isGamePaused || !upgradeManager) return;
+  if (!GM->isGameStarted || GM->isGamePaused || !upgradeManager) return;
   // Both read from the upgrades every frame, so a level bought in the upgrade screen
   // applies to the next charge.
   const float capacity = upgradeManager->shieldCapacity;
-  float& charge = gm->chargeShield;
+  float& charge = GM->chargeShield;
   if (charge >= capacity) charge = capacity;
   const float dt = scene().time.deltaTime;
   charge += isCharge ? dt * upgradeManager->shieldRecover : -dt * DECREMENT_BATTERY;
@@ -208,13 +211,12 @@ void UIManager::Battery() {
 }
 
 void UIManager::UIState(int state) {
-  CameraMovement* camera = CameraMovement::Instance();
   if (state == 1) {
-    if (camera) camera->UpgradeMovement();
+    camera->UpgradeMovement();
     SetActive(upgradeScreen, true);
     SetActive(mainMenu, false);
   } else if (state == 0) {
-    if (camera) camera->HomeMovement();
+    camera->HomeMovement();
     SetActive(mainMenu, true);
     SetActive(upgradeScreen, false);
   }
@@ -234,11 +236,8 @@ void UIManager::BugPause() { SetActive(pauseScreen, false); }
 void UIManager::EndGameScreen() {
   ClearStalePause();
   SetActive(resultScreen, true);
-  GameManager* gm = GameManager::Instance();
-  if (gm && gm->adsManager) {
-    gm->adsManager->ShowInterstitial();
-    gm->adsManager->ShowBanner();
-  }
+  GM->adsManager->ShowInterstitial();
+  GM->adsManager->ShowBanner();
   SetActive(inGame, false);
 }
 
@@ -247,8 +246,7 @@ void UIManager::EndGameScreen() {
 // pause would freeze the result screen's fades (scaled time) under a dialog whose
 // resume brings the HUD back, so the result screen takes the pause away.
 void UIManager::ClearStalePause() {
-  GameManager* gm = GameManager::Instance();
-  if (gm && gm->isGamePaused) gm->LiftPause();
+  if (GM->isGamePaused) GM->LiftPause();
 }
 
 void UIManager::CallDeflect() { SetActive(deflectScreen, true); }
@@ -271,8 +269,7 @@ void UIManager::ResetSlider() {
 }
 
 void UIManager::CallCharge() {
-  GameManager* gm = GameManager::Instance();
-  if (gm && upgradeManager) gm->chargeShield = upgradeManager->shieldCapacity;
+  if (upgradeManager) GM->chargeShield = upgradeManager->shieldCapacity;
 }
 
 void UIManager::HideJoystickIcon() {
@@ -291,9 +288,7 @@ void UIManager::ComboCalling() {
 }
 
 // A muted source resumes silently, so the sound switch holds.
-void UIManager::UnpauseGameSound() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->UnpauseGameSound();
-}
+void UIManager::UnpauseGameSound() { SM->UnpauseGameSound(); }
 
 void UIManager::inGameActive(bool check) { SetActive(inGame, check); }
 
@@ -306,14 +301,10 @@ void UIManager::ForRetry() { StartTask(FadeRetry()); }
 engine::Task UIManager::CallFade() {
   SetActive(fadeScreen, true);
   co_await engine::Seconds(0.3f);
-  GameManager* gm = GameManager::Instance();
-  ResourceManager* rm = ResourceManager::Instance();
-  if (gm) gm->ResetToStageStart();
-  if (rm && rm->ply) rm->ply->CallMeshPlayer();
-  if (gm) {
-    gm->EndGame();
-    gm->scorePlayer = 0;
-  }
+  GM->ResetToStageStart();
+  resourceMaster->CallMeshPlayer();
+  GM->EndGame();
+  GM->scorePlayer = 0;
   co_await engine::Seconds(0.2f);
   SetActive(mainMenu, true);
   HideResult();
@@ -323,11 +314,8 @@ engine::Task UIManager::CallFade() {
 engine::Task UIManager::FadeRetry() {
   SetActive(fadeScreen, true);
   co_await engine::Seconds(0.5f);
-  GameManager* gm = GameManager::Instance();
-  ResourceManager* rm = ResourceManager::Instance();
-  SoundManager* sound = SoundManager::Instance();
-  if (rm) rm->DespawnEnemy();
-  if (sound) sound->PlayClickSound();
+  resourceMaster->DespawnEnemy();
+  SM->PlayClickSound();
   HideCombotxt();
   PauseCall();
   CallCharge();
@@ -335,16 +323,14 @@ engine::Task UIManager::FadeRetry() {
   SetActive(resultScreen, false);
   SetActive(mainMenu, false);
   SetActive(inGame, true);
-  if (gm && gm->adsManager) gm->adsManager->ShowBanner();
-  if (rm && rm->ply) rm->ply->CallMeshPlayer();
-  if (gm) {
-    gm->StartGame();
-    gm->ResetToStageStart();
-    gm->EndGame();
-    gm->scorePlayer = 0;
-  }
+  GM->adsManager->ShowBanner();
+  resourceMaster->CallMeshPlayer();
+  GM->StartGame();
+  GM->ResetToStageStart();
+  GM->EndGame();
+  GM->scorePlayer = 0;
   co_await engine::Seconds(0.45f);
-  if (gm) gm->StartGame();
+  GM->StartGame();
 }
 
 }  // namespace game

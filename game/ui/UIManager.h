@@ -14,6 +14,12 @@ class Slider;
 
 namespace game {
 
+class CameraMovement;
+class GameManager;
+class ParticleManager;
+class ResourceManager;
+class SoundManager;
+class StageManager;
 class UIGameplay;
 class UILeaveConfirmation;
 class UIMainMenu;
@@ -103,6 +109,13 @@ private:
   void ClearStalePause();
   static bool Shown(const engine::SceneObject* screen);
 
+  // The managers, taken once when the screen manager starts.
+  GameManager* GM = nullptr;
+  SoundManager* SM = nullptr;
+  StageManager* stageMaster = nullptr;
+  ResourceManager* resourceMaster = nullptr;
+  ParticleManager* particleMaster = nullptr;
+  CameraMovement* camera = nullptr;
   UIResult* UIR = nullptr;
   UIMainMenu* UIMM = nullptr;
   UIPause* UIP = nullptr;

@@ -5,35 +5,35 @@
 #include "game/core/GameManager.h"
 #include "game/core/Progression.h"
 #include "game/core/StageManager.h"
+#include "game/core/Wiring.h"
 #include "game/effects/SoundManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
 
 void UIPause::StartInit() {
-  UIM = UIManager::Instance();
+  UIM = &Require<UIManager>();
+  GM = &Require<GameManager>();
+  SM = &Require<SoundManager>();
+  stageMaster = &Require<StageManager>();
   if (resume) resume->onClick.AddListener([this] { ResumeClick(); });
   if (mainMenu) mainMenu->onClick.AddListener([this] { MainMenuClick(); });
 }
 
 void UIPause::ResumeClick() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClickSound();
-  if (GameManager* gm = GameManager::Instance()) gm->LiftPause();
-  if (UIM && UIM->inGame) UIM->inGame->SetActive(true);
+  SM->PlayClickSound();
+  GM->LiftPause();
+  if (UIM->inGame) UIM->inGame->SetActive(true);
 }
 
 void UIPause::MainMenuClick() {
-  GameManager* gm = GameManager::Instance();
-  if (gm) gm->LiftPause();
-  if (UIM) {
-    if (UIM->inGame) UIM->inGame->SetActive(false);
-    if (UIM->mainMenu) UIM->mainMenu->SetActive(true);
-  }
-  if (gm) gm->EndGame();
-  if (gm) gm->ResetToStageStart();
-  if (UIM) UIM->KillJoystick();
-  StageManager* stage = StageManager::Instance();
-  SendProgression(engine::ProgressionStatus::Fail, stage ? stage->stageCount : 1, gm ? gm->score : 0.0f);
+  GM->LiftPause();
+  if (UIM->inGame) UIM->inGame->SetActive(false);
+  if (UIM->mainMenu) UIM->mainMenu->SetActive(true);
+  GM->EndGame();
+  GM->ResetToStageStart();
+  UIM->KillJoystick();
+  SendProgression(engine::ProgressionStatus::Fail, stageMaster->stageCount, GM->score);
 }
 
 }  // namespace game

@@ -7,12 +7,18 @@ class Button;
 
 namespace game {
 
+class GameManager;
+class SoundManager;
+class StageManager;
 class UIManager;
 
 // The pause dialog: resume, or leave the game for the main menu.
 class UIPause : public engine::Component {
 public:
   UIManager* UIM = nullptr;
+  GameManager* GM = nullptr;
+  SoundManager* SM = nullptr;
+  StageManager* stageMaster = nullptr;
   engine::Button* resume = nullptr;
   engine::Button* mainMenu = nullptr;
 

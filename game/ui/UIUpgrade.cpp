@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/UpgradeManager.h"
+#include "game/core/Wiring.h"
 #include "game/effects/SoundManager.h"
 #include "game/ui/UIManager.h"
 
@@ -20,6 +21,12 @@ void Pressable(engine::Button* button, bool yes) {
 }
 }  // namespace
 
+void UIUpgrade::Awake() {
+  UIM = &Require<UIManager>();
+  GM = &Require<GameManager>();
+  SM = &Require<SoundManager>();
+}
+
 void UIUpgrade::Start() {
   if (homeButton) homeButton->onClick.AddListener([this] { HomeButton(); });
   if (shieldCapacity) shieldCapacity->onClick.AddListener([this] { ShieldCapacity(); });
@@ -28,11 +35,9 @@ void UIUpgrade::Start() {
 }
 
 void UIUpgrade::CheckIfUpgradeable() {
-  UIManager* ui = UIManager::Instance();
-  GameManager* gm = GameManager::Instance();
-  UpgradeManager* up = ui ? ui->upgradeManager : nullptr;
-  if (!gm || !up) return;
-  const int64_t coins = gm->coin;
+  const UpgradeManager* up = UIM->upgradeManager;
+  if (!up) return;  // the upgrades are read at the end of the boot
+  const int64_t coins = GM->coin;
   Write(coin, std::to_string(coins));
   Pressable(immuneDuration, coins >= up->currCostBDuration);
   Pressable(shieldCapacity, coins >= up->currCostSCapacity);
@@ -46,15 +51,14 @@ void UIUpgrade::CheckIfUpgradeable() {
 }
 
 void UIUpgrade::HomeButton() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClickSound();
-  if (UIManager* ui = UIManager::Instance()) ui->UIState(0);
+  SM->PlayClickSound();
+  UIM->UIState(0);
 }
 
 template <class Purchase>
 void UIUpgrade::Buy(Purchase purchase) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClickSound();
-  UIManager* ui = UIManager::Instance();
-  if (ui && ui->upgradeManager) purchase(*ui->upgradeManager);
+  SM->PlayClickSound();
+  if (UIM->upgradeManager) purchase(*UIM->upgradeManager);
   CheckIfUpgradeable();
 }
 

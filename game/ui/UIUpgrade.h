@@ -8,6 +8,10 @@ class Text;
 
 namespace game {
 
+class GameManager;
+class SoundManager;
+class UIManager;
+
 // The upgrade screen: three upgrades with level, price and a buy button that is
 // pressable only while the coins cover the price.
 class UIUpgrade : public engine::Component {
@@ -24,6 +28,7 @@ public:
   engine::Text* immuneLevelText = nullptr;
   engine::Text* coin = nullptr;
 
+  void Awake() override;
   void Start() override;
   void OnEnable() override { CheckIfUpgradeable(); }
   void CheckIfUpgradeable();
@@ -33,6 +38,11 @@ public:
   void ImmuneDuration();
 
 private:
+  // Taken at wake-up: the screen shows the coins from its first activation on.
+  UIManager* UIM = nullptr;
+  GameManager* GM = nullptr;
+  SoundManager* SM = nullptr;
+
   template <class Purchase>
   void Buy(Purchase purchase);
 };
