@@ -6,6 +6,8 @@
 
 namespace game {
 
+class GameManager;
+
 // Coins buy levels of three upgrades. Values follow base + level x step, prices
 // level^2 x price factor, as the upgrade table gives them. Lives on the screen manager's
 // object; not a singleton.
@@ -40,6 +42,7 @@ public:
   void CostBDuration();
 
 private:
+  GameManager* gameMaster = nullptr;  // whose coins pay; taken at the first purchase
   struct Track {
     int& level;
     int64_t& cost;

@@ -7,6 +7,7 @@
 #include "game/actors/IPooledObject.h"
 #include "game/actors/Player.h"
 #include "game/core/StageManager.h"
+#include "game/core/Wiring.h"
 #include "game/world/Spawner.h"
 
 namespace game {
@@ -99,6 +100,7 @@ engine::Task ResourceManager::LoadBoss(std::string path, size_t index) {
 }
 
 engine::Task ResourceManager::PreLoad() {
+  stageMaster = &Require<StageManager>();
   co_await Init();
   for (int i = 1; i <= ENVIRONMENT_TILES; ++i) {
     const size_t index = static_cast<size_t>(i - 1);
@@ -208,9 +210,8 @@ void ResourceManager::StartSpawner(int position, int weapon, float sec) {
   }
   spwn[k]->SetActive(true);
   spwnProp[k]->Set(weapon, sec);
-  const StageManager* stage = StageManager::Instance();
-  const int stageCount = stage ? stage->stageCount : 1;
-  const float threshold = stageCount < LATE_FROM_STAGE ? IMMEDIATE_THRESHOLD_EARLY : IMMEDIATE_THRESHOLD_LATE;
+  const float threshold =
+      stageMaster->stageCount < LATE_FROM_STAGE ? IMMEDIATE_THRESHOLD_EARLY : IMMEDIATE_THRESHOLD_LATE;
   if (scene().random.value() > threshold) spwnProp[k]->Spawn();
 }
 
@@ -225,8 +226,7 @@ void ResourceManager::SpawnBoss(int type) {
     return;
   }
   SceneObject* chosen = boss[type];
-  if (StageManager* stage = StageManager::Instance())
-    stage->ObjectPool(bossSpawn->transform.position(), BOSS_DUST_SCALE);
+  stageMaster->ObjectPool(bossSpawn->transform.position(), BOSS_DUST_SCALE);
   if (Enemy* enemy = chosen->GetComponent<Enemy>()) enemy->ResetBoss();
   chosen->transform.SetPosition(bossSpawn->transform.position());
   chosen->SetActive(true);

@@ -18,6 +18,7 @@ namespace game {
 
 class Player;
 class Spawner;
+class StageManager;
 
 // How many instances the loader makes for one pool key.
 struct EnemyStruct {
@@ -111,6 +112,7 @@ public:
   void ResetForRevive() override;
 
 private:
+  StageManager* stageMaster = nullptr;  // taken at the preload
   using Queue = std::deque<engine::SceneObject*>;
   // Loads `count` copies of `path`, each parked inactive under `parent` into `queue`.
   engine::Task LoadCopies(std::string path, int count, engine::SceneObject* parent, Queue* queue);

@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/core/GameManager.h"
 #include "game/core/StageManager.h"
+#include "game/core/Wiring.h"
 #include "game/world/ResourceManager.h"
 
 namespace game {
@@ -14,8 +15,11 @@ constexpr float TIME_SLACK = 1e-4f;
 }  // namespace
 
 void Spawner::Set(int weapon, float sec) {
-  if (!resourceMaster) resourceMaster = ResourceManager::Instance();
-  if (!gameMaster) gameMaster = GameManager::Instance();
+  if (!gameMaster) {  // the first set-up wires the slot
+    resourceMaster = &Require<ResourceManager>();
+    gameMaster = &Require<GameManager>();
+    stageMaster = &Require<StageManager>();
+  }
   c = weapon;
   t = sec * 0.5f;
   timer = sec;
@@ -39,9 +43,8 @@ void Spawner::Spawn() {
   // Only the slot's height and distance count: the side was just drawn.
   const glm::vec3 slot = transform().position();
   const glm::vec3 position{x, slot.y, slot.z};
-  if (StageManager* stage = StageManager::Instance()) stage->ObjectPool(position, temp);
-  if (!resourceMaster) resourceMaster = ResourceManager::Instance();
-  if (resourceMaster) resourceMaster->SpawnEnemy(c, position, glm::quat(1, 0, 0, 0));
+  stageMaster->ObjectPool(position, temp);
+  resourceMaster->SpawnEnemy(c, position, glm::quat(1, 0, 0, 0));
 }
 
 }  // namespace game

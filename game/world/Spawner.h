@@ -6,6 +6,7 @@
 namespace game {
 
 class GameManager;
+class StageManager;
 class ResourceManager;
 
 // One spawner slot, travelling with the player: while its object is active and it has
@@ -21,10 +22,11 @@ public:
 
   ResourceManager* resourceMaster = nullptr;
   GameManager* gameMaster = nullptr;  // unset until the first Set: the slot does not tick
-  float t = 0;                        // scaled seconds since the last spawn
-  float timer = 5;                    // spawn interval, seconds
-  int c = 0;                          // enemy pool key
-  glm::vec3 temp{1, 1, 1};            // scale of the dust shown at each spawn
+  StageManager* stageMaster = nullptr;
+  float t = 0;              // scaled seconds since the last spawn
+  float timer = 5;          // spawn interval, seconds
+  int c = 0;                // enemy pool key
+  glm::vec3 temp{1, 1, 1};  // scale of the dust shown at each spawn
 
   // The first timed spawn comes after half an interval, the later ones every interval.
   void Set(int weapon, float sec);
