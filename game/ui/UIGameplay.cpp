@@ -9,6 +9,7 @@
 #include "game/actors/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/StageManager.h"
+#include "game/core/Wiring.h"
 #include "game/effects/SoundManager.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/UIManager.h"
@@ -18,8 +19,9 @@
 namespace game {
 
 void UIGameplay::StartInit() {
-  UIM = UIManager::Instance();
-  GM = GameManager::Instance();
+  UIM = &Require<UIManager>();
+  GM = &Require<GameManager>();
+  stageMaster = &Require<StageManager>();
   if (pauseButton) pauseButton->onClick.AddListener([this] { PauseClick(); });
 }
 
@@ -39,8 +41,8 @@ void UIGameplay::ComboCalling() {
 }
 
 void UIGameplay::ResetStageDistanceText() {
-  StageManager* stage = StageManager::Instance();
-  const int count = stage ? stage->stageCount : 1;
+  // Before StartInit (a template stored active) no stage has been read yet: stage 1.
+  const int count = stageMaster ? stageMaster->stageCount : 1;
   WriteNumber(stageNow, count);
   WriteNumber(nextStage, count + 1);
 }
@@ -93,8 +95,7 @@ void UIGameplay::Update() {
   WriteNumber(scoreText, GM->scorePlayer);
 
   if (distance) {
-    StageManager* stage = StageManager::Instance();
-    const int stageCount = stage ? stage->stageCount : 1;
+    const int stageCount = stageMaster->stageCount;
     // Float division; a NaN (nothing loaded yet) is ignored by the slider.
     if (stageCount == 1)
       distance->SetValue(GM->score / static_cast<float>(GM->stageCheck));

@@ -16,6 +16,7 @@ class Text;
 namespace game {
 
 class GameManager;
+class StageManager;
 class UIManager;
 
 // The in-game HUD: score, stage progress, battery with its coloured icon, the combo
@@ -35,6 +36,7 @@ public:
 
   UIManager* UIM = nullptr;
   GameManager* GM = nullptr;
+  StageManager* stageMaster = nullptr;
   engine::Button* pauseButton = nullptr;
   float timerTutorial = 0;                  // seconds since the screen was last touched in play
   engine::Slider* distance = nullptr;       // stage progress, 0 to 1

@@ -15,6 +15,7 @@
 #include "game/core/SettingsKeys.h"
 #include "game/core/StageManager.h"
 #include "game/core/UpgradeManager.h"
+#include "game/core/Wiring.h"
 #include "game/effects/SoundManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/SDKController.h"
@@ -24,9 +25,11 @@
 namespace game {
 
 void UIMainMenu::StartInit() {
-  UIM = UIManager::Instance();
-  GM = GameManager::Instance();
-  SM = SoundManager::Instance();
+  UIM = &Require<UIManager>();
+  GM = &Require<GameManager>();
+  SM = &Require<SoundManager>();
+  stageMaster = &Require<StageManager>();
+  resourceMaster = &Require<ResourceManager>();
   if (startButton) startButton->onClick.AddListener([this] { StartClick(); });
   if (sound) sound->onValueChanged.AddListener([this](bool on) { SoundClick(on); });
   if (upgradeButton) upgradeButton->onClick.AddListener([this] { UpgradeButton(); });
@@ -42,8 +45,7 @@ void UIMainMenu::StartInit() {
 }
 
 void UIMainMenu::StartClick() {
-  if (!UIM || !GM) return;
-  if (GM->adsManager) GM->adsManager->ShowBanner();
+  GM->adsManager->ShowBanner();
   UIM->isReward = true;
   object().SetActive(false);
   if (UIM->inGame) UIM->inGame->SetActive(true);
@@ -56,24 +58,20 @@ void UIMainMenu::StartClick() {
   GM->ResetToStageStart();
   UIM->PauseCall();
   UIM->CallCharge();
-  ResourceManager* rm = ResourceManager::Instance();
-  if (rm && rm->ply) rm->ply->CallMeshPlayer();
-  StageManager* stage = StageManager::Instance();
-  SendProgression(engine::ProgressionStatus::Start, stage ? stage->stageCount : 1);
+  resourceMaster->CallMeshPlayer();
+  SendProgression(engine::ProgressionStatus::Start, stageMaster->stageCount);
 }
 
 void UIMainMenu::SoundClick(bool act) {
-  if (SM) {
-    if (SM->SFX) SM->SFX->mute = !act;
-    if (SM->BGM) SM->BGM->mute = !act;
-  }
+  if (SM->SFX) SM->SFX->mute = !act;
+  if (SM->BGM) SM->BGM->mute = !act;
   if (soundImage) soundImage->sprite = spriteSound[act ? 0 : 1];
   scene().settings().SetInt(SettingsKeys::MUSIC, act ? 0 : 1);
 }
 
 void UIMainMenu::UpgradeButton() {
-  if (SM) SM->PlayClickSound();
-  if (UIM) UIM->UIState(1);
+  SM->PlayClickSound();
+  UIM->UIState(1);
 }
 
 void UIMainMenu::OnEnable() {

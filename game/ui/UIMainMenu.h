@@ -16,7 +16,9 @@ class Toggle;
 namespace game {
 
 class GameManager;
+class ResourceManager;
 class SoundManager;
+class StageManager;
 class UIManager;
 
 // The home screen: stage and coins, start, the sound switch, the way to the upgrades.
@@ -38,6 +40,8 @@ public:
   UIManager* UIM = nullptr;
   GameManager* GM = nullptr;
   SoundManager* SM = nullptr;
+  StageManager* stageMaster = nullptr;
+  ResourceManager* resourceMaster = nullptr;
   std::function<void()> showCPVideo;
   std::function<void()> hideCPVideo;
 
