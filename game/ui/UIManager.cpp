@@ -34,6 +34,57 @@ void SetActive(engine::SceneObject* object, bool active) {
 }
 }  // namespace
 
+// One row of the boot's screen table: the template under UI_PATH, the field that keeps
+// the screen, whether the boot shows or hides it (the joystick stays as it was made) and
+// its one-time set-up.
+struct UIManager::ScreenLoad {
+  enum class Shown { Show, Hide, AsMade };
+  const char* name;
+  engine::SceneObject* UIManager::*field;
+  Shown shown;
+  void (*setUp)(UIManager& ui, engine::SceneObject& screen);
+  static const ScreenLoad ALL[12];
+};
+
+// The twelve screens in the order the boot loads them.
+const UIManager::ScreenLoad UIManager::ScreenLoad::ALL[12] = {
+    {"NewLoadingScreen", &UIManager::loadingScreen, Shown::Show, nullptr},
+    {"VirtualJoystick", &UIManager::virtualJoystick, Shown::AsMade,
+     [](UIManager& ui, engine::SceneObject& o) { ui.joystick = o.GetComponent<engine::Joystick>(); }},
+    {"HomeScreen", &UIManager::mainMenu, Shown::Hide,
+     [](UIManager& ui, engine::SceneObject& o) {
+       ui.UIMM = o.GetComponent<UIMainMenu>();
+       if (ui.UIMM) ui.UIMM->StartInit();
+     }},
+    {"Upgrade", &UIManager::upgradeScreen, Shown::Hide, nullptr},
+    {"InGame", &UIManager::inGame, Shown::Hide,
+     [](UIManager& ui, engine::SceneObject& o) {
+       ui.UIG = o.GetComponent<UIGameplay>();
+       if (!ui.UIG) return;
+       ui.UIG->StartInit();
+       ui.battery = ui.UIG->batteryShield;
+     }},
+    {"PauseScreen", &UIManager::pauseScreen, Shown::Hide,
+     [](UIManager& ui, engine::SceneObject& o) {
+       ui.UIP = o.GetComponent<UIPause>();
+       if (ui.UIP) ui.UIP->StartInit();
+     }},
+    {"TutorialScreen", &UIManager::tutorialScreen, Shown::Hide, nullptr},
+    {"ResultScreen", &UIManager::resultScreen, Shown::Hide,
+     [](UIManager& ui, engine::SceneObject& o) {
+       ui.UIR = o.GetComponent<UIResult>();
+       if (ui.UIR) ui.UIR->StartInit();
+     }},
+    {"LeaveConfirmation", &UIManager::leaveConfirmation, Shown::Hide,
+     [](UIManager& ui, engine::SceneObject& o) {
+       ui.UILC = o.GetComponent<UILeaveConfirmation>();
+       if (ui.UILC) ui.UILC->StartInit();
+     }},
+    {"FadeScreen", &UIManager::fadeScreen, Shown::Hide, nullptr},
+    {"DeflectScreen", &UIManager::deflectScreen, Shown::Hide, nullptr},
+    {"RewardedAds", &UIManager::rewardAds, Shown::Hide, nullptr},
+};
+
 bool UIManager::Shown(const engine::SceneObject* screen) { return screen && screen->activeInHierarchy(); }
 
 void UIManager::Start() {
@@ -57,67 +108,14 @@ engine::Task UIManager::UIStart() {
   SM->MuteSFX();
 
   const std::string ui = UI_PATH;
-  co_await Load(ui + "NewLoadingScreen", [this](engine::SceneObject* o) {
-    loadingScreen = o;
-    SetActive(o, true);
-  });
-  co_await Load(ui + "VirtualJoystick", [this](engine::SceneObject* o) {
-    virtualJoystick = o;
-    joystick = o ? o->GetComponent<engine::Joystick>() : nullptr;
-  });
-  co_await Load(ui + "HomeScreen", [this](engine::SceneObject* o) {
-    mainMenu = o;
-    SetActive(o, false);
-    UIMM = o ? o->GetComponent<UIMainMenu>() : nullptr;
-    if (UIMM) UIMM->StartInit();
-  });
-  co_await Load(ui + "Upgrade", [this](engine::SceneObject* o) {
-    upgradeScreen = o;
-    SetActive(o, false);
-  });
-  co_await Load(ui + "InGame", [this](engine::SceneObject* o) {
-    inGame = o;
-    SetActive(o, false);
-    UIG = o ? o->GetComponent<UIGameplay>() : nullptr;
-    if (UIG) {
-      UIG->StartInit();
-      battery = UIG->batteryShield;
-    }
-  });
-  co_await Load(ui + "PauseScreen", [this](engine::SceneObject* o) {
-    pauseScreen = o;
-    SetActive(o, false);
-    UIP = o ? o->GetComponent<UIPause>() : nullptr;
-    if (UIP) UIP->StartInit();
-  });
-  co_await Load(ui + "TutorialScreen", [this](engine::SceneObject* o) {
-    tutorialScreen = o;
-    SetActive(o, false);
-  });
-  co_await Load(ui + "ResultScreen", [this](engine::SceneObject* o) {
-    resultScreen = o;
-    SetActive(o, false);
-    UIR = o ? o->GetComponent<UIResult>() : nullptr;
-    if (UIR) UIR->StartInit();
-  });
-  co_await Load(ui + "LeaveConfirmation", [this](engine::SceneObject* o) {
-    leaveConfirmation = o;
-    SetActive(o, false);
-    UILC = o ? o->GetComponent<UILeaveConfirmation>() : nullptr;
-    if (UILC) UILC->StartInit();
-  });
-  co_await Load(ui + "FadeScreen", [this](engine::SceneObject* o) {
-    fadeScreen = o;
-    SetActive(o, false);
-  });
-  co_await Load(ui + "DeflectScreen", [this](engine::SceneObject* o) {
-    deflectScreen = o;
-    SetActive(o, false);
-  });
-  co_await Load(ui + "RewardedAds", [this](engine::SceneObject* o) {
-    rewardAds = o;
-    SetActive(o, false);
-  });
+  for (const ScreenLoad& screen : ScreenLoad::ALL) {
+    const ScreenLoad* row = &screen;  // the table outlives the task
+    co_await Load(ui + row->name, [this, row](engine::SceneObject* o) {
+      this->*(row->field) = o;
+      if (row->shown != ScreenLoad::Shown::AsMade) SetActive(o, row->shown == ScreenLoad::Shown::Show);
+      if (o && row->setUp) row->setUp(*this, *o);
+    });
+  }
 
   co_await GM->PreLoad();
   ++bootStep_;

@@ -102,6 +102,7 @@ public:
   int curStateValue() const { return curState; }
 
 private:
+  struct ScreenLoad;  // a row of the boot's screen table
   void BackKey();
   // The consent question or a full-screen ad is over every screen; they answer the back key.
   bool OverlayShown() const;
