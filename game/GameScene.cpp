@@ -12,7 +12,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/actors/Vanish.h"
-#include "game/content/EffectTemplates.h"
 #include "game/content/GameContent.h"
 #include "game/content/GameSounds.h"
 #include "game/content/OverlayTemplates.h"
@@ -58,7 +57,6 @@ void BuildSpawnDust(engine::SceneObject& dust) {
 GameScene::Handles GameScene::Build(engine::Scene& scene) {
   RegisterUiTemplates(scene.resources);
   RegisterWorldTemplates(scene.resources);
-  RegisterEffectTemplates(scene.resources);
   scene.resources.Register("Prefabs/Particles/SpawnDust", BuildSpawnDust, false);
   // Input first, so that every frame begins with the frame's input.
   scene.System<engine::Input>();

@@ -1,8 +1,10 @@
 #include "game/content/EffectTemplates.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/BuiltinContent.h"
+#include "game/core/FieldError.h"
 
 namespace game {
 
@@ -20,21 +24,6 @@ namespace {
 
 constexpr const char* PARTICLE = "Prefabs/Particles/";
 constexpr int LEVELS = 4;
-
-// Additive particles: the alpha is brightness, so a fade to alpha 0 is a fade to black.
-constexpr glm::vec3 WHITE{1.0f, 1.0f, 1.0f};
-constexpr glm::vec3 FLAME{1.0f, 0.55f, 0.12f};
-constexpr glm::vec3 EMBER{1.0f, 0.22f, 0.05f};
-constexpr glm::vec3 SPARK_YELLOW{1.0f, 0.9f, 0.35f};
-constexpr glm::vec3 SHIELD_CYAN{0.2f, 0.9f, 1.0f};
-constexpr glm::vec3 SMOKE{0.35f, 0.32f, 0.3f};
-// Combo levels 1..4 climb from cool to hot, the way the combo itself builds up.
-constexpr glm::vec3 LEVEL_COLOURS[LEVELS] = {
-    {0.2f, 0.9f, 1.0f},   // cyan
-    {0.35f, 1.0f, 0.4f},  // green
-    {1.0f, 0.8f, 0.2f},   // gold
-    {1.0f, 0.3f, 0.85f},  // magenta
-};
 
 // How one emitter looks; the defaults are a short all-round burst of sparks.
 struct Emitter {
@@ -80,165 +69,189 @@ ParticleSystem* AddEmitter(SceneObject& root, const std::string& name, const Emi
   return ps;
 }
 
-glm::vec4 Lit(glm::vec3 colour, float brightness = 1.0f) { return glm::vec4(colour, brightness); }
+// --- Reading the recipes -----------------------------------------------------------------
+//
+// Additive particles: a colour's brightness is its alpha, so a fade to brightness 0 is a
+// fade to black. Combo-graded numbers may grow with the level: {"base": b, "perLevel": k}
+// is b + k x level.
 
-// --- The shared one-shots: shown for 0.75 s (explosion) or 0.5 s by the manager -------
+using Json = nlohmann::json;
 
-void BuildExplosion(SceneObject& root) {
-  root.tag = "Particle";
-  Emitter core;
-  core.burst = 14;
-  core.minSpeed = 0.5f, core.maxSpeed = 2.0f;
-  core.minLife = 0.25f, core.maxLife = 0.45f;
-  core.startSize = 2.4f, core.endSize = 0.6f;
-  core.startColor = Lit(WHITE), core.endColor = Lit(FLAME, 0);
-  AddEmitter(root, "Core", core);
-  Emitter fire;
-  fire.burst = 48;
-  fire.minSpeed = 3, fire.maxSpeed = 9;
-  fire.minLife = 0.3f, fire.maxLife = 0.65f;
-  fire.startSize = 1.1f, fire.endSize = 0.15f;
-  fire.gravity = {0, -4, 0};
-  fire.startColor = Lit(SPARK_YELLOW), fire.endColor = Lit(EMBER, 0);
-  AddEmitter(root, "Fire", fire);
-  Emitter smoke;
-  smoke.burst = 10;
-  smoke.spread = 60, smoke.euler = {-90, 0, 0};  // rises
-  smoke.minSpeed = 0.8f, smoke.maxSpeed = 2.0f;
-  smoke.minLife = 0.4f, smoke.maxLife = 0.7f;
-  smoke.startSize = 1.4f, smoke.endSize = 2.4f;
-  smoke.startColor = Lit(SMOKE, 0.5f), smoke.endColor = Lit(SMOKE, 0);
-  AddEmitter(root, "Smoke", smoke);
+struct Recipes {
+  std::map<std::string, std::vector<Emitter>> shared;  // by name under PARTICLE
+  std::map<std::string, std::vector<Emitter>> once;
+  std::map<std::string, std::vector<Emitter>> combo[LEVELS];  // by level - 1
+};
+
+constexpr const char* SHARED[] = {"Bazooka_Explosion", "Bazooka_Shoot_Particle", "Bazooka_Shoot_Particle_Back",
+                                  "ShieldHit"};
+constexpr const char* ONCE[] = {"Bullet_Break"};
+constexpr const char* COMBO[] = {"ShieldDeflect", "ExplosionCombo", "ComboParticleText"};
+
+const Json& Member(const Json& object, const std::string& at, const char* key) {
+  if (!object.is_object()) throw FieldError(at, std::string(object.type_name()) + ", not an object");
+  const auto it = object.find(key);
+  if (it == object.end()) throw FieldError(at, std::string("\"") + key + "\" is missing");
+  return *it;
 }
 
-// A cone of flame along the emitter's forward: ahead of the muzzle or out of its back.
-void BuildMuzzle(SceneObject& root, float yaw, float length) {
-  root.tag = "Particle";
-  Emitter flash;
-  flash.burst = 18;
-  flash.spread = 18, flash.euler = {0, yaw, 0};
-  flash.minSpeed = 5 * length, flash.maxSpeed = 11 * length;
-  flash.minLife = 0.1f, flash.maxLife = 0.3f;
-  flash.startSize = 0.7f, flash.endSize = 0.1f;
-  flash.startColor = Lit(SPARK_YELLOW), flash.endColor = Lit(FLAME, 0);
-  AddEmitter(root, "Flash", flash);
-  Emitter puff;
-  puff.burst = 8;
-  puff.spread = 35, puff.euler = {0, yaw, 0};
-  puff.minSpeed = 1, puff.maxSpeed = 3 * length;
-  puff.minLife = 0.25f, puff.maxLife = 0.45f;
-  puff.startSize = 0.6f, puff.endSize = 1.2f;
-  puff.startColor = Lit(SMOKE, 0.45f), puff.endColor = Lit(SMOKE, 0);
-  AddEmitter(root, "Puff", puff);
+float Finite(const Json& value, const std::string& at) {
+  if (!value.is_number()) throw FieldError(at, std::string(value.type_name()) + ", not a number");
+  const double d = value.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > 1e6) throw FieldError(at, value.dump() + " is out of range");
+  return static_cast<float>(d);
 }
 
-void BuildShieldHit(SceneObject& root) {
-  root.tag = "Particle";
-  Emitter ring;
-  ring.burst = 30;
-  ring.minSpeed = 4, ring.maxSpeed = 8;
-  ring.minLife = 0.15f, ring.maxLife = 0.4f;
-  ring.startSize = 0.45f, ring.endSize = 0.05f;
-  ring.startColor = Lit(WHITE), ring.endColor = Lit(SHIELD_CYAN, 0);
-  AddEmitter(root, "Ring", ring);
-  Emitter glow;
-  glow.burst = 4;
-  glow.minSpeed = 0, glow.maxSpeed = 0.3f;
-  glow.minLife = 0.2f, glow.maxLife = 0.35f;
-  glow.startSize = 2.2f, glow.endSize = 0.8f;
-  glow.startColor = Lit(SHIELD_CYAN, 0.8f), glow.endColor = Lit(SHIELD_CYAN, 0);
-  AddEmitter(root, "Glow", glow);
+// A number, or at a combo level (from 1) a base that grows per level; from lo to hi.
+float Number(const Json& value, const std::string& at, int level, float lo, float hi) {
+  float v = 0;
+  if (value.is_object() && level > 0) {
+    v = Finite(Member(value, at, "base"), at + "/base") +
+        Finite(Member(value, at, "perLevel"), at + "/perLevel") * static_cast<float>(level);
+  } else {
+    v = Finite(value, at);
+  }
+  if (v < lo || v > hi)
+    throw FieldError(at, "is " + std::to_string(v) + ", not from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                             (level > 0 ? " at level " + std::to_string(level) : ""));
+  return v;
 }
 
-// --- The combo-graded copies: one per event, each removes itself ------------------------
-
-// Sparks off the shield: more, faster and hotter with each level.
-Emitter DeflectSparks(int level) {
-  Emitter e;
-  e.burst = 14 + 10 * level;
-  e.minSpeed = 3 + level, e.maxSpeed = 7 + 2.0f * level;
-  e.minLife = 0.2f, e.maxLife = 0.45f + 0.05f * level;
-  e.startSize = 0.35f + 0.08f * level, e.endSize = 0.04f;
-  e.gravity = {0, -3, 0};
-  e.startColor = Lit(WHITE), e.endColor = Lit(LEVEL_COLOURS[level - 1], 0);
-  return e;
+glm::vec3 Vector(const Json& value, const std::string& at) {
+  if (!value.is_array() || value.size() != 3) throw FieldError(at, value.dump() + " is not three numbers");
+  return {Finite(value[0], at + "/0"), Finite(value[1], at + "/1"), Finite(value[2], at + "/2")};
 }
 
-Emitter DeflectFlash(int level) {
-  Emitter e;
-  e.burst = 2 + level;
-  e.minSpeed = 0, e.maxSpeed = 0.4f;
-  e.minLife = 0.15f, e.maxLife = 0.3f;
-  e.startSize = 1.6f + 0.5f * level, e.endSize = 0.4f;
-  e.startColor = Lit(LEVEL_COLOURS[level - 1]), e.endColor = Lit(LEVEL_COLOURS[level - 1], 0);
-  return e;
+struct Palette {
+  std::map<std::string, glm::vec3, std::less<>> named;
+  glm::vec3 levels[LEVELS]{};
+};
+
+Palette ReadPalette(const Json& doc) {
+  Palette palette;
+  const Json& colours = Member(doc, "", "colours");
+  if (!colours.is_object()) throw FieldError("/colours", std::string(colours.type_name()) + ", not an object");
+  for (const auto& [name, rgb] : colours.items()) palette.named[name] = Vector(rgb, "/colours/" + name);
+  const Json& levels = Member(doc, "", "levelColours");
+  if (!levels.is_array() || levels.size() != LEVELS)
+    throw FieldError("/levelColours", "not " + std::to_string(LEVELS) + " colours, one per combo level");
+  for (int i = 0; i < LEVELS; ++i) palette.levels[i] = Vector(levels[i], "/levelColours/" + std::to_string(i));
+  return palette;
 }
 
-// Robot explosions grow with the combo: a bigger fireball, more debris, and from
-// level 3 a ring of the level's colour.
-Emitter ComboFire(int level) {
-  Emitter e;
-  e.burst = 30 + 18 * level;
-  e.minSpeed = 3, e.maxSpeed = 7 + 2.5f * level;
-  e.minLife = 0.35f, e.maxLife = 0.6f + 0.1f * level;
-  e.startSize = 1.0f + 0.25f * level, e.endSize = 0.15f;
-  e.gravity = {0, -5, 0};
-  e.startColor = Lit(SPARK_YELLOW), e.endColor = Lit(EMBER, 0);
-  e.offset = {0, 1, 0};
-  return e;
+// {"colour": name or "level", "brightness": b}
+glm::vec4 Colour(const Json& value, const std::string& at, const Palette& palette, int level) {
+  const Json& name = Member(value, at, "colour");
+  const float brightness = Number(Member(value, at, "brightness"), at + "/brightness", 0, 0, 1);
+  if (!name.is_string()) throw FieldError(at + "/colour", name.dump() + " is not a colour name");
+  const std::string& text = name.get_ref<const std::string&>();
+  if (text == "level") {
+    if (level < 1) throw FieldError(at + "/colour", "\"level\" is only for combo-graded effects");
+    return glm::vec4(palette.levels[level - 1], brightness);
+  }
+  const auto it = palette.named.find(text);
+  if (it == palette.named.end()) throw FieldError(at + "/colour", "no colour \"" + text + "\" in \"colours\"");
+  return glm::vec4(it->second, brightness);
 }
 
-Emitter ComboCore(int level) {
-  Emitter e;
-  e.burst = 8 + 3 * level;
-  e.minSpeed = 0.5f, e.maxSpeed = 2.0f + 0.5f * level;
-  e.minLife = 0.25f, e.maxLife = 0.5f;
-  e.startSize = 2.0f + 0.6f * level, e.endSize = 0.5f;
-  e.startColor = Lit(WHITE), e.endColor = Lit(FLAME, 0);
-  e.offset = {0, 1, 0};
-  return e;
+// The fields that are there replace the emitter's defaults.
+Emitter ReadEmitter(const Json& e, const std::string& at, const Palette& palette, int level) {
+  if (!e.is_object()) throw FieldError(at, std::string(e.type_name()) + ", not an emitter object");
+  Emitter out;
+  const auto number = [&](const char* key, float& field, float lo, float hi) {
+    if (const auto it = e.find(key); it != e.end()) field = Number(*it, at + "/" + key, level, lo, hi);
+  };
+  float burst = static_cast<float>(out.burst);
+  number("burst", burst, 0, 10000);
+  if (burst != std::trunc(burst)) throw FieldError(at + "/burst", "is not a whole number of particles");
+  out.burst = static_cast<int>(burst);
+  number("rate", out.rate, 0, 10000);
+  number("duration", out.duration, 0, 60);
+  number("spread", out.spread, 0, 180);
+  number("radius", out.radius, 0, 1000);
+  number("minSpeed", out.minSpeed, -1000, 1000);
+  number("maxSpeed", out.maxSpeed, -1000, 1000);
+  number("minLife", out.minLife, 0, 60);
+  number("maxLife", out.maxLife, 0, 60);
+  number("startSize", out.startSize, 0, 1000);
+  number("endSize", out.endSize, 0, 1000);
+  const auto vector = [&](const char* key, glm::vec3& field) {
+    if (const auto it = e.find(key); it != e.end()) field = Vector(*it, at + "/" + key);
+  };
+  vector("gravity", out.gravity);
+  vector("euler", out.euler);
+  vector("offset", out.offset);
+  if (const auto it = e.find("startColour"); it != e.end())
+    out.startColor = Colour(*it, at + "/startColour", palette, level);
+  if (const auto it = e.find("endColour"); it != e.end()) out.endColor = Colour(*it, at + "/endColour", palette, level);
+  return out;
 }
 
-Emitter ComboRing(int level) {
-  Emitter e;
-  e.burst = 24 + 12 * level;
-  e.spread = 8, e.euler = {-90, 0, 0};  // a flat-ish fan that opens upwards
-  e.minSpeed = 8, e.maxSpeed = 10 + 2.0f * level;
-  e.minLife = 0.3f, e.maxLife = 0.55f;
-  e.startSize = 0.5f, e.endSize = 0.05f;
-  e.startColor = Lit(LEVEL_COLOURS[level - 1]), e.endColor = Lit(LEVEL_COLOURS[level - 1], 0);
-  e.offset = {0, 1, 0};
-  return e;
+const Json& EmitterList(const Json& group, const std::string& at, const char* name) {
+  const Json& list = Member(group, at, name);
+  if (!list.is_array() || list.empty()) throw FieldError(at + "/" + name, "not a list of emitters");
+  return list;
 }
 
-// The combo mark above a kill: one rising column of glints per level, side by side, so
-// the level reads at a glance.
-Emitter TextColumn(int level, int column) {
-  Emitter e;
-  e.burst = 6;
-  e.rate = 40, e.duration = 0.35f;
-  e.spread = 10, e.euler = {-90, 0, 0};
-  e.minSpeed = 2.5f, e.maxSpeed = 4.0f;
-  e.minLife = 0.35f, e.maxLife = 0.6f;
-  e.startSize = 0.5f, e.endSize = 0.1f;
-  e.startColor = Lit(WHITE), e.endColor = Lit(LEVEL_COLOURS[level - 1], 0);
-  const float spacing = 0.9f;
-  e.offset = {(static_cast<float>(column) - static_cast<float>(level - 1) * 0.5f) * spacing, 0, 0};
-  return e;
+// One effect of the combo-graded kind at `level`: an emitter with "fromLevel" joins from
+// that level on, and one with "columnPerLevel" (units apart) is one centred column per level.
+std::vector<Emitter> ComboEmitters(const Json& list, const std::string& at, const Palette& palette, int level) {
+  std::vector<Emitter> out;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string here = at + "/" + std::to_string(i);
+    const Json& e = list[i];
+    Emitter base = ReadEmitter(e, here, palette, level);
+    if (const auto it = e.find("fromLevel"); it != e.end() && level < Number(*it, here + "/fromLevel", 0, 1, LEVELS))
+      continue;
+    const auto spacing = e.find("columnPerLevel");
+    if (spacing == e.end()) {
+      out.push_back(base);
+      continue;
+    }
+    const float apart = Number(*spacing, here + "/columnPerLevel", 0, 0, 100);
+    for (int column = 0; column < level; ++column) {
+      Emitter copy = base;
+      copy.offset = {(static_cast<float>(column) - static_cast<float>(level - 1) * 0.5f) * apart, 0, 0};
+      out.push_back(copy);
+    }
+  }
+  return out;
 }
 
-std::vector<Emitter> ShieldDeflect(int level) { return {DeflectSparks(level), DeflectFlash(level)}; }
-
-std::vector<Emitter> ExplosionCombo(int level) {
-  std::vector<Emitter> parts{ComboFire(level), ComboCore(level)};
-  if (level >= 3) parts.push_back(ComboRing(level));
-  return parts;
+std::vector<Emitter> NamedEmitters(const Json& list, const std::string& at, const Palette& palette,
+                                   std::vector<std::string>& names) {
+  std::vector<Emitter> out;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string here = at + "/" + std::to_string(i);
+    const Json& name = Member(list[i], here, "name");
+    if (!name.is_string()) throw FieldError(here + "/name", name.dump() + " is not a name");
+    names.push_back(name.get<std::string>());
+    out.push_back(ReadEmitter(list[i], here, palette, 0));
+  }
+  return out;
 }
 
-std::vector<Emitter> ComboText(int level) {
-  std::vector<Emitter> parts;
-  for (int c = 0; c < level; ++c) parts.push_back(TextColumn(level, c));
-  return parts;
+struct ReadRecipes {
+  Recipes recipes;
+  std::map<std::string, std::vector<std::string>> names;  // emitter names of the shared and once effects
+};
+
+ReadRecipes Read(const Json& doc) {
+  if (!doc.is_object()) throw FieldError("", std::string("the recipes are ") + doc.type_name() + ", not an object");
+  const Palette palette = ReadPalette(doc);
+  ReadRecipes out;
+  for (const char* name : SHARED)
+    out.recipes.shared[name] = NamedEmitters(EmitterList(Member(doc, "", "shared"), "/shared", name),
+                                             std::string("/shared/") + name, palette, out.names[name]);
+  for (const char* name : ONCE)
+    out.recipes.once[name] = NamedEmitters(EmitterList(Member(doc, "", "once"), "/once", name),
+                                           std::string("/once/") + name, palette, out.names[name]);
+  for (const char* name : COMBO) {
+    const Json& list = EmitterList(Member(doc, "", "combo"), "/combo", name);
+    for (int level = 1; level <= LEVELS; ++level)
+      out.recipes.combo[level - 1][name] = ComboEmitters(list, std::string("/combo/") + name, palette, level);
+  }
+  return out;
 }
 
 float Lifetime(const std::vector<Emitter>& parts) {
@@ -247,13 +260,32 @@ float Lifetime(const std::vector<Emitter>& parts) {
   return span;
 }
 
+float ComboLifetime(const Recipes& recipes, int level) {
+  level = std::clamp(level, 1, LEVELS);
+  float span = 0;
+  for (const auto& [name, parts] : recipes.combo[level - 1]) span = std::max(span, Lifetime(parts));
+  // Margin: the burst leaves a frame after the copy is made, and a few more frames are cheap.
+  return span + 0.25f;
+}
+
+void RegisterNamed(engine::Resources& resources, const std::string& name, const std::vector<Emitter>& emitters,
+                   const std::vector<std::string>& names, bool active) {
+  resources.Register(
+      PARTICLE + name,
+      [emitters, names](SceneObject& root) {
+        root.tag = "Particle";
+        for (size_t i = 0; i < emitters.size(); ++i) AddEmitter(root, names[i], emitters[i]);
+      },
+      active);
+}
+
 // A combo copy is made for every event and nothing else removes it: it is destroyed as
 // soon as its last particle is gone, counted in game time like the particles themselves.
-void RegisterCombo(engine::Resources& resources, const std::string& base, std::vector<Emitter> (*parts)(int)) {
+void RegisterCombo(engine::Resources& resources, const Recipes& recipes, const std::string& name) {
   for (int level = 1; level <= LEVELS; ++level) {
-    const std::vector<Emitter> emitters = parts(level);
-    const float life = ComboEffectLifetime(level);
-    resources.Register(PARTICLE + base + std::to_string(level), [emitters, life](SceneObject& root) {
+    const std::vector<Emitter> emitters = recipes.combo[level - 1].at(name);
+    const float life = ComboLifetime(recipes, level);
+    resources.Register(PARTICLE + name + std::to_string(level), [emitters, life](SceneObject& root) {
       root.tag = "Particle";
       for (size_t i = 0; i < emitters.size(); ++i) AddEmitter(root, "Emitter" + std::to_string(i), emitters[i]);
       root.scene().Destroy(&root, life);
@@ -261,43 +293,26 @@ void RegisterCombo(engine::Resources& resources, const std::string& base, std::v
   }
 }
 
-void BuildBulletBreak(SceneObject& root) {
-  root.tag = "Particle";
-  Emitter shards;
-  shards.burst = 16;
-  shards.minSpeed = 2, shards.maxSpeed = 6;
-  shards.minLife = 0.3f, shards.maxLife = 0.7f;
-  shards.startSize = 0.3f, shards.endSize = 0.05f;
-  shards.gravity = {0, -9, 0};
-  shards.startColor = Lit(WHITE), shards.endColor = Lit(SHIELD_CYAN, 0);
-  AddEmitter(root, "Shards", shards);
-}
-
 }  // namespace
 
+void CheckParticleRecipes(const nlohmann::json& doc) { Read(doc); }
+
 float ComboEffectLifetime(int level) {
-  level = std::clamp(level, 1, LEVELS);
-  const float span =
-      std::max({Lifetime(ShieldDeflect(level)), Lifetime(ExplosionCombo(level)), Lifetime(ComboText(level))});
-  // Margin: the burst leaves a frame after the copy is made, and a few more frames are cheap.
-  return span + 0.25f;
+  return ComboLifetime(Read(Json::parse(BuiltinContent(PARTICLE_RECIPES_FILE))).recipes, level);
 }
 
 void RegisterEffectTemplates(engine::Resources& resources) {
-  const std::string p = PARTICLE;
+  RegisterEffectTemplates(resources, BuiltinContent(PARTICLE_RECIPES_FILE));
+}
+
+void RegisterEffectTemplates(engine::Resources& resources, std::string_view text) {
+  const ReadRecipes read = Read(Json::parse(text));
   // The shared one-shots are parked hidden; the manager shows them.
-  resources.Register(p + "Bazooka_Explosion", BuildExplosion, false);
-  resources.Register(
-      p + "Bazooka_Shoot_Particle", [](SceneObject& root) { BuildMuzzle(root, 0, 1.0f); }, false);
-  resources.Register(
-      p + "Bazooka_Shoot_Particle_Back", [](SceneObject& root) { BuildMuzzle(root, 180, 0.6f); }, false);
-  resources.Register(p + "ShieldHit", BuildShieldHit, false);
-
-  RegisterCombo(resources, "ShieldDeflect", ShieldDeflect);
-  RegisterCombo(resources, "ExplosionCombo", ExplosionCombo);
-  RegisterCombo(resources, "ComboParticleText", ComboText);
-
-  resources.Register(p + "Bullet_Break", BuildBulletBreak);
+  for (const auto& [name, emitters] : read.recipes.shared)
+    RegisterNamed(resources, name, emitters, read.names.at(name), false);
+  for (const char* name : COMBO) RegisterCombo(resources, read.recipes, name);
+  for (const auto& [name, emitters] : read.recipes.once)
+    RegisterNamed(resources, name, emitters, read.names.at(name), true);
 }
 
 }  // namespace game

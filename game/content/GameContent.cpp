@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "game/content/ContentLibrary.h"
 #include "game/content/ContentReloadKey.h"
+#include "game/content/EffectTemplates.h"
 #include "game/content/StageTable.h"
 #include "game/core/GameManager.h"
 #include "game/core/JsonParser.h"
@@ -27,6 +28,7 @@ void GameContent::Install(engine::Scene& scene, Targets targets) {
 void GameContent::ReadAll(engine::Scene& scene, const Targets& targets) {
   ContentLibrary& library = scene.System<ContentLibrary>();
   RegisterStageTable(scene.resources, library.Read(STAGE_TABLE_FILE, CheckStageTable));
+  RegisterEffectTemplates(scene.resources, library.Read(PARTICLE_RECIPES_FILE, CheckParticleRecipes));
   const std::string upgrades =
       library.Read(UPGRADE_TABLE_FILE, [](const nlohmann::json& doc) { ReadUpgradeTable(doc); });
   targets.upgrades->table = ReadUpgradeTable(nlohmann::json::parse(upgrades));

@@ -11,8 +11,10 @@ class StageManager;
 class UpgradeManager;
 
 // The content files as the game plays them: the stage table as the text resource
-// "Stage", the upgrade table in the upgrade manager. Read when the scene is built and
-// again, in place, at each reload of the content library.
+// "Stage", the upgrade table in the upgrade manager, the particle recipes as the effect
+// templates. Read when the scene is built and again, in place, at each reload of the
+// content library (the four shared effects the particle manager made at the boot keep
+// their old recipes; every copy made after the reload has the new ones).
 class GameContent {
 public:
   struct Targets {

@@ -33,7 +33,7 @@ man="$prefix/share/man/man6/bulwark.6"
 [ -f "$man" ] || fail "no man page $man"
 grep -q 'headless' "$man" || fail "the man page does not list the options"
 
-for file in stages.json upgrades.json; do
+for file in stages.json upgrades.json particles.json; do
   [ -f "$prefix/share/bulwark/content/$file" ] || fail "no content file share/bulwark/content/$file"
 done
 # The installed program plays the installed files: a broken one is named at start-up.
@@ -45,5 +45,5 @@ rm -rf "$data"
 
 # Nothing else: every installed file is one of the above.
 count=$(find "$prefix" -type f | wc -l)
-[ "$count" -eq 14 ] || fail "expected 14 installed files, found $count: $(find "$prefix" -type f)"
+[ "$count" -eq 15 ] || fail "expected 15 installed files, found $count: $(find "$prefix" -type f)"
 echo "install: ok"

@@ -12,6 +12,7 @@
 #include "engine/app/Input.h"
 #include "game/actors/Player.h"
 #include "game/content/ContentLibrary.h"
+#include "game/content/EffectTemplates.h"
 #include "game/content/JsonLocator.h"
 #include "game/content/StageTable.h"
 #include "game/core/BuiltinContent.h"
@@ -88,7 +89,9 @@ TEST(ContentFiles, EveryShippedFileIsBuiltInAndPassesItsOwnCheck) {
   ContentFolder folder;
   EXPECT_EQ(game::BuiltinContent("stages.json"), folder.Read("stages.json"));
   EXPECT_EQ(game::BuiltinContent("upgrades.json"), folder.Read("upgrades.json"));
+  EXPECT_EQ(game::BuiltinContent("particles.json"), folder.Read("particles.json"));
   EXPECT_NO_THROW(game::CheckStageTable(nlohmann::json::parse(game::BuiltinContent("stages.json"))));
+  EXPECT_NO_THROW(game::CheckParticleRecipes(nlohmann::json::parse(game::BuiltinContent("particles.json"))));
   const game::UpgradeTable table = game::UpgradeTable::BuiltIn();
   EXPECT_EQ(table.shieldCapacity.base, 14.0f);
   EXPECT_EQ(table.shieldRecover.step, 0.05f);
@@ -122,6 +125,8 @@ TEST(ContentFiles, ABadFileIsOneLineNamingFileLineAndFieldAndTheBuiltInCopyPlays
        ":2: field /shieldCapacity/priceFactor: 0 is not from 1 to 999"},
       {"upgrades.json", "{\"shieldCapacity\": {\"base\": 14, \"step\": 0.2, \"priceFactor\": 50}}",
        ":1: the whole file: \"shieldRecover\" is missing"},
+      {"particles.json", "{\"colours\": {},\n \"levelColours\": [[1, 1, 1]]}",
+       ":2: field /levelColours: not 4 colours, one per combo level"},
   };
   for (const Case& c : cases) {
     ContentFolder folder;
@@ -135,9 +140,11 @@ TEST(ContentFiles, ABadFileIsOneLineNamingFileLineAndFieldAndTheBuiltInCopyPlays
     CollectErrors(scene, errors);
     auto& library = scene.System<game::ContentLibrary>();
     library.SetSearchDirs({folder.path() / "missing", folder.path()});
-    const bool stages = std::string(c.file) == "stages.json";
-    const std::string text = library.Read(c.file, stages ? game::ContentLibrary::Check(game::CheckStageTable)
-                                                         : game::ContentLibrary::Check(CheckUpgrades));
+    const std::string name = c.file;
+    const game::ContentLibrary::Check check = name == "stages.json"     ? game::CheckStageTable
+                                              : name == "upgrades.json" ? CheckUpgrades
+                                                                        : game::CheckParticleRecipes;
+    const std::string text = library.Read(c.file, check);
     if (*c.error == '\0') {
       EXPECT_EQ(text, c.text);
       EXPECT_TRUE(errors.empty()) << errors.front();
