@@ -29,6 +29,7 @@
 #include "game/services/SDKController.h"
 #include "game/ui/DesktopControls.h"
 #include "game/ui/DesktopOptions.h"
+#include "game/ui/ServerAdView.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ResourceManager.h"
 
@@ -134,6 +135,7 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   overlay->AddComponent<engine::Canvas>()->sortingOrder = 10;
   h.consent = &BuildConsentDialog(*overlay);
   h.adView = &BuildHouseAdView(*overlay);
+  BuildServerAdView(*overlay);
   uiObject->AddComponent<DesktopOptions>();
   uiObject->AddComponent<DesktopControls>();
 

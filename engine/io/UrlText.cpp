@@ -34,4 +34,9 @@ std::string UrlScheme(std::string_view url) {
   return scheme;
 }
 
+bool IsOpenableLink(std::string_view url) {
+  const std::string scheme = UrlScheme(url);
+  return scheme == "https" || scheme == "http" || scheme == "market";
+}
+
 }  // namespace engine

@@ -12,4 +12,8 @@ std::string UrlEncode(std::string_view value);
 // text does not start with one.
 std::string UrlScheme(std::string_view url);
 
+// Whether a link from outside (a fetched list, an ad) may be handed to the system's URL
+// handler: web and store links only.
+bool IsOpenableLink(std::string_view url);
+
 }  // namespace engine

@@ -4,19 +4,22 @@
 
 namespace engine {
 
-// What an image draws inside its rectangle. There are no image files: shapes are drawn
+// What an image draws inside its rectangle. The game's own art is code: shapes are drawn
 // by the renderer, and named sprites are built in code by the renderer under their name.
+// A picture file (an ad's creative, fetched at run time) is the one exception.
 struct Sprite {
-  enum class Shape { Solid, RoundedRect, Circle, Named };
+  enum class Shape { Solid, RoundedRect, Circle, Named, Picture };
 
   Shape shape = Shape::Solid;
-  std::string name;        // Named only: which code-built sprite
+  std::string name;        // Named: which code-built sprite; Picture: the PNG or JPEG file's path
   float cornerRadius = 0;  // canvas units, RoundedRect only
 
   static Sprite Solid() { return {}; }
   static Sprite RoundedRect(float radius) { return {Shape::RoundedRect, {}, radius}; }
   static Sprite Circle() { return {Shape::Circle, {}, 0}; }
   static Sprite Named(std::string spriteName) { return {Shape::Named, std::move(spriteName), 0}; }
+  // Drawn stretched over the rectangle; a file that cannot be read draws as a solid rectangle.
+  static Sprite Picture(std::string path) { return {Shape::Picture, std::move(path), 0}; }
 
   friend bool operator==(const Sprite&, const Sprite&) = default;
 };

@@ -27,8 +27,7 @@ void CPVideo::Play(const std::string& title, const std::string& urlVideo, const 
 
 void CPVideo::Clicked() {
   if (urlClicked.empty()) return;
-  const std::string scheme = engine::UrlScheme(urlClicked);
-  if (scheme != "https" && scheme != "http" && scheme != "market") {
+  if (!engine::IsOpenableLink(urlClicked)) {
     scene().log.Error("cross-promotion: link not opened (only https, http and market): " + urlClicked);
     return;
   }

@@ -18,6 +18,7 @@
 #include "game/effects/SoundManager.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/HouseAdView.h"
+#include "game/ui/ServerAdView.h"
 #include "game/ui/UIConsent.h"
 #include "game/ui/UIGameplay.h"
 #include "game/ui/UILeaveConfirmation.h"
@@ -177,7 +178,9 @@ void UIManager::BackKey() {
 bool UIManager::OverlayShown() const {
   const auto* consent = scene().FindObjectOfType<UIConsent>(true);
   const auto* ads = scene().FindObjectOfType<HouseAdView>(true);
-  return (consent && consent->isOpen()) || (ads && ads->fullScreenShown());
+  const auto* serverAds = scene().FindObjectOfType<ServerAdView>(true);
+  return (consent && consent->isOpen()) || (ads && ads->fullScreenShown()) ||
+         (serverAds && serverAds->fullScreenShown());
 }
 
 bool UIManager::PauseKey() {

@@ -47,6 +47,7 @@ void GlRenderer::Render(engine::Scene& scene) {
     framesSinceCollect_ = 0;
     scene_.CollectMeshes();
     ui_.CollectText();
+    ui_.CollectPictures();
   }
 }
 

@@ -122,6 +122,8 @@ float KindOf(const engine::Sprite& sprite, bool& unknown) {
       return kRounded;
     case engine::Sprite::Shape::Circle:
       return kEllipse;
+    case engine::Sprite::Shape::Picture:  // one that cannot be read
+      return kSolid;
     case engine::Sprite::Shape::Named:
       break;
   }
@@ -172,7 +174,14 @@ void GlUiRenderer::SetTextureSource(const std::string& spriteName, TextureSource
   if (source) textureSources_.emplace_back(spriteName, std::move(source));
 }
 
-unsigned GlUiRenderer::SourceTexture(const engine::Sprite& sprite, const engine::Rect& rect) {
+unsigned GlUiRenderer::SourceTexture(const engine::Image& image, const engine::Rect& rect) {
+  const engine::Sprite& sprite = image.sprite;
+  if (sprite.shape == engine::Sprite::Shape::Picture) {
+    std::string error;
+    const unsigned texture = pictures_.Get(sprite.name, error);
+    if (!error.empty()) image.scene().log.Error(error + ": drawn as a rectangle");
+    return texture;
+  }
   if (sprite.shape != engine::Sprite::Shape::Named) return 0;
   for (auto& [name, source] : textureSources_)
     if (name == sprite.name)
@@ -183,6 +192,7 @@ unsigned GlUiRenderer::SourceTexture(const engine::Sprite& sprite, const engine:
 void GlUiRenderer::Draw(engine::Scene& scene, glm::ivec2 viewport) {
   stats_ = {};
   text_.NextFrame();
+  pictures_.NextFrame();
   quads_.clear();
   batches_.clear();
   const engine::UISystem* ui = scene.FindSystem<engine::UISystem>();
@@ -256,7 +266,7 @@ void GlUiRenderer::AddImage(const engine::Image& image, float pixelsPerUnit) {
     if (t.image == &image) color = engine::Multiply(color, t.color);
   if (color.a == 0) return;  // an invisible touch area
 
-  const unsigned picture = SourceTexture(image.sprite, rect);
+  const unsigned picture = SourceTexture(image, rect);
   bool unknown = false;
   const float kind = picture ? static_cast<float>(kPicture) : KindOf(image.sprite, unknown);
   if (unknown && unknownSprites_.insert(image.sprite.name).second)

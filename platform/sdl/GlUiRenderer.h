@@ -7,6 +7,7 @@
 
 #include "engine/ui/Color32.h"
 #include "platform/sdl/GlProgram.h"
+#include "platform/sdl/PictureCache.h"
 #include "platform/sdl/TextCache.h"
 
 namespace engine {
@@ -22,9 +23,9 @@ namespace platform {
 
 // Draws the live canvases over the 3D picture, each in hierarchy order: images as
 // solid or rounded rectangles, circles and the code-built sprites (shapes computed per
-// pixel, smooth at any size), labels through the text cache, widgets tinted by their
-// state (a pressed or non-interactable button is darker). Quads that share a texture go
-// out in one instanced draw.
+// pixel, smooth at any size), pictures from files and texture sources, labels through the text cache, widgets tinted by
+// their state (a pressed or non-interactable button is darker). Quads that share a texture go out in one instanced
+// draw.
 class GlUiRenderer {
 public:
   struct Stats {
@@ -54,6 +55,7 @@ public:
   }
   void Draw(engine::Scene& scene, glm::ivec2 viewport);
   void CollectText() { text_.Collect(); }
+  void CollectPictures() { pictures_.Collect(); }
   const Stats& stats() const { return stats_; }
   TextCache& text() { return text_; }
 
@@ -78,7 +80,8 @@ private:
 
   void AddCanvas(const engine::Canvas& canvas);
   void AddImage(const engine::Image& image, float pixelsPerUnit);
-  unsigned SourceTexture(const engine::Sprite& sprite, const engine::Rect& rect);  // 0: none
+  // The texture drawn for a texture source or a picture file; 0: none.
+  unsigned SourceTexture(const engine::Image& image, const engine::Rect& rect);
   void AddText(const engine::Text& text);
   void Push(const Quad& quad, unsigned texture);
   void PushShape(float x, float y, float w, float h, engine::Color32 color, float kind, float radius,
@@ -95,6 +98,7 @@ private:
   int viewportUniform_ = -1;
   int textureUniform_ = -1;
   TextCache text_;
+  PictureCache pictures_;
   std::string note_;
   float noteAlpha_ = 0;
   std::vector<Quad> quads_;

@@ -1,11 +1,13 @@
 // Draws a small scene for real and checks the picture: placement (not mirrored), light,
 // emissive colour, transparency, fog, particles and the UI pass.
 #include <gtest/gtest.h>
+#include <stb_image_write.h>  // implemented in Debian's libstb
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlRunner.h"
 #include "tests/platform/PngPicture.h"
 
@@ -192,6 +195,74 @@ TEST_F(WindowPicture, TakesTheWindowSizeItIsGiven) {
   EXPECT_EQ(picture.width, 320);
   EXPECT_EQ(picture.height, 480);
   EXPECT_TRUE(Near(picture.At({160, 240}), {255, 0, 0}, 0));
+}
+
+// Writes a picture file: its top half one colour, its bottom half another.
+void WriteTwoTone(const std::string& path, Rgb top, Rgb bottom) {
+  const int w = 40, h = 80;
+  std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Rgb c = y < h / 2 ? top : bottom;  // rows top first, as PNG keeps them
+      unsigned char* p = &pixels[(static_cast<size_t>(y) * w + x) * 3];
+      p[0] = static_cast<unsigned char>(c.r);
+      p[1] = static_cast<unsigned char>(c.g);
+      p[2] = static_cast<unsigned char>(c.b);
+    }
+  ASSERT_NE(stbi_write_png(path.c_str(), w, h, 3, pixels.data(), w * 3), 0) << path;
+}
+
+// Pictures from files (an ad's creatives): the right way up, read again once the file is
+// written anew under the same name, and one that cannot be read reported once.
+TEST_F(WindowPicture, DrawsPictureFilesAndReadsOneWrittenAgain) {
+  const std::string file = path_ + ".creative.png";
+  WriteTwoTone(file, {220, 40, 40}, {40, 60, 220});
+  Scene scene;
+  scene.log.StartCapture();
+  SceneObject* canvasObject = scene.CreateObject("canvas");
+  canvasObject->AddComponent<Canvas>();
+  SceneObject* shown =
+      AddUi(*canvasObject, "creative", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-200, 0}, {400, 800});
+  shown->AddComponent<Image>()->sprite = Sprite::Picture(file);
+  SceneObject* missing =
+      AddUi(*canvasObject, "missing", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 0}, {200, 200});
+  Image* missingImage = missing->AddComponent<Image>();
+  missingImage->sprite = Sprite::Picture(path_ + ".nowhere.png");
+  missingImage->color = {250, 200, 0, 255};
+
+  platform::SdlRunner::Options options;
+  options.fixedStep = true;
+  platform::SdlRunner runner(scene, options);
+  std::string error;
+  if (!runner.Open(error)) GTEST_SKIP() << "no window here (" << error << "); run under xvfb-run";
+  std::vector<std::string> shots;
+  runner.onFrame = [&](const platform::SdlRunner::FrameTiming& t) {
+    if (t.frame != 3 && t.frame != 6) return;
+    runner.renderer()->Render(scene);
+    shots.push_back(path_ + "." + std::to_string(t.frame) + ".png");
+    std::string writeError;
+    EXPECT_TRUE(platform::WriteScreenshot(shots.back(), runner.window().drawableSize(), writeError)) << writeError;
+    if (t.frame == 6) return scene.app.Quit();
+    // The same name, new content: a new creative replacing the last one.
+    WriteTwoTone(file, {30, 200, 60}, {240, 240, 240});
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(2));
+  };
+  EXPECT_EQ(runner.Run(), 0);
+  ASSERT_EQ(shots.size(), 2u);
+
+  // At 540 x 960 the canvas is drawn at half scale: the picture spans x 70..170, y 280..680.
+  const Picture first(shots[0]), second(shots[1]);
+  ASSERT_TRUE(first.loaded() && second.loaded());
+  EXPECT_TRUE(Near(first.At({120, 600}), {220, 40, 40}, 3)) << "the picture's top half";
+  EXPECT_TRUE(Near(first.At({120, 360}), {40, 60, 220}, 3)) << "the picture's bottom half";
+  EXPECT_TRUE(Near(second.At({120, 600}), {30, 200, 60}, 3)) << "the file written again";
+  EXPECT_TRUE(Near(second.At({120, 360}), {240, 240, 240}, 3));
+  EXPECT_TRUE(Near(first.At({420, 480}), {250, 200, 0}, 2)) << "an unreadable picture draws as its rectangle";
+  int lines = 0;
+  for (const auto& line : scene.log.captured()) lines += line.find("nowhere.png") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  for (const auto& shot : shots) std::filesystem::remove(shot);
+  std::filesystem::remove(file);
 }
 
 }  // namespace
