@@ -27,7 +27,9 @@ public:
   virtual ~SceneSystem() = default;
   virtual void OnFrameBegin() {}             // input phase
   virtual void OnFixedStep(float /*dt*/) {}  // each physics step, before its tasks resume
+  virtual void OnStepsDone() {}              // after the frame's physics steps, before Start + Update
   virtual void OnAnimate(float /*dt*/) {}    // after the frame tasks, before LateUpdate
+  virtual void OnBeforeRender() {}           // after LateUpdate, before the frame is drawn
 };
 
 // What Instance keeps for one singleton class, per scene.

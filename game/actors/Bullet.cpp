@@ -1,31 +1,24 @@
 #include "game/actors/Bullet.h"
 
-#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "engine/scene/SceneObject.h"
-#include "engine/sdk/Haptics.h"
-#include "game/core/Wiring.h"
+#include "game/actors/Enemy.h"
 #include "game/core/GameManager.h"
-#include "game/effects/ParticleManager.h"
-#include "game/effects/SoundManager.h"
-#include "game/effects/VibrateController.h"
-#include "game/ui/UIManager.h"
+#include "game/core/Outcomes.h"
+#include "game/core/Wiring.h"
 #include "game/world/ResourceManager.h"
 
 namespace game {
 
-namespace {
-constexpr const char* BREAK_EFFECT = "Bullet_Break";
-
-void Vibrate(GameManager* gm) {
-  if (gm && gm->vibrateController) gm->vibrateController->Vib(Bullet::VIBRATE_MS);
+void Bullet::Awake() {
+  gameMaster_ = &Require<GameManager>();
+  outcomes_ = &scene().System<Outcomes>();
 }
-}  // namespace
 
 void Bullet::OnEnable() {
   // Every weapon sounds like a rifle as it comes into play.
-  if (SoundManager* sound = Existing<SoundManager>()) sound->PlayRifleShotSound();
+  outcomes_->Push(Outcome::Kind::ShotFired, transform().position());
   isDeflect = true;
   if (bombArea) bombArea->SetActive(false);
 }
@@ -35,7 +28,6 @@ void Bullet::OnDisable() { StopAllTasks(); }
 // A bullet taken over while still active keeps its isDeflect: only a real activation
 // clears it. Speed and direction are reset at every hand-out.
 void Bullet::OnObjectSpawn() {
-  particleMaster = Existing<ParticleManager>();
   speed = OUTBOUND_SPEED;
   goDestroy = true;
 }
@@ -55,8 +47,7 @@ bool Bullet::ShooterGone() const {
 }
 
 void Bullet::Update() {
-  GameManager* gm = Existing<GameManager>();
-  if (!gm || !gm->isGameStarted) return;  // bullets hang still while no game runs
+  if (!gameMaster_->isGameStarted) return;  // bullets hang still while no game runs
   engine::Transform& t = transform();
   const float step = speed * scene().time.deltaTime;
   if (goDestroy) {
@@ -94,50 +85,27 @@ void Bullet::Deflect(engine::SceneObject& shield) {
   deflectStep = scene().time.physicsStepCount;
   isDeflect = false;
   speed = DEFLECT_SPEED;
-  GameManager* gm = Existing<GameManager>();
-  Vibrate(gm);
-  scene().System<engine::HapticsSystem>().Vibrate(DEVICE_VIBRATE_MS);
-  if (SoundManager* sound = Existing<SoundManager>()) sound->PlayShieldDeflectSound();
-  if (gm) {
-    gm->AddCombo();
-    gm->SetScorePlayerShield();
-  }
-  const glm::vec3 at = shield.transform.position();
-  ParticleManager* pm = Existing<ParticleManager>();
-  if (pm) pm->InstantiateVfx(BREAK_EFFECT, at, BREAK_LIFETIME);
-  const int level = ShieldComboLevel(gm ? gm->combo : 1);
-  if (UIManager* ui = Existing<UIManager>()) ui->CallDeflect();
-  if (pm) pm->CallShieldCombo(level, at);
+  gameMaster_->AddCombo();
+  gameMaster_->SetScorePlayerShield();
+  // The combo already raised: its effects show the grade this deflection reached.
+  outcomes_->Push(Outcome::Kind::Deflected, shield.transform.position(), gameMaster_->combo);
   // Its robot is already gone: nothing to fly back to.
   if (ShooterGone()) object().SetActive(false);
 }
 
 void Bullet::HitPlayer(engine::SceneObject& player) {
-  SoundManager* sound = Existing<SoundManager>();
-  if (sound) sound->PlayEnemyDieSound();
-  if (ParticleManager* pm = Existing<ParticleManager>()) pm->PlayExplode(player.transform.position());
-  if (sound) sound->PlayExplosionSound();
-  Vibrate(Existing<GameManager>());
+  outcomes_->Push(Outcome::Kind::PlayerHit, player.transform.position());
   object().SetActive(false);
 }
 
+// The one place that decides a robot's hit: whichever of the two bodies hears the
+// contact first, the robot takes its damage here, after the points for the hit.
 void Bullet::HitEnemy(engine::SceneObject& robot) {
-  const glm::vec3 at = robot.transform.position();
-  if (bombArea) {
-    bombArea->SetActive(true);
-    if (particleMaster) particleMaster->PlayExplode(at + glm::vec3(0, 1, 0));
-  }
-  particleMaster = Existing<ParticleManager>();
-  GameManager* gm = Existing<GameManager>();
-  if (gm) gm->SetScorePlayerEnemy();
-  const int level = ExplodeComboLevel(gm ? gm->combo : 0);
-  if (particleMaster) {
-    particleMaster->PlayTextComboParticle(level, at + glm::vec3(0, 0, -COMBO_TEXT_BACK));
-    particleMaster->CallExplodeCombo(level, at);
-  }
-  // Read again: the combo may have lapsed while the bullet flew back.
-  if (SoundManager* sound = Existing<SoundManager>())
-    sound->PlayExplosionCombo(std::min(gm ? gm->combo : 0, MAX_COMBO_SOUND));
+  const bool blast = bombArea != nullptr;
+  if (bombArea) bombArea->SetActive(true);
+  gameMaster_->SetScorePlayerEnemy();
+  outcomes_->Push(Outcome::Kind::RobotHit, robot.transform.position(), gameMaster_->combo, blast);
+  if (Enemy* enemy = robot.GetComponent<Enemy>()) enemy->TakeHit(object().CompareTag("Rocket"));
   object().SetActive(false);
 }
 

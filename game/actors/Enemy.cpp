@@ -5,10 +5,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxBody.h"
 #include "engine/scene/SceneObject.h"
-#include "game/actors/Bullet.h"
-#include "game/core/Wiring.h"
 #include "game/actors/Player.h"
 #include "game/core/GameManager.h"
+#include "game/core/Outcomes.h"
+#include "game/core/Wiring.h"
 #include "game/world/ResourceManager.h"
 
 namespace game {
@@ -19,13 +19,6 @@ constexpr glm::vec3 kSpawnLookPoint{0, 0, 1};
 
 void SetFlag(engine::Animator* anim, const char* flag, bool value) {
   if (anim) anim->SetBool(flag, value);
-}
-
-// The Bullet of a touched projectile. Looked up on inactive objects too: the bullet may
-// have put itself away in its own handler of the same contact.
-Bullet* BulletOf(engine::SceneObject& other) {
-  if (Bullet* own = other.GetComponent<Bullet>()) return own;
-  return other.GetComponentInChildren<Bullet>(true);
 }
 }  // namespace
 
@@ -184,19 +177,18 @@ void Enemy::Kill() {
   isDeath = true;
   if (target) target->SetActive(false);
   if (box) box->enabled = false;
+  scene().System<Outcomes>().Push(Outcome::Kind::RobotKilled, transform().position());
 }
 
 void Enemy::OnContactEnter(engine::SceneObject& other) {
-  if (other.CompareTag("Despawner")) {
-    Deactive();  // passed the runner: away at once, without the death animation
-    return;
-  }
-  const bool rocket = other.CompareTag("Rocket");
-  if (!other.CompareTag("Bullet") && !(rocket && !isBoss())) return;  // rockets do not harm a boss
+  if (other.CompareTag("Despawner")) Deactive();  // passed the runner: away at once, without the death animation
+}
+
+void Enemy::TakeHit(bool rocket) {
+  if (!isActiveAndEnabled()) return;
+  if (rocket && isBoss()) return;  // rockets do not harm a boss
   // A dying robot takes no more hits: two bullets on a boss in one step would win twice.
   if (isDeath) return;
-  const Bullet* bullet = BulletOf(other);
-  if (!bullet || bullet->goDestroy) return;  // outbound: passes through
   if (enemyType == Enums::ENEMY::LIGHT) {
     Kill();
     return;
@@ -207,6 +199,7 @@ void Enemy::OnContactEnter(engine::SceneObject& other) {
   if (isBoss()) {
     if (resourceMaster) resourceMaster->DespawnEnemy();
     if (gameMaster) gameMaster->FinishGame(true);
+    scene().System<Outcomes>().Push(Outcome::Kind::StageWon, transform().position());
   }
 }
 

@@ -62,6 +62,9 @@ public:
   void OnObjectSpawn() override;
   // Readies a boss for a new fight.
   void ResetBoss();
+  // A deflected bullet (or, with `rocket`, a deflected rocket or bomb) struck this robot.
+  // Only the bullet calls it: the shot decides the hit, the robot its damage.
+  void TakeHit(bool rocket);
 
   // Called from the robot's animation, through StayRobot or FlyingRobot.
   void StartShoot();

@@ -1,16 +1,11 @@
 #include "game/actors/LowBattery.h"
 
-#include "game/core/Wiring.h"
-#include "game/effects/SoundManager.h"
+#include "game/core/Outcomes.h"
 
 namespace game {
 
-void LowBattery::PlaySoundBip() {
-  if (SoundManager* sound = Existing<SoundManager>()) sound->PlayBipSound();
-}
+void LowBattery::PlaySoundBip() { scene().System<Outcomes>().Push(Outcome::Kind::BatteryBeep); }
 
-void LowBattery::PlayWarning() {
-  if (SoundManager* sound = Existing<SoundManager>()) sound->PlayWarningSound();
-}
+void LowBattery::PlayWarning() { scene().System<Outcomes>().Push(Outcome::Kind::BatteryWarning); }
 
 }  // namespace game

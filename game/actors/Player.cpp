@@ -6,11 +6,11 @@
 #include "engine/scene/SceneObject.h"
 #include "game/actors/Bullet.h"
 #include "game/actors/Desolve.h"
-#include "game/core/Wiring.h"
 #include "game/core/GameManager.h"
+#include "game/core/Outcomes.h"
 #include "game/core/UpgradeManager.h"
+#include "game/core/Wiring.h"
 #include "game/effects/CameraMovement.h"
-#include "game/effects/SoundManager.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ResourceManager.h"
@@ -89,6 +89,7 @@ void Player::CallBarrier() {
   isCounting = true;
   if (immuneObject) immuneObject->SetActive(true);
   gameMaster->comboBarrier = 0;
+  scene().System<Outcomes>().Push(Outcome::Kind::BarrierUp, transform().position());
 }
 
 void Player::IdleBarrier() {
@@ -189,7 +190,7 @@ void Player::Die() {
   } else if (gm) {
     gm->FinishGame(false);
   }
-  if (SoundManager* sound = Existing<SoundManager>()) sound->PlayEnemyDieSound();
+  scene().System<Outcomes>().Push(Outcome::Kind::PlayerDown, transform().position());
   HideShield();
   BarrierOff();
 }

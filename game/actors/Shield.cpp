@@ -8,9 +8,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
-#include "game/core/Wiring.h"
 #include "game/core/GameManager.h"
-#include "game/effects/SoundManager.h"
+#include "game/core/Outcomes.h"
+#include "game/core/Wiring.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -81,7 +81,7 @@ void Shield::FaceTarget() {
   }
   if ((input.GetPointerDown() && inPlayArea) || input.GetCommandDown(Command::Shield)) {
     ShowIcon(ui, true);
-    if (SoundManager* sound = Existing<SoundManager>()) sound->PlayShieldDrawSound();
+    scene().System<Outcomes>().Push(Outcome::Kind::ShieldRaised, transform().position());
     SetActive(particleShield, true);
     SetActive(shield, true);
     if (ui) ui->isCharge = false;  // the battery drains

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/Scene.h"
+#include "game/core/Outcomes.h"
 #include "game/effects/SoundManager.h"
 
 namespace game {
@@ -29,6 +30,42 @@ void ParticleManager::OneShot::Push(double when) {
   }
   due[static_cast<size_t>((first + count) % CAPACITY)] = when;
   ++count;
+}
+
+void ParticleManager::Awake() { scene().System<Outcomes>().AddReader(*this); }
+
+void ParticleManager::OnDestroy() {
+  if (auto* outcomes = scene().FindSystem<Outcomes>()) outcomes->RemoveReader(*this);
+}
+
+void ParticleManager::Read(std::span<const Outcome> outcomes) {
+  for (const Outcome& o : outcomes) {
+    switch (o.kind) {
+      case Outcome::Kind::Deflected:
+        ShowDeflection(o);
+        break;
+      case Outcome::Kind::RobotHit:
+        ShowRobotHit(o);
+        break;
+      case Outcome::Kind::PlayerHit:
+        PlayExplode(o.at);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void ParticleManager::ShowDeflection(const Outcome& o) {
+  InstantiateVfx(BREAK_EFFECT, o.at, BREAK_LIFETIME);
+  CallShieldCombo(ShieldComboLevel(o.combo), o.at);
+}
+
+void ParticleManager::ShowRobotHit(const Outcome& o) {
+  if (o.blast) PlayExplode(o.at + glm::vec3(0, BLAST_HEIGHT, 0));
+  const int level = ExplodeComboLevel(o.combo);
+  PlayTextComboParticle(level, o.at + glm::vec3(0, 0, -COMBO_TEXT_BACK));
+  CallExplodeCombo(level, o.at);
 }
 
 void ParticleManager::Update() {

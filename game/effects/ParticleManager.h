@@ -8,6 +8,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SingletonComponent.h"
 #include "engine/time/Task.h"
+#include "game/core/Outcome.h"
 
 namespace engine {
 class SceneObject;
@@ -20,13 +21,23 @@ namespace game {
 //    only moved and toggled afterwards;
 //  - combo-graded effects (levels 1..4), a fresh copy per event that removes itself;
 //  - named one-offs, queued and started at most one a frame, destroyed after their lifetime.
-class ParticleManager : public engine::SingletonComponent<ParticleManager> {
+// The effects of play come from the frame's outcomes.
+class ParticleManager : public engine::SingletonComponent<ParticleManager>, public OutcomeReader {
 public:
   static constexpr const char* PARTICLE = "Prefabs/Particles/";
-  static constexpr int COMBO_SLOTS = 5;         // indices 0..4; callers use 1..4
-  static constexpr float EXPLODE_TIME = 0.75f;  // real seconds
-  static constexpr float ONE_SHOT_TIME = 0.5f;  // real seconds, muzzle flashes and shield hit
-  static constexpr float TEXT_HEIGHT = 4.0f;    // units the combo text floats above its hit
+  static constexpr int COMBO_SLOTS = 5;                        // indices 0..4; callers use 1..4
+  static constexpr float EXPLODE_TIME = 0.75f;                 // real seconds
+  static constexpr float ONE_SHOT_TIME = 0.5f;                 // real seconds, muzzle flashes and shield hit
+  static constexpr float TEXT_HEIGHT = 4.0f;                   // units the combo text floats above its hit
+  static constexpr const char* BREAK_EFFECT = "Bullet_Break";  // a deflected bullet's shards
+  static constexpr float BREAK_LIFETIME = 2.0f;                // seconds the shards live
+  static constexpr float COMBO_TEXT_BACK = 5;                  // the combo text shows this far before the robot (-z)
+  static constexpr float BLAST_HEIGHT = 1;                     // units above the robot a shot's blast explodes
+
+  // ((combo - 1) mod 4) + 1: the shield effect cycles through its four grades.
+  static int ShieldComboLevel(int combo) { return ((combo - 1) % 4) + 1; }
+  // The combo held to 1..4: the kill effects top out at the fourth grade.
+  static int ExplodeComboLevel(int combo) { return combo > 3 ? 4 : (combo <= 0 ? 1 : combo); }
 
   // The shared one-shot instances, made by PreLoad and inactive when idle.
   engine::SceneObject* explode = nullptr;
@@ -42,7 +53,10 @@ public:
   engine::SceneObject* ParticleTemp = nullptr;
   std::deque<engine::Task> queueTasks;  // named-effect requests not started yet
 
+  void Awake() override;
+  void OnDestroy() override;
   void Update() override;
+  void Read(std::span<const Outcome> outcomes) override;
 
   engine::Task PreLoad();
 
@@ -75,6 +89,8 @@ private:
   engine::SceneObject* CallCombo(const char* base, int32_t combo, glm::vec3 pos,
                                  std::array<engine::Ref<engine::SceneObject>, COMBO_SLOTS>& slots);
   engine::Task SpawnVfx(std::string id, glm::vec3 vec, float lifeTime);
+  void ShowDeflection(const Outcome& o);
+  void ShowRobotHit(const Outcome& o);
 
   OneShot explodeDue_, frontDue_, behindDue_, shieldHitDue_;
 };

@@ -1,10 +1,56 @@
 #include "game/effects/SoundManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "game/core/Outcomes.h"
 
 namespace game {
+
+void SoundManager::Awake() { scene().System<Outcomes>().AddReader(*this); }
+
+void SoundManager::OnDestroy() {
+  if (auto* outcomes = scene().FindSystem<Outcomes>()) outcomes->RemoveReader(*this);
+}
+
+void SoundManager::Read(std::span<const Outcome> outcomes) {
+  using Kind = Outcome::Kind;
+  for (const Outcome& o : outcomes) {
+    switch (o.kind) {
+      case Kind::Deflected:
+        PlayShieldDeflectSound();
+        break;
+      case Kind::RobotHit:
+        PlayExplosionCombo(std::min(o.combo, MAX_COMBO_SOUND));
+        break;
+      case Kind::PlayerHit:
+        // The explosion's own sound comes with its particles.
+        PlayEnemyDieSound();
+        PlayExplosionSound();
+        break;
+      case Kind::PlayerDown:
+        PlayEnemyDieSound();
+        break;
+      case Kind::ShotFired:
+        PlayRifleShotSound();  // every weapon sounds like a rifle
+        break;
+      case Kind::ShieldRaised:
+        PlayShieldDrawSound();
+        break;
+      case Kind::BatteryBeep:
+        PlayBipSound();
+        break;
+      case Kind::BatteryWarning:
+        PlayWarningSound();
+        break;
+      case Kind::RobotKilled:
+      case Kind::BarrierUp:
+      case Kind::StageWon:
+        break;
+    }
+  }
+}
 
 void SoundManager::PlaySfx(int index) {
   if (!SFX || index < 0 || static_cast<size_t>(index) >= audioSFX.size() || !audioSFX[index]) {

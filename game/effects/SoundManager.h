@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/SingletonComponent.h"
+#include "game/core/Outcome.h"
 
 namespace engine {
 class AudioSource;
@@ -12,8 +13,8 @@ namespace game {
 
 // Every sound of the game goes through here: effects as one-shots on the effects
 // source (so they overlap), music on the music source. Each play operation is bound to
-// a fixed clip index.
-class SoundManager : public engine::SingletonComponent<SoundManager> {
+// a fixed clip index. The sounds of play come from the frame's outcomes.
+class SoundManager : public engine::SingletonComponent<SoundManager>, public OutcomeReader {
 public:
   enum Sfx {
     CLICK = 0,
@@ -56,6 +57,10 @@ public:
   void UnpauseGameSound();
   void MuteSFX();
   void CallSFX();
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Read(std::span<const Outcome> outcomes) override;
 
 private:
   void PlaySfx(int index);

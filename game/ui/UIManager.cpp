@@ -9,6 +9,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/actors/Player.h"
 #include "game/core/GameManager.h"
+#include "game/core/Outcomes.h"
 #include "game/core/SettingsKeys.h"
 #include "game/core/StageManager.h"
 #include "game/core/UpgradeManager.h"
@@ -88,6 +89,8 @@ const UIManager::ScreenLoad UIManager::ScreenLoad::ALL[12] = {
 
 bool UIManager::Shown(const engine::SceneObject* screen) { return screen && screen->activeInHierarchy(); }
 
+void UIManager::Awake() { scene().System<Outcomes>().AddReader(*this); }
+
 void UIManager::Start() {
   GM = &Require<GameManager>();
   SM = &Require<SoundManager>();
@@ -96,6 +99,15 @@ void UIManager::Start() {
   particleMaster = &Require<ParticleManager>();
   camera = &Require<CameraMovement>();
   StartTask(UIStart());
+}
+
+void UIManager::OnDestroy() {
+  if (auto* outcomes = scene().FindSystem<Outcomes>()) outcomes->RemoveReader(*this);
+}
+
+void UIManager::Read(std::span<const Outcome> outcomes) {
+  for (const Outcome& o : outcomes)
+    if (o.kind == Outcome::Kind::Deflected) CallDeflect();
 }
 
 engine::Task UIManager::Load(std::string path, std::function<void(engine::SceneObject*)> act) {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/SingletonComponent.h"
 #include "engine/time/Task.h"
+#include "game/core/Outcome.h"
 #include "game/core/Screens.h"
 
 namespace engine {
@@ -29,8 +30,9 @@ class UpgradeManager;
 
 // The screen manager: owns the twelve screens, switches them for the rest of the game,
 // handles the back key, runs the two fades, and keeps the shield battery. Its boot task
-// builds the screens and runs the managers' preloads before anything is playable.
-class UIManager : public engine::SingletonComponent<UIManager>, public Screens {
+// builds the screens and runs the managers' preloads before anything is playable. The
+// deflect flash follows the frame's outcomes.
+class UIManager : public engine::SingletonComponent<UIManager>, public Screens, public OutcomeReader {
 public:
   static constexpr const char* UI_PATH = "Prefabs/UI/";
   static constexpr float DECREMENT_BATTERY = 1.25f;  // charge lost per second with the shield up
@@ -59,8 +61,11 @@ public:
   bool isTutorial = false;  // the tutorial has been shown in this run of the app
   bool isReward = true;     // a revive may still be offered
 
+  void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
+  void Read(std::span<const Outcome> outcomes) override;
 
   // The pause key: pauses running play or resumes a paused one, as the back key does in
   // those two cases; false when neither applies.

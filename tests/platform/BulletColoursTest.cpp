@@ -16,6 +16,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/actors/Bullet.h"
 #include "game/content/WorldTemplates.h"
+#include "game/core/GameManager.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlRunner.h"
@@ -56,6 +57,7 @@ glm::vec3 MeanSeen(const std::vector<glm::vec3>& pixels, cv::Kind kind) {
 
 TEST(BulletColours, DrawnBulletsStayApartForColourBlindPlayers) {
   engine::Scene scene;
+  scene.CreateObject("Managers")->AddComponent<game::GameManager>();  // bullets play under it
   game::RegisterWorldTemplates(scene.resources);
   engine::SceneObject* eye = scene.CreateObject("Camera");
   eye->transform.localPosition = {0, 0.4f, -2.4f};

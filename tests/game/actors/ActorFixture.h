@@ -12,6 +12,7 @@
 #include "game/actors/Enemy.h"
 #include "game/actors/Player.h"
 #include "game/core/GameManager.h"
+#include "game/core/Outcomes.h"
 #include "game/core/StageManager.h"
 #include "game/effects/ParticleManager.h"
 #include "game/effects/SoundManager.h"
@@ -47,6 +48,8 @@ protected:
   engine::Scene& scene() { return game->scene; }
   void Frame() { game->Frame(); }
   void Frames(int n) { game->Frames(n); }
+  // What a contact called by hand pushed, read now as the frame would after its steps.
+  void ShowOutcomes() { scene().System<game::Outcomes>().Deliver(); }
   // Frames until `seconds` have passed (rounded to whole frames of 1/30 s).
   void RunFor(float seconds) { Frames(static_cast<int>(seconds * 30 + 0.5f)); }
 
@@ -68,6 +71,12 @@ protected:
   game::Enemy* Robot(int key, glm::vec3 fromRunner) {
     SceneObject* o = rm->SpawnEnemy(key, Runner() + fromRunner, glm::quat(1, 0, 0, 0));
     return o ? o->GetComponent<game::Enemy>() : nullptr;
+  }
+  // Pool key 0 is boss 0, placed as its spawn places it; any other key a pooled robot.
+  game::Enemy* RobotOrBoss(int key, glm::vec3 fromRunner) {
+    if (key != 0) return Robot(key, fromRunner);
+    rm->SpawnBoss(0);
+    return rm->boss[0]->GetComponent<game::Enemy>();
   }
   // A pooled bullet of `key` at a world position, fired by `robot` when given.
   game::Bullet* Shot(int key, glm::vec3 at, game::Enemy* robot = nullptr) {

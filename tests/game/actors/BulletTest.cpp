@@ -5,6 +5,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "game/actors/Shield.h"
+#include "game/effects/VibrateController.h"
 #include "tests/game/actors/ActorFixture.h"
 
 namespace actors_test {
@@ -60,6 +61,7 @@ TEST_F(Actors, BulletContactCasesActInTheirOrder) {
     const float speedBefore = b->speed;
 
     b->OnContactEnter(*touched);
+    ShowOutcomes();
 
     const int multiplier = gm->StageMultiplier();
     switch (c.outcome) {
@@ -69,7 +71,8 @@ TEST_F(Actors, BulletContactCasesActInTheirOrder) {
         EXPECT_EQ(b->speed, Bullet::DEFLECT_SPEED);
         EXPECT_EQ(gm->combo, 1);
         EXPECT_EQ(gm->scorePlayer, 5 * multiplier);
-        EXPECT_EQ(haptics().requestCount, buzzes + 2) << "the controller's 50 ms, then the device's own";
+        EXPECT_EQ(haptics().requestCount, buzzes + 1) << "one request, the device's short buzz";
+        EXPECT_EQ(haptics().lastMilliseconds, game::VibrateController::DEFLECT_MS);
         EXPECT_EQ(pm->queueTasks.size(), queued + 1) << "the Bullet_Break effect is queued";
         EXPECT_TRUE(ui->deflectScreen->activeSelf());
         ASSERT_TRUE(pm->shieldCombo[1]) << "level 1 at combo 1";
@@ -81,7 +84,7 @@ TEST_F(Actors, BulletContactCasesActInTheirOrder) {
         EXPECT_TRUE(pm->explode->activeSelf());
         ExpectNear(pm->explode->transform.position(), Runner());
         EXPECT_EQ(haptics().requestCount, buzzes + 1);
-        EXPECT_EQ(haptics().lastMilliseconds, Bullet::VIBRATE_MS);
+        EXPECT_EQ(haptics().lastMilliseconds, game::VibrateController::HIT_MS);
         EXPECT_EQ(gm->combo, 0);
         break;
       case Outcome::HitEnemy: {
@@ -92,7 +95,7 @@ TEST_F(Actors, BulletContactCasesActInTheirOrder) {
         ExpectNear(pm->explodeCombo[1]->transform.position(), robotAt);
         ASSERT_TRUE(pm->textParticleComb[1]);
         ExpectNear(pm->textParticleComb[1]->transform.position(),
-                   robotAt + glm::vec3(0, game::ParticleManager::TEXT_HEIGHT, -Bullet::COMBO_TEXT_BACK));
+                   robotAt + glm::vec3(0, game::ParticleManager::TEXT_HEIGHT, -game::ParticleManager::COMBO_TEXT_BACK));
         EXPECT_FALSE(pm->explode->activeSelf()) << "a plain bullet has no blast area";
         break;
       }
@@ -118,6 +121,7 @@ TEST_F(Actors, ADeflectedBombShowsItsBlastAndTheExplosion) {
   ASSERT_NE(bomb->bombArea, nullptr);
   Deflected(bomb);
   bomb->OnContactEnter(robot->object());
+  ShowOutcomes();
   EXPECT_TRUE(pm->explode->activeSelf());
   ExpectNear(pm->explode->transform.position(), robot->transform().position() + glm::vec3(0, 1, 0));
   EXPECT_FALSE(bomb->object().activeSelf()) << "its blast area goes with it";
@@ -147,12 +151,14 @@ TEST_F(Actors, TheComboGradesEffectsSoundsAndTints) {
     gm->combo = r.combo - 1;
     gm->comboBarrier = 0;
     b->OnContactEnter(*ply->shield);
+    ShowOutcomes();
     ASSERT_EQ(gm->combo, r.combo);
     for (int level = 0; level < game::ParticleManager::COMBO_SLOTS; ++level)
       EXPECT_EQ(static_cast<bool>(pm->shieldCombo[level]), level == r.shieldLevel) << "shield level " << level;
 
     mixer().ClearEvents();
     b->OnContactEnter(robot->object());
+    ShowOutcomes();
     for (int level = 0; level < game::ParticleManager::COMBO_SLOTS; ++level)
       EXPECT_EQ(static_cast<bool>(pm->explodeCombo[level]), level == r.explodeLevel) << "explosion level " << level;
     const auto& events = mixer().events();
@@ -179,6 +185,7 @@ TEST_F(Actors, TheComboGradesEffectsSoundsAndTints) {
   gm->combo = 0;
   mixer().ClearEvents();
   late->OnContactEnter(robot->object());
+  ShowOutcomes();
   EXPECT_TRUE(pm->explodeCombo[1]);
   ASSERT_FALSE(mixer().events().empty());
   EXPECT_EQ(mixer().events().back().clip, sound->audioSFXex[0]);

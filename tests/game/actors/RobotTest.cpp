@@ -40,18 +40,12 @@ TEST_F(Actors, HitsByRobotKindAndProjectile) {
     gm->EndGame();
     Play();
     Enemy* bystander = Robot(3, {-6, 0, 40});
-    Enemy* e = nullptr;
-    if (c.robot == 0) {
-      rm->SpawnBoss(0);
-      e = rm->boss[0]->GetComponent<Enemy>();
-    } else {
-      e = Robot(c.robot, {6, 0, 30});
-    }
+    Enemy* e = RobotOrBoss(c.robot, {6, 0, 30});
     e->health = c.health;
     Bullet* b = Shot(c.projectile, Runner() + glm::vec3(0, 1, 10), e);
     if (c.deflected) Deflected(b);
 
-    e->OnContactEnter(b->object());
+    b->OnContactEnter(e->object());
 
     EXPECT_EQ(e->health, c.healthAfter);
     EXPECT_EQ(e->isDeath, c.dying);
@@ -99,10 +93,10 @@ TEST_F(Actors, TwoBulletsStrikingTheBossInOneStepWinTheStageOnce) {
   ASSERT_TRUE(boss->isDeath);
   EXPECT_TRUE(gm->isGameEnded);
   EXPECT_EQ(gm->runningTaskCount(), 1u) << "one wait for the next stage";
-  // The physics drops the step's other pair once the boss's body is off; the handler
-  // itself ignores it too, as it would arrive from any contact source.
+  // The physics drops the step's other pair once the boss's body is off; the hit itself
+  // is ignored too, as it would be from any contact source.
   const int health = boss->health;
-  boss->OnContactEnter(second->object());
+  second->OnContactEnter(boss->object());
   EXPECT_EQ(boss->health, health);
   EXPECT_EQ(gm->runningTaskCount(), 1u);
   RunFor(1.5f);

@@ -106,7 +106,7 @@ TEST_F(Actors, PauseHoldsVanishAndAutoDestroyButNotADissolve) {
   game::Bullet* b = Shot(1, Runner() + glm::vec3(0, 1, 10), robot);
   Deflected(b);
   robot->health = 1;
-  robot->OnContactEnter(b->object());
+  b->OnContactEnter(robot->object());
   Frame();  // the death clip begins: the dissolve starts
   ASSERT_TRUE(robot->deadParticle->activeSelf());
 
@@ -224,6 +224,7 @@ TEST_F(Actors, TheComboLabelResetsItsFlagAndTheWarningBeeps) {
   mixer().ClearEvents();
   warning->PlaySoundBip();
   warning->PlayWarning();
+  ShowOutcomes();
   std::vector<engine::AudioClipPtr> played;
   for (const auto& e : mixer().events())
     if (e.kind == engine::HeadlessMixer::Kind::OneShot) played.push_back(e.clip);

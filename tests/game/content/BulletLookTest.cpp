@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/content/WorldTemplates.h"
+#include "game/core/GameManager.h"
 #include "tests/support/ColourVision.h"
 
 namespace {
@@ -40,6 +41,7 @@ Look CoreOf(engine::Scene& scene, int key) {
 
 TEST(BulletLook, EveryWeaponHasItsOwnShapeAndTheColoursStayApartForColourBlindPlayers) {
   engine::Scene scene;
+  scene.CreateObject("Managers")->AddComponent<game::GameManager>();  // bullets play under it
   game::RegisterWorldTemplates(scene.resources);
   std::vector<Look> looks;
   for (int key = 1; key <= 7; ++key) looks.push_back(CoreOf(scene, key));
