@@ -6,6 +6,7 @@
 #include "game/actors/Enemy.h"
 #include "game/core/GameManager.h"
 #include "game/core/Outcomes.h"
+#include "game/core/Tags.h"
 #include "game/core/Wiring.h"
 #include "game/world/ResourceManager.h"
 
@@ -71,11 +72,11 @@ void Bullet::Update() {
 // The first test that matches acts; anything else (a deflected bullet meeting the shield
 // or the player, an outbound one meeting a robot, scenery) lets the bullet fly on.
 void Bullet::OnContactEnter(engine::SceneObject& other) {
-  if (other.CompareTag("Shield") && isDeflect) {
+  if (other.CompareTag(Tags::SHIELD) && isDeflect) {
     Deflect(other);
-  } else if (other.CompareTag("Player") && goDestroy) {
+  } else if (other.CompareTag(Tags::PLAYER) && goDestroy) {
     HitPlayer(other);
-  } else if (other.CompareTag("Enemy") && !goDestroy) {
+  } else if (other.CompareTag(Tags::ENEMY) && !goDestroy) {
     HitEnemy(other);
   }
 }
@@ -105,7 +106,7 @@ void Bullet::HitEnemy(engine::SceneObject& robot) {
   if (bombArea) bombArea->SetActive(true);
   gameMaster_->SetScorePlayerEnemy();
   outcomes_->Push(Outcome::Kind::RobotHit, robot.transform.position(), gameMaster_->combo, blast);
-  if (Enemy* enemy = robot.GetComponent<Enemy>()) enemy->TakeHit(object().CompareTag("Rocket"));
+  if (Enemy* enemy = robot.GetComponent<Enemy>()) enemy->TakeHit(object().CompareTag(Tags::ROCKET));
   object().SetActive(false);
 }
 

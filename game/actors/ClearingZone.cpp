@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxBody.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/Tags.h"
 
 namespace game {
 
@@ -10,11 +11,11 @@ void ClearingZone::Start() {
 }
 
 void ClearingZone::OnContactEnter(engine::SceneObject& other) {
-  if (clearType == CLEARTYPE::PARTICLE && other.CompareTag("Particle")) other.SetActive(false);
+  if (clearType == CLEARTYPE::PARTICLE && other.CompareTag(Tags::PARTICLE)) other.SetActive(false);
 }
 
 void ClearingZone::OnContactExit(engine::SceneObject& other) {
-  if (!other.CompareTag("Ground") || clearType != CLEARTYPE::ENVIRONMENT) return;
+  if (!other.CompareTag(Tags::GROUND) || clearType != CLEARTYPE::ENVIRONMENT) return;
   // Back onto the track's axis: the tiles lie along x = 0.
   const float z = other.transform.position().z;
   other.transform.SetPosition({0, 0, z + TRACK_LOOP});

@@ -6,8 +6,10 @@
 #include "engine/physics/BoxBody.h"
 #include "engine/scene/SceneObject.h"
 #include "game/actors/Player.h"
+#include "game/core/AnimationNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/Outcomes.h"
+#include "game/core/Tags.h"
 #include "game/core/Wiring.h"
 #include "game/world/ResourceManager.h"
 
@@ -110,8 +112,8 @@ void Enemy::Update() {
 // Put away mid-dissolve (a fallen boss, a revive, the end of a game), the death effect
 // would otherwise stay on and burst at the robot's next appearance.
 void Enemy::OnDisable() {
-  SetFlag(anim, "Death", false);
-  SetFlag(anim, "Shoot", false);
+  SetFlag(anim, AnimationNames::DEATH, false);
+  SetFlag(anim, AnimationNames::SHOOT, false);
   if (deadParticle) deadParticle->SetActive(false);
 }
 
@@ -141,11 +143,11 @@ void Enemy::ComeAlive() {
 }
 
 void Enemy::StartShoot() {
-  if (canShoot) SetFlag(anim, "Shoot", true);
+  if (canShoot) SetFlag(anim, AnimationNames::SHOOT, true);
 }
 
 void Enemy::CancelShoot() {
-  if (canShoot) SetFlag(anim, "Shoot", false);
+  if (canShoot) SetFlag(anim, AnimationNames::SHOOT, false);
 }
 
 void Enemy::Shoot() {
@@ -173,7 +175,7 @@ void Enemy::Deactive() {
 // The death animation takes it from here: the dissolve, then Deactive.
 void Enemy::Kill() {
   canShoot = false;
-  SetFlag(anim, "Death", true);
+  SetFlag(anim, AnimationNames::DEATH, true);
   isDeath = true;
   if (target) target->SetActive(false);
   if (box) box->enabled = false;
@@ -181,7 +183,7 @@ void Enemy::Kill() {
 }
 
 void Enemy::OnContactEnter(engine::SceneObject& other) {
-  if (other.CompareTag("Despawner")) Deactive();  // passed the runner: away at once, without the death animation
+  if (other.CompareTag(Tags::DESPAWNER)) Deactive();  // passed the runner: away at once, without the death animation
 }
 
 void Enemy::TakeHit(bool rocket) {

@@ -7,12 +7,13 @@
 #include "engine/scene/SceneObject.h"
 #include "game/actors/Desolve.h"
 #include "game/actors/Enemy.h"
+#include "game/core/AnimationNames.h"
 
 namespace game {
 
 void FlyingRobot::OnEnable() {
   transform().SetRotation(glm::quat(1, 0, 0, 0));
-  if (anim) anim->Play("Idle");
+  if (anim) anim->Play(AnimationNames::IDLE);
 }
 
 void FlyingRobot::CanShoot() {

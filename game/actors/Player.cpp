@@ -6,8 +6,10 @@
 #include "engine/scene/SceneObject.h"
 #include "game/actors/Bullet.h"
 #include "game/actors/Desolve.h"
+#include "game/core/AnimationNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/Outcomes.h"
+#include "game/core/Tags.h"
 #include "game/core/UpgradeManager.h"
 #include "game/core/Wiring.h"
 #include "game/effects/CameraMovement.h"
@@ -57,9 +59,9 @@ void Player::ResetPlayer() {
   if (meshPlayer) meshPlayer->SetActive(true);
   isDeath = false;
   isBoss = false;
-  SetFlag("isDead", false);
-  SetFlag("isIdle", false);
-  SetFlag("isRun", true);
+  SetFlag(AnimationNames::IS_DEAD, false);
+  SetFlag(AnimationNames::IS_IDLE, false);
+  SetFlag(AnimationNames::IS_RUN, true);
   HideShield();
   BarrierOff();
   StopAllTasks();
@@ -69,13 +71,13 @@ void Player::ResetPlayer() {
 void Player::CallMeshPlayer() {
   TakeScore();
   if (meshPlayer) meshPlayer->SetActive(true);
-  SetFlag("isDead", false);
+  SetFlag(AnimationNames::IS_DEAD, false);
   if (isBoss) {
-    SetFlag("isRun", false);
-    SetFlag("isIdle", true);
+    SetFlag(AnimationNames::IS_RUN, false);
+    SetFlag(AnimationNames::IS_IDLE, true);
   } else {
-    SetFlag("isIdle", false);
-    SetFlag("isRun", true);
+    SetFlag(AnimationNames::IS_IDLE, false);
+    SetFlag(AnimationNames::IS_RUN, true);
   }
 }
 
@@ -93,11 +95,11 @@ void Player::CallBarrier() {
 }
 
 void Player::IdleBarrier() {
-  if (barrier) barrier->Play("IdleBarrier");
+  if (barrier) barrier->Play(AnimationNames::IDLE_BARRIER);
 }
 
 void Player::BlinkingBarrier() {
-  if (barrier) barrier->Play("BigShield");
+  if (barrier) barrier->Play(AnimationNames::BIG_SHIELD);
 }
 
 void Player::BarrierDuration() { Bduration -= scene().time.deltaTime; }
@@ -132,9 +134,9 @@ void Player::Update() {
     tr.Translate(tr.forward() * (RUN_SPEED * dt));
   } else if (!gm->isGameStarted && !isDeath && !gm->isGameEnded) {
     // Waiting on the menus: the camera's views are taken from where the character rests.
-    SetFlag("isDead", false);
-    SetFlag("isRun", false);
-    SetFlag("isIdle", true);
+    SetFlag(AnimationNames::IS_DEAD, false);
+    SetFlag(AnimationNames::IS_RUN, false);
+    SetFlag(AnimationNames::IS_IDLE, true);
     vecCam = tr.position();
   }
 
@@ -153,16 +155,16 @@ void Player::Update() {
   score = gm->score;
   if (score >= stageEnd - GameManager::BOSS_DISTANCE && !isBoss) {
     isBoss = true;
-    SetFlag("isDead", false);
-    SetFlag("isRun", false);
+    SetFlag(AnimationNames::IS_DEAD, false);
+    SetFlag(AnimationNames::IS_RUN, false);
     gm->StartBoss();
     return;
   }
-  if (isBoss && score >= stageEnd) SetFlag("isIdle", true);
+  if (isBoss && score >= stageEnd) SetFlag(AnimationNames::IS_IDLE, true);
 }
 
 void Player::OnContactEnter(engine::SceneObject& other) {
-  if (!other.CompareTag("Bullet") && !other.CompareTag("Rocket")) return;
+  if (!other.CompareTag(Tags::BULLET) && !other.CompareTag(Tags::ROCKET)) return;
   // One long step can carry a bullet through the shield into the body: the shield's contact
   // comes first and sends it back, and that step's touch of the body is not a hit. A bullet
   // sent back earlier that flies into the body still is.
@@ -177,9 +179,9 @@ void Player::OnContactEnter(engine::SceneObject& other) {
 
 void Player::Die() {
   isDeath = true;
-  SetFlag("isDead", true);
-  SetFlag("isRun", false);
-  SetFlag("isIdle", false);
+  SetFlag(AnimationNames::IS_DEAD, true);
+  SetFlag(AnimationNames::IS_RUN, false);
+  SetFlag(AnimationNames::IS_IDLE, false);
   GameManager* gm = Existing<GameManager>();
   UIManager* ui = Existing<UIManager>();
   const bool rewardReady = gm && gm->adsManager && gm->adsManager->IsRewardedVideoReady();

@@ -14,6 +14,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/core/BuiltinContent.h"
 #include "game/core/FieldError.h"
+#include "game/core/Tags.h"
 
 namespace game {
 
@@ -47,7 +48,7 @@ float SpanOf(const Emitter& e) { return (e.rate > 0 ? e.duration : 0.0f) + e.max
 
 ParticleSystem* AddEmitter(SceneObject& root, const std::string& name, const Emitter& e) {
   SceneObject* node = root.AddChild(name);
-  node->tag = "Particle";
+  node->tag = Tags::PARTICLE;
   node->transform.localPosition = e.offset;
   node->transform.SetLocalEulerAngles(e.euler);
   auto* ps = node->AddComponent<ParticleSystem>();
@@ -273,7 +274,7 @@ void RegisterNamed(engine::Resources& resources, const std::string& name, const 
   resources.Register(
       PARTICLE + name,
       [emitters, names](SceneObject& root) {
-        root.tag = "Particle";
+        root.tag = Tags::PARTICLE;
         for (size_t i = 0; i < emitters.size(); ++i) AddEmitter(root, names[i], emitters[i]);
       },
       active);
@@ -286,7 +287,7 @@ void RegisterCombo(engine::Resources& resources, const Recipes& recipes, const s
     const std::vector<Emitter> emitters = recipes.combo[level - 1].at(name);
     const float life = ComboLifetime(recipes, level);
     resources.Register(PARTICLE + name + std::to_string(level), [emitters, life](SceneObject& root) {
-      root.tag = "Particle";
+      root.tag = Tags::PARTICLE;
       for (size_t i = 0; i < emitters.size(); ++i) AddEmitter(root, "Emitter" + std::to_string(i), emitters[i]);
       root.scene().Destroy(&root, life);
     });

@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/content/UiBuilder.h"
+#include "game/core/AnimationNames.h"
 #include "game/ui/AdsReward.h"
 #include "game/ui/ComboPop.h"
 #include "game/ui/ConsentButton.h"
@@ -257,12 +258,13 @@ void InGame(SceneObject& root) {
   hud->combo = &comboPill.object();
   hud->comboText = &Label(*hud->combo, "ComboText", Fill({460, 120}), "Combo 2X", 72, pal::WARM, CENTRE, true);
   auto lowerFlag = [hud] {
-    if (hud->comboAnim) hud->comboAnim->SetBool("IsActive", false);
+    if (hud->comboAnim) hud->comboAnim->SetBool(AnimationNames::IS_ACTIVE, false);
   };
   engine::AnimatorDefinition pop;
-  pop.states = {{.name = "Idle", .length = 0.1f}, {.name = "Pop", .length = 0.3f, .events = {{0.3f, lowerFlag}}}};
-  pop.transitions = {{.from = "Idle", .to = "Pop", .flag = "IsActive"},
-                     {.from = "Pop", .to = "Idle", .flag = "IsActive", .value = false}};
+  pop.states = {{.name = AnimationNames::IDLE, .length = 0.1f},
+                {.name = "Pop", .length = 0.3f, .events = {{0.3f, lowerFlag}}}};
+  pop.transitions = {{.from = AnimationNames::IDLE, .to = "Pop", .flag = AnimationNames::IS_ACTIVE},
+                     {.from = "Pop", .to = AnimationNames::IDLE, .flag = AnimationNames::IS_ACTIVE, .value = false}};
   hud->comboAnim = hud->combo->AddComponent<engine::Animator>(std::move(pop));
   hud->combo->AddComponent<ComboPop>()->animator = hud->comboAnim;
   hud->combo->SetActive(false);
@@ -362,7 +364,8 @@ void FadeScreen(SceneObject& root) { Screen(root, {5, 8, 20, 255}, true); }
 void DeflectScreen(SceneObject& root) {
   Screen(root, pal::CLEAR, false);
   engine::AnimatorDefinition flash;
-  flash.states = {{.name = "Idle", .length = 0.1f}, {.name = "Deflect", .length = UIDeflect::SHOW_TIME}};
+  flash.states = {{.name = AnimationNames::IDLE, .length = 0.1f},
+                  {.name = AnimationNames::DEFLECT, .length = UIDeflect::SHOW_TIME}};
   auto* anim = root.AddComponent<engine::Animator>(std::move(flash));
   auto* deflect = root.AddComponent<UIDeflect>();
   deflect->anim = anim;

@@ -22,6 +22,8 @@
 #include "game/actors/SafeZone.h"
 #include "game/actors/Shield.h"
 #include "game/actors/StayRobot.h"
+#include "game/core/AnimationNames.h"
+#include "game/core/Tags.h"
 #include "game/world/Spawner.h"
 
 namespace game {
@@ -200,19 +202,21 @@ AnimatorDefinition RobotClips(const char* walk, const Rhythm& rhythm, SceneObjec
        .length = rhythm.canShoot + 0.2f,
        .loop = true,
        .events = {{0.0f, [body] { body->SetActive(true); }}, {rhythm.canShoot, calls.canShoot}}},
-      {.name = "Shoot", .length = rhythm.shootLength, .events = std::move(shooting)},
-      {.name = "Death", .length = DEATH_LENGTH, .events = {{0.0f, calls.dissolve}, {DEATH_LENGTH, calls.deactive}}},
+      {.name = AnimationNames::SHOOT, .length = rhythm.shootLength, .events = std::move(shooting)},
+      {.name = AnimationNames::DEATH,
+       .length = DEATH_LENGTH,
+       .events = {{0.0f, calls.dissolve}, {DEATH_LENGTH, calls.deactive}}},
   };
-  clips.transitions = {{.to = "Death", .flag = "Death"},
-                       {.from = "Death", .to = walk, .flag = "Death", .value = false},
-                       {.from = walk, .to = "Shoot", .flag = "Shoot"},
-                       {.from = "Shoot", .to = walk, .flag = "Shoot", .value = false}};
+  clips.transitions = {{.to = AnimationNames::DEATH, .flag = AnimationNames::DEATH},
+                       {.from = AnimationNames::DEATH, .to = walk, .flag = AnimationNames::DEATH, .value = false},
+                       {.from = walk, .to = AnimationNames::SHOOT, .flag = AnimationNames::SHOOT},
+                       {.from = AnimationNames::SHOOT, .to = walk, .flag = AnimationNames::SHOOT, .value = false}};
   return clips;
 }
 
 void BuildRobot(SceneObject& root, const RobotDesign& design) {
   const float s = design.size;
-  root.tag = "Enemy";
+  root.tag = Tags::ENEMY;
   Body(root, glm::vec3(0, 1.1f, 0) * s, glm::vec3(1.4f, 2.2f, 1.2f) * s);
   SceneObject* body = root.AddChild("Body");
   BuildRobotShape(*body, design);
@@ -237,7 +241,7 @@ void BuildRobot(SceneObject& root, const RobotDesign& design) {
     fly->d = desolve;
     const RobotCalls calls{[fly] { fly->CanShoot(); }, [fly] { fly->Shoot(); }, [fly] { fly->CancelShoot(); },
                            [fly] { fly->Deactive(); }, [fly] { fly->CallParticleDead(); }};
-    fly->anim = root.AddComponent<engine::Animator>(RobotClips("Idle", design.rhythm, body, calls));
+    fly->anim = root.AddComponent<engine::Animator>(RobotClips(AnimationNames::IDLE, design.rhythm, body, calls));
     enemy->anim = fly->anim;
     // Starts the bob once, the first time the robot is in play; the tweens then hand over
     // to each other for good, waiting while the robot is in its pool.
@@ -285,7 +289,7 @@ constexpr OrbShape ORB_SHAPES[] = {
 };
 
 void BuildOrb(SceneObject& root, glm::vec3 colour, float diameter, const OrbShape& shape = ORB_SHAPES[0]) {
-  BulletRoot(root, "Bullet");
+  BulletRoot(root, Tags::BULLET);
   SceneObject* core = Part(root, "Orb", shape.core, glm::vec3(0.0f), shape.scale * diameter, Glow(colour, 1.4f));
   core->transform.SetLocalEulerAngles(shape.euler);
   Part(root, "Halo", PrimitiveType::Sphere, glm::vec3(0.0f), glm::vec3(diameter * 1.6f), Glow(colour, 1.0f, 0.35f));
@@ -293,7 +297,7 @@ void BuildOrb(SceneObject& root, glm::vec3 colour, float diameter, const OrbShap
 
 // Rockets and bombs hit as hard as two bullets: tagged "Rocket".
 void BuildRocket(SceneObject& root) {
-  BulletRoot(root, "Rocket", glm::vec3(0.5f, 0.5f, 1.0f));
+  BulletRoot(root, Tags::ROCKET, glm::vec3(0.5f, 0.5f, 1.0f));
   SceneObject* hull =
       Part(root, "Hull", PrimitiveType::Cylinder, glm::vec3(0.0f), glm::vec3(0.3f, 0.8f, 0.3f), Glow(ORANGE, 0.6f));
   hull->transform.localRotation = Pitch90();
@@ -304,7 +308,7 @@ void BuildRocket(SceneObject& root) {
 }
 
 void BuildBomb(SceneObject& root) {
-  Bullet* bomb = BulletRoot(root, "Rocket", glm::vec3(0.8f));
+  Bullet* bomb = BulletRoot(root, Tags::ROCKET, glm::vec3(0.8f));
   Part(root, "Shell", PrimitiveType::Sphere, glm::vec3(0.0f), glm::vec3(0.7f), Matte(BOMB_DARK));
   Part(root, "Band", PrimitiveType::Cylinder, glm::vec3(0.0f), glm::vec3(0.72f, 0.12f, 0.72f), Glow(RED, 1.2f));
   SceneObject* blast = Point(root, "BombArea", glm::vec3(0.0f), false);
@@ -315,7 +319,7 @@ void BuildBomb(SceneObject& root) {
 // --- Floor tiles --------------------------------------------------------------------
 
 void BuildTile(SceneObject& root, glm::vec3 floor, glm::vec3 stripe, bool pylons) {
-  root.tag = "Ground";
+  root.tag = Tags::GROUND;
   // A slab below the floor surface: the passing-tile zone meets it, the robots on top do not.
   Body(root, glm::vec3(0, -0.6f, 0), glm::vec3(TILE_WIDTH, 1.0f, TILE_LENGTH));
   Part(root, "Floor", PrimitiveType::Box, glm::vec3(0, -0.25f, 0), glm::vec3(TILE_WIDTH, 0.5f, TILE_LENGTH),
@@ -369,8 +373,9 @@ AnimatorDefinition CharacterClips(Player* player, Desolve* desolve) {
        .length = 1.0f,
        .events = {{0.0f, [player] { player->CallDead(); }}, {0.1f, [desolve] { desolve->CallParticleDead(); }}}},
   };
-  clips.transitions = {
-      {.to = "Death", .flag = "isDead"}, {.to = "Run", .flag = "isRun"}, {.to = "Idle", .flag = "isIdle"}};
+  clips.transitions = {{.to = "Death", .flag = AnimationNames::IS_DEAD},
+                       {.to = "Run", .flag = AnimationNames::IS_RUN},
+                       {.to = "Idle", .flag = AnimationNames::IS_IDLE}};
   return clips;
 }
 
@@ -385,8 +390,11 @@ AnimatorDefinition BarrierClips(Player* player, ImmuneBarrier* barrier, engine::
                       }});
   AnimatorDefinition clips;
   clips.states = {
-      {.name = "IdleBarrier", .length = 1.0f, .loop = true, .events = {{0.0f, [bubble] { bubble->enabled = true; }}}},
-      {.name = "BigShield", .length = BARRIER_CLOSING, .events = std::move(blinking)},
+      {.name = AnimationNames::IDLE_BARRIER,
+       .length = 1.0f,
+       .loop = true,
+       .events = {{0.0f, [bubble] { bubble->enabled = true; }}}},
+      {.name = AnimationNames::BIG_SHIELD, .length = BARRIER_CLOSING, .events = std::move(blinking)},
   };
   return clips;
 }
@@ -398,7 +406,7 @@ SceneObject* Zone(SceneObject& parent, std::string name, glm::vec3 position, glm
 }
 
 void BuildPlayer(SceneObject& root) {
-  root.tag = "Player";
+  root.tag = Tags::PLAYER;
   Body(root, glm::vec3(0, 1.0f, 0), glm::vec3(0.8f, 2.0f, 0.8f));
   auto* player = root.AddComponent<Player>();
   auto* desolve = root.AddComponent<Desolve>();
@@ -420,7 +428,7 @@ void BuildPlayer(SceneObject& root) {
   // 3: the shield turns about the chest; its body is shown only while raised
   SceneObject* pivot = Point(root, "ShieldPivot", glm::vec3(0, 1.2f, 0));
   SceneObject* shield = Point(*pivot, "Shield", glm::vec3(0, 0, 1.3f), false);
-  shield->tag = "Shield";
+  shield->tag = Tags::SHIELD;
   Body(*shield, glm::vec3(0.0f), glm::vec3(3.0f, 2.4f, 0.4f), true);
   SceneObject* plate = Part(*shield, "Plate", PrimitiveType::Box, glm::vec3(0.0f), glm::vec3(3.0f, 2.4f, 0.08f),
                             Glow(PLAYER_CYAN, 1.0f, 0.45f));
@@ -441,7 +449,7 @@ void BuildPlayer(SceneObject& root) {
 
   // 10: the immunity barrier; bullets meet it before the body and are sent back
   SceneObject* barrier = Point(root, "ImmuneBarrier", glm::vec3(0.0f), false);
-  barrier->tag = "Shield";
+  barrier->tag = Tags::SHIELD;
   Body(*barrier, glm::vec3(0, 1.0f, 0), glm::vec3(3.2f), true);
   SceneObject* bubble = Part(*barrier, "Bubble", PrimitiveType::Sphere, glm::vec3(0, 1.0f, 0), glm::vec3(3.2f),
                              Glow(PLAYER_CYAN, 0.9f, 0.3f));
@@ -464,7 +472,7 @@ void BuildPlayer(SceneObject& root) {
   desolve->meshCharacter = mesh;
 
   // 14..17: the zones that go with the runner
-  Zone(root, "Despawner", glm::vec3(0, 0, DESPAWN_Z), glm::vec3(ZONE_WIDTH, 12.0f, 2.0f))->tag = "Despawner";
+  Zone(root, "Despawner", glm::vec3(0, 0, DESPAWN_Z), glm::vec3(ZONE_WIDTH, 12.0f, 2.0f))->tag = Tags::DESPAWNER;
   const float safeDepth = SAFE_FRONT_Z - SAFE_BACK_Z;
   Zone(root, "SafeZone", glm::vec3(0, 0, (SAFE_FRONT_Z + SAFE_BACK_Z) * 0.5f), glm::vec3(ZONE_WIDTH, 12.0f, safeDepth))
       ->AddComponent<SafeZone>();

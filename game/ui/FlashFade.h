@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "game/core/AnimationNames.h"
 
 namespace engine {
 class Animator;
@@ -18,7 +19,7 @@ class FlashFade : public engine::Component {
 public:
   engine::Animator* animator = nullptr;
   engine::Image* image = nullptr;
-  std::string state = "Deflect";
+  std::string state = AnimationNames::DEFLECT;
   uint8_t peakAlpha = 110;
   std::optional<uint8_t> fullPeakAlpha;  // the template's peak, kept while an option weakens it
 

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
+#include "game/core/AnimationNames.h"
 #include "game/core/GameManager.h"
 
 namespace game {
@@ -16,7 +17,7 @@ void UIDeflect::OnEnable() {
 }
 
 engine::Task UIDeflect::FadeIn() {
-  if (anim) anim->Play("Deflect");
+  if (anim) anim->Play(AnimationNames::DEFLECT);
   co_await engine::RealSeconds(SHOW_TIME);
   object().SetActive(false);
 }

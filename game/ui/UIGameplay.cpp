@@ -7,6 +7,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/actors/Player.h"
+#include "game/core/AnimationNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/StageManager.h"
 #include "game/core/Wiring.h"
@@ -37,7 +38,7 @@ void UIGameplay::HideComboText() {
 }
 
 void UIGameplay::ComboCalling() {
-  if (comboAnim && comboAnim->object().activeInHierarchy()) comboAnim->SetBool("IsActive", true);
+  if (comboAnim && comboAnim->object().activeInHierarchy()) comboAnim->SetBool(AnimationNames::IS_ACTIVE, true);
 }
 
 void UIGameplay::ResetStageDistanceText() {
