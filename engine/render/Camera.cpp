@@ -15,8 +15,12 @@ glm::mat4 Camera::ViewMatrix() const {
   return glm::inverse(placement);
 }
 
-glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+glm::mat4 PerspectiveMatrix(float fieldOfView, float aspect, float nearClipPlane, float farClipPlane) {
   return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect > 0 ? aspect : 1.0f, nearClipPlane, farClipPlane);
+}
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+  return PerspectiveMatrix(fieldOfView, aspect, nearClipPlane, farClipPlane);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const {

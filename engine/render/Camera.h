@@ -43,4 +43,7 @@ private:
   int worldIndex_ = -1;
 };
 
+// A left-handed perspective projection to clip depth -1 to 1; `fieldOfView` in degrees, vertical.
+glm::mat4 PerspectiveMatrix(float fieldOfView, float aspect, float nearClipPlane, float farClipPlane);
+
 }  // namespace engine

@@ -4,13 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/DrawList.h"
 #include "engine/time/FrameLoop.h"
 #include "platform/sdl/GlSceneRenderer.h"
 #include "platform/sdl/GlUiRenderer.h"
-
-namespace engine {
-class Camera;
-}
 
 namespace platform {
 
@@ -34,7 +31,7 @@ private:
   SdlWindow& window_;
   GlSceneRenderer scene_;
   GlUiRenderer ui_;
-  std::vector<engine::Camera*> cameras_;
+  engine::DrawList live_;  // rebuilt each frame; its storage stays
   GlSceneRenderer::Stats sceneStats_;
   int64_t framesSinceCollect_ = 0;
 };

@@ -7,13 +7,6 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderWorld.h"
-#include "engine/scene/SceneObject.h"
-
 namespace platform {
 
 namespace {
@@ -154,13 +147,13 @@ bool GlSceneRenderer::Init(std::string& error) {
   return true;
 }
 
-void GlSceneRenderer::Draw(const engine::RenderWorld& world, const engine::Camera& camera, glm::ivec2 viewport) {
+void GlSceneRenderer::Draw(const engine::DrawList& list, const engine::DrawList::View& view, glm::ivec2 viewport) {
   stats_ = {};
   glViewport(0, 0, viewport.x, viewport.y);
   glDepthMask(GL_TRUE);
-  switch (camera.clear) {
+  switch (view.clear) {
     case engine::Camera::Clear::Color:
-      glClearColor(camera.clearColor.x, camera.clearColor.y, camera.clearColor.z, 1.0f);
+      glClearColor(view.clearColor.x, view.clearColor.y, view.clearColor.z, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     case engine::Camera::Clear::DepthOnly:
@@ -170,21 +163,18 @@ void GlSceneRenderer::Draw(const engine::RenderWorld& world, const engine::Camer
       break;
   }
   const float aspect = viewport.y > 0 ? static_cast<float>(viewport.x) / static_cast<float>(viewport.y) : 1.0f;
-  const glm::mat4 viewProjection = camera.ViewProjectionMatrix(aspect);
-  const glm::vec3 eye = camera.transform().position();
-  const glm::vec3 forward = camera.transform().forward();
+  const glm::mat4 viewProjection = view.ProjectionMatrix(aspect) * view.view;
 
   opaque_.clear();
   transparent_.clear();
-  for (const engine::MeshRenderer* r : world.meshRenderers()) {
-    if (!r->enabled || !r->mesh || r->mesh->indices.empty()) continue;
+  for (const engine::DrawList::Item& source : list.items) {
     Item item;
-    item.mesh = &r->mesh;
-    const glm::mat4 model = r->transform().localToWorldMatrix();
-    item.depth = glm::dot(glm::vec3(model[3]) - eye, forward);
+    item.mesh = &source.mesh;
+    const glm::mat4& model = source.model;
+    item.depth = glm::dot(glm::vec3(model[3]) - view.position, view.forward);
     Copy(item.data.model, model);
     Copy(item.data.normal, glm::transpose(glm::inverse(glm::mat3(model))));
-    const engine::Material& m = r->material;
+    const engine::Material& m = source.material;
     const float alpha = std::clamp(m.alpha, 0.0f, 1.0f);
     std::memcpy(item.data.color, &m.color, 3 * sizeof(float));
     item.data.color[3] = alpha;
@@ -209,7 +199,7 @@ void GlSceneRenderer::Draw(const engine::RenderWorld& world, const engine::Camer
   }
 
   lit_.Use();
-  SetFrameUniforms(world, camera, viewProjection);
+  SetFrameUniforms(list, view, viewProjection);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -221,31 +211,24 @@ void GlSceneRenderer::Draw(const engine::RenderWorld& world, const engine::Camer
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   DrawItems(transparent_, opaque_.size());
-  DrawParticles(world, camera, viewProjection);
+  DrawParticles(list, view, viewProjection);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
 
-void GlSceneRenderer::SetFrameUniforms(const engine::RenderWorld& world, const engine::Camera& camera,
+void GlSceneRenderer::SetFrameUniforms(const engine::DrawList& list, const engine::DrawList::View& view,
                                        const glm::mat4& viewProjection) {
   glUniformMatrix4fv(litUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  if (const engine::Light* light = world.light(); light && light->enabled) {
-    const glm::vec3 dir = light->direction();
-    const glm::vec3 color = light->color * light->intensity;
-    glUniform3f(litUniforms_.lightDirection, dir.x, dir.y, dir.z);
-    glUniform3f(litUniforms_.lightColor, color.x, color.y, color.z);
-    glUniform3f(litUniforms_.ambient, light->ambient.x, light->ambient.y, light->ambient.z);
-  } else {  // unlit: the base colour as it is
-    glUniform3f(litUniforms_.lightDirection, 0, -1, 0);
-    glUniform3f(litUniforms_.lightColor, 0, 0, 0);
-    glUniform3f(litUniforms_.ambient, 1, 1, 1);
-  }
-  const glm::vec3 eye = camera.transform().position();
+  const engine::DrawList::Lighting& light = list.light;  // unlit: the base colour as it is
+  glUniform3f(litUniforms_.lightDirection, light.direction.x, light.direction.y, light.direction.z);
+  glUniform3f(litUniforms_.lightColor, light.color.x, light.color.y, light.color.z);
+  glUniform3f(litUniforms_.ambient, light.ambient.x, light.ambient.y, light.ambient.z);
+  const glm::vec3 eye = view.position;
   glUniform3f(litUniforms_.cameraPosition, eye.x, eye.y, eye.z);
-  glUniform3f(litUniforms_.fogColor, camera.clearColor.x, camera.clearColor.y, camera.clearColor.z);
-  const float span = camera.fogEnd - camera.fogStart;
-  glUniform2f(litUniforms_.fog, camera.fogStart, camera.fog && span > 1e-3f ? 1.0f / span : 0.0f);
+  glUniform3f(litUniforms_.fogColor, view.clearColor.x, view.clearColor.y, view.clearColor.z);
+  const float span = view.fogEnd - view.fogStart;
+  glUniform2f(litUniforms_.fog, view.fogStart, view.fog && span > 1e-3f ? 1.0f / span : 0.0f);
 }
 
 void GlSceneRenderer::BindInstanceAttributes(size_t firstInstance) {
@@ -277,19 +260,12 @@ void GlSceneRenderer::DrawItems(const std::vector<Item>& items, size_t firstInst
   }
 }
 
-void GlSceneRenderer::DrawParticles(const engine::RenderWorld& world, const engine::Camera& camera,
+void GlSceneRenderer::DrawParticles(const engine::DrawList& list, const engine::DrawList::View& view,
                                     const glm::mat4& viewProjection) {
   particleUpload_.clear();
-  for (const engine::ParticleSystem* system : world.particleSystems()) {
-    if (!system->enabled) continue;
-    for (const engine::ParticleSystem::Particle& p : system->particles()) {
-      const float size = system->SizeOf(p);
-      const glm::vec4 color = system->ColorOf(p);
-      if (size <= 0.0f || color.w <= 0.0f) continue;
-      particleUpload_.push_back(
-          {{p.position.x, p.position.y, p.position.z, size}, {color.x, color.y, color.z, color.w}});
-    }
-  }
+  for (const engine::DrawList::Particle& p : list.particles)
+    particleUpload_.push_back(
+        {{p.position.x, p.position.y, p.position.z, p.size}, {p.color.x, p.color.y, p.color.z, p.color.w}});
   stats_.particles = static_cast<int>(particleUpload_.size());
   if (particleUpload_.empty()) return;
   EnsureCapacity(particleBuffer_, particleCapacity_, particleUpload_.size() * sizeof(ParticleInstance));
@@ -298,13 +274,13 @@ void GlSceneRenderer::DrawParticles(const engine::RenderWorld& world, const engi
                   particleUpload_.data());
 
   particles_.Use();
-  const glm::vec3 right = camera.transform().right(), up = camera.transform().up(), eye = camera.transform().position();
+  const glm::vec3 right = view.right, up = view.up, eye = view.position;
   glUniformMatrix4fv(particleUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform3f(particleUniforms_.cameraRight, right.x, right.y, right.z);
   glUniform3f(particleUniforms_.cameraUp, up.x, up.y, up.z);
   glUniform3f(particleUniforms_.cameraPosition, eye.x, eye.y, eye.z);
-  const float span = camera.fogEnd - camera.fogStart;
-  glUniform2f(particleUniforms_.fog, camera.fogStart, camera.fog && span > 1e-3f ? 1.0f / span : 0.0f);
+  const float span = view.fogEnd - view.fogStart;
+  glUniform2f(particleUniforms_.fog, view.fogStart, view.fog && span > 1e-3f ? 1.0f / span : 0.0f);
   glDisable(GL_CULL_FACE);
   glBlendFunc(GL_ONE, GL_ONE);
   glBindVertexArray(particleVao_);

@@ -4,18 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
 #include "platform/sdl/GlMeshCache.h"
 #include "platform/sdl/GlProgram.h"
 
-namespace engine {
-class Camera;
-class RenderWorld;
-}  // namespace engine
-
 namespace platform {
 
-// Draws what a RenderWorld holds through one camera: opaque meshes batched by mesh and
+// Draws a frame's DrawList through one of its views: opaque meshes batched by mesh and
 // instanced, then transparent meshes back to front, then every particle as one instanced
 // draw of additive billboards. All buffers are reused, so a steady frame allocates nothing.
 class GlSceneRenderer {
@@ -32,8 +28,8 @@ public:
   GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
 
   bool Init(std::string& error);
-  // Clears as the camera asks and draws. `viewport` is in pixels.
-  void Draw(const engine::RenderWorld& world, const engine::Camera& camera, glm::ivec2 viewport);
+  // Clears as the view asks and draws. `viewport` is in pixels.
+  void Draw(const engine::DrawList& list, const engine::DrawList::View& view, glm::ivec2 viewport);
   // Frees the GPU copies of meshes that no longer exist; cheap enough for once a second.
   void CollectMeshes() { meshes_.Collect(); }
   const Stats& stats() const { return stats_; }
@@ -56,10 +52,10 @@ private:
     float color[4];
   };
 
-  void SetFrameUniforms(const engine::RenderWorld& world, const engine::Camera& camera,
+  void SetFrameUniforms(const engine::DrawList& list, const engine::DrawList::View& view,
                         const glm::mat4& viewProjection);
   void DrawItems(const std::vector<Item>& items, size_t firstInstance);
-  void DrawParticles(const engine::RenderWorld& world, const engine::Camera& camera, const glm::mat4& viewProjection);
+  void DrawParticles(const engine::DrawList& list, const engine::DrawList::View& view, const glm::mat4& viewProjection);
   void BindInstanceAttributes(size_t firstInstance);
 
   GlProgram lit_;
