@@ -4,6 +4,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/sdk/AdNetwork.h"
+#include "game/ui/KillCam.h"
 
 std::string PlayOptions::ToJson() const {
   const nlohmann::json out = {{"adNetwork", adNetwork},
@@ -11,7 +12,8 @@ std::string PlayOptions::ToJson() const {
                               {"adLatency", house.loadLatency},
                               {"adFailShow", house.failToShow},
                               {"adCloseEarly", house.closeBeforeReward},
-                              {"adInterstitialCap", house.interstitialCap}};
+                              {"adInterstitialCap", house.interstitialCap},
+                              {"killCam", killCam}};
   return out.dump();
 }
 
@@ -28,6 +30,7 @@ bool PlayOptions::FromJson(std::string_view json, PlayOptions& out, std::string&
     out.house.failToShow = in.value("adFailShow", out.house.failToShow);
     out.house.closeBeforeReward = in.value("adCloseEarly", out.house.closeBeforeReward);
     out.house.interstitialCap = in.value("adInterstitialCap", out.house.interstitialCap);
+    out.killCam = in.value("killCam", out.killCam);
   } catch (const nlohmann::json::exception& e) {
     error = std::string("the run's options: ") + e.what();
     return false;
@@ -41,4 +44,8 @@ void PlayOptions::InstallAdNetwork(engine::Scene& scene, uint64_t seed) const {
   config.lockstep = true;
   config.seed = seed;
   scene.System<engine::AdService>().SetNetwork(std::make_unique<engine::HouseAdNetwork>(config));
+}
+
+void PlayOptions::InstallKillCam(engine::Scene& scene) const {
+  if (auto* replay = scene.FindObjectOfType<game::KillCam>(true)) replay->watched = killCam;
 }

@@ -14,6 +14,10 @@ class Scene;
 struct PlayOptions {
   std::string adNetwork = "house";  // or "none"
   engine::HouseAdNetwork::Config house;
+  // Whether someone watches the run (a window), which lets a fatal hit play again when the
+  // player's option is on; headless runs never do. Carried so that a replay of a game
+  // holds it for as many frames.
+  bool killCam = false;
 
   std::string ToJson() const;
   // False with `error` for text that is not an object; missing keys keep their defaults.
@@ -22,4 +26,6 @@ struct PlayOptions {
   // The house network follows the frame clock in lockstep everywhere, also in a window:
   // its answers then land on the same frames when the recording is replayed.
   void InstallAdNetwork(engine::Scene& scene, uint64_t seed) const;
+  // Once the game is built.
+  void InstallKillCam(engine::Scene& scene) const;
 };

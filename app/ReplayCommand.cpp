@@ -124,6 +124,7 @@ int ReplayCommand::Run(const Options& options) {
   play.InstallAdNetwork(scene, seed);
   scene.System<game::ContentLibrary>().SetSearchDirs(ContentDirs(""));
   game::GameScene::Build(scene);
+  play.InstallKillCam(scene);
   GameStateProbe probe(scene);
   engine::ReplayInput replay(scene.time, recording, &probe);
   scene.System<engine::Input>().SetSource(&replay);

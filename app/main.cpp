@@ -152,6 +152,7 @@ PlayOptions PlayOptionsOf(const Options& opt) {
   PlayOptions play;
   play.adNetwork = opt.adNetwork;
   play.house = opt.house;
+  play.killCam = !opt.headless;
   return play;
 }
 
@@ -432,6 +433,7 @@ int main(int argc, char** argv) {
   content.SetSearchDirs(ContentDirs(opt.content));
   content.reloadEnabled = content.reloadEnabled || opt.contentReload;
   const game::GameScene::Handles handles = game::GameScene::Build(scene);
+  PlayOptionsOf(opt).InstallKillCam(scene);
   StartPresser presser(*handles.uiManager);
   Autoplay::Tuning tuning;
   tuning.acceptRevive = !opt.declineRevive;

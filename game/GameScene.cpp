@@ -14,6 +14,7 @@
 #include "game/actors/Vanish.h"
 #include "game/content/GameContent.h"
 #include "game/content/GameSounds.h"
+#include "game/content/KillCamOverlay.h"
 #include "game/content/OverlayTemplates.h"
 #include "game/content/PromoPanel.h"
 #include "game/content/UiTemplates.h"
@@ -128,6 +129,12 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   h.uiManager->canvas = h.canvas;
   h.uiManager->cameraLoading = loadingCamera;
   h.gameManager->uiMaster = h.uiManager;
+
+  // Over the screens, under the consent question and the ads: the replay of a fatal hit.
+  engine::SceneObject* replay = scene.CreateObject("KillCam");
+  engine::RectTransform::Of(*replay);
+  replay->AddComponent<engine::Canvas>()->sortingOrder = 5;
+  BuildKillCam(*replay);
 
   // Over every screen: the consent question and the built-in network's ads.
   engine::SceneObject* overlay = scene.CreateObject("Overlay");

@@ -11,6 +11,10 @@ int Time::BeginFrame(float realDelta) {
   const float capped = std::clamp(realDelta, 0.0f, kMaximumDeltaTime);
   ++frameCount;
   unscaledDeltaTime = capped;
+  if (held) {
+    deltaTime = 0;
+    return 0;
+  }
   unscaledTime += capped;
   deltaTime = capped * std::max(timeScale, 0.0f);
   time += deltaTime;

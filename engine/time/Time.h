@@ -18,6 +18,10 @@ public:
   int64_t frameCount = 0;        // frames begun
   int64_t physicsStepCount = 0;  // physics steps run
   int targetFrameRate = -1;      // frames a second the backend paces to; -1: as fast as vsync allows
+  // While set, the game stands still whatever the time scale: frames still begin and count,
+  // and unscaledDeltaTime still says how long each was (for what plays over the held game),
+  // but neither clock moves, no physics step runs and no wait, scaled or real, comes due.
+  bool held = false;
 
   // Starts a frame of the given real length; returns how many physics steps it holds.
   int BeginFrame(float realDelta);

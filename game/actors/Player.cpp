@@ -14,6 +14,7 @@
 #include "game/core/Wiring.h"
 #include "game/effects/CameraMovement.h"
 #include "game/services/AdsManager.h"
+#include "game/ui/KillCam.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ResourceManager.h"
 
@@ -175,6 +176,8 @@ void Player::OnContactEnter(engine::SceneObject& other) {
   // would otherwise open the revive offer and end the game at once, or end it twice.
   if (isDeath) return;
   Die();
+  // The hit plays again before what it opens (the revive offer or the result screen).
+  if (auto* replay = scene().FindObjectOfType<KillCam>()) replay->Play(other);
 }
 
 void Player::Die() {

@@ -456,17 +456,18 @@ void OptionsScreen(SceneObject& root) {
   options->tutorial = OptionSwitch(card, -80, "Tutorial");
   // The bindings: a key column and a pad column, together as wide as the switches above.
   constexpr float KEY_X = 88, PAD_X = 312, BINDING_W = 214;
-  Label(card, "KeyColumn", At(0.5f, 0.5f, BINDING_W, 80, KEY_X, -200), "KEY", type::SMALL, pal::DIM, CENTRE, true);
-  Label(card, "PadColumn", At(0.5f, 0.5f, BINDING_W, 80, PAD_X, -200), "PAD", type::SMALL, pal::DIM, CENTRE, true);
+  Label(card, "KeyColumn", At(0.5f, 0.5f, BINDING_W, 80, KEY_X, -190), "KEY", type::SMALL, pal::DIM, CENTRE, true);
+  Label(card, "PadColumn", At(0.5f, 0.5f, BINDING_W, 80, PAD_X, -190), "PAD", type::SMALL, pal::DIM, CENTRE, true);
   const char* rows[] = {"Shield", "Pause", "Back"};
   for (size_t i = 0; i < 3; ++i) {
-    const float y = -310 - 120 * static_cast<float>(i);
+    const float y = -290 - 110 * static_cast<float>(i);
     options->bindings[i].key = OptionSwitch(card, y, rows[i], KEY_X, BINDING_W);
     engine::Button& pad =
         TextButton(card, std::string(rows[i]) + "Pad", At(0.5f, 0.5f, BINDING_W, 96, PAD_X, y), "", pal::WARM);
     options->bindings[i].pad = {&pad, &CaptionOf(pad)};
   }
-  options->back = &TextButton(card, "Back", At(0.5f, 0.5f, 600, BUTTON_HEIGHT_SMALL, 0, -760), "BACK");
+  options->showHit = OptionSwitch(card, -640, "show how I was hit");
+  options->back = &TextButton(card, "Back", At(0.5f, 0.5f, 600, BUTTON_HEIGHT_SMALL, 0, -780), "BACK");
   options->back->preferredFocus = true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Wiring.h"
 #include "game/effects/SoundManager.h"
+#include "game/ui/KillCam.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -67,6 +68,9 @@ void UIOptions::StartInit(DesktopOptions& options) {
   OnClick(tutorial.button, [this] {
     options_->ShowTutorialAgain();
     tutorialQueued_ = true;
+  });
+  OnClick(showHit.button, [this] {
+    if (auto* replay = scene().FindObjectOfType<KillCam>()) replay->SetOn(!replay->on());
   });
   for (size_t i = 0; i < bindings.size(); ++i) {
     OnClick(bindings[i].key.button, [this, i] { Wait(kRows[i], false); });
@@ -131,6 +135,8 @@ void UIOptions::Refresh() {
   onOff(haptics, options_->haptics);
   onOff(reduceFlashing, options_->reduceFlashing);
   SetText(tutorial.caption, tutorialQueued_ ? "NEXT GAME" : "SHOW AGAIN");
+  const auto* replay = scene().FindObjectOfType<KillCam>();
+  SetText(showHit.caption, onOff(replay && replay->on()));
   for (size_t i = 0; i < bindings.size(); ++i) {
     const engine::Input::Binding& b = options_->BindingOf(kRows[i]);
     const bool keyWaits = waiting_.active && waiting_.what == kRows[i] && !waiting_.pad;

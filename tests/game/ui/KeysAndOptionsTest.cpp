@@ -114,7 +114,7 @@ const FocusCase kScreens[] = {
        f.RunSeconds(1.5f);
        EXPECT_TRUE(f.gm().isGameStarted);
      }},
-    {"Options", [](KeysTest& f) { f.OpenOptions(); }, [](KeysTest& f) { return f.ui().optionsScreen; }, 14, "Back",
+    {"Options", [](KeysTest& f) { f.OpenOptions(); }, [](KeysTest& f) { return f.ui().optionsScreen; }, 15, "Back",
      [](KeysTest& f) {
        EXPECT_FALSE(f.Shown(f.ui().optionsScreen));
        EXPECT_TRUE(f.Shown(f.ui().mainMenu));
