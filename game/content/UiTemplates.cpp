@@ -466,7 +466,7 @@ void OptionsScreen(SceneObject& root) {
         TextButton(card, std::string(rows[i]) + "Pad", At(0.5f, 0.5f, BINDING_W, 96, PAD_X, y), "", pal::WARM);
     options->bindings[i].pad = {&pad, &CaptionOf(pad)};
   }
-  options->showHit = OptionSwitch(card, -640, "show how I was hit");
+  options->showHit = OnOffSwitch(card, -640, "show how I was hit");
   options->back = &TextButton(card, "Back", At(0.5f, 0.5f, 600, BUTTON_HEIGHT_SMALL, 0, -780), "BACK");
   options->back->preferredFocus = true;
 }

@@ -136,7 +136,7 @@ void UIOptions::Refresh() {
   onOff(reduceFlashing, options_->reduceFlashing);
   SetText(tutorial.caption, tutorialQueued_ ? "NEXT GAME" : "SHOW AGAIN");
   const auto* replay = scene().FindObjectOfType<KillCam>();
-  SetText(showHit.caption, onOff(replay && replay->on()));
+  onOff(showHit, replay && replay->on());
   for (size_t i = 0; i < bindings.size(); ++i) {
     const engine::Input::Binding& b = options_->BindingOf(kRows[i]);
     const bool keyWaits = waiting_.active && waiting_.what == kRows[i] && !waiting_.pad;

@@ -56,7 +56,7 @@ public:
   OnOff haptics;
   OnOff reduceFlashing;
   Switch tutorial;
-  Switch showHit;                      // the replay of a fatal hit
+  OnOff showHit;                       // the replay of a fatal hit
   std::array<BindingRow, 3> bindings;  // shield, pause, back
   engine::Button* back = nullptr;
 
