@@ -44,7 +44,7 @@ void BM_KeepAFramesPicture(benchmark::State& state) {
   const size_t before = bench_support::Allocations();
   for (auto _ : state) {
     field.scene.time.time += kFrame;  // each a new picture, so the ring goes round
-    field.history->OnFrameEnd();
+    field.history->OnBeforeRender();
   }
   const auto n = static_cast<double>(state.iterations());
   const engine::DrawList& newest = field.history->at(field.history->size() - 1);
