@@ -86,11 +86,13 @@ void BM_Stage(benchmark::State& state) {
   std::vector<double> micros;
   micros.reserve(static_cast<size_t>(state.max_iterations));
   const size_t before = bench_support::Allocations();
+  bench_support::TraceAllocations(true);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     loop.Frame(kFrame);
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
   }
+  bench_support::TraceAllocations(false);
   state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench_support::Allocations() - before) /
                                                       static_cast<double>(state.iterations()));
   state.counters["points"] = h.gameManager->scorePlayer;

@@ -156,9 +156,11 @@ Run RunWorkload(int count, bool judgeNearTouching) {
   for (int i = 0; i < kIdleComponents; ++i) scene.CreateObject("idle")->AddComponent<Idle>();
 
   Run run;
+  run.frameMicros.reserve(kMeasuredFrames);  // so the count below is the engine's alone
   for (int i = 0; i < kWarmUpFrames; ++i) loop.Frame(kFrame);
   for (TransitionCounter* c : counters) c->enters = c->exits = 0;  // the counts are of the measured frames
   const size_t before = bench_support::Allocations();
+  bench_support::TraceAllocations(true);
   const size_t unchangedBefore = scene.System<PhysicsWorld>().unchangedSteps();
   for (int i = 0; i < kMeasuredFrames; ++i) {
     const auto start = std::chrono::steady_clock::now();
@@ -166,6 +168,7 @@ Run RunWorkload(int count, bool judgeNearTouching) {
     const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
     run.frameMicros.push_back(took.count());
   }
+  bench_support::TraceAllocations(false);
   run.allocations = bench_support::Allocations() - before;
   run.unchangedSteps = scene.System<PhysicsWorld>().unchangedSteps() - unchangedBefore;
   for (const TransitionCounter* c : counters) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/OrientedBox.h"
 #include "engine/scene/Component.h"
@@ -30,6 +31,15 @@ public:
 
 private:
   friend class PhysicsWorld;
+
+  // What the world box is made from: comparing it is cheaper than building the box.
+  struct Pose {
+    glm::vec3 center;
+    glm::quat rotation;
+    glm::vec3 halfExtents;
+  };
+  Pose WorldPose() const;
+  static OrientedBox BoxOf(const Pose& pose);
 
   PhysicsWorld* world_ = nullptr;  // set while registered
   int slot_ = -1;

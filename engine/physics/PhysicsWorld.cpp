@@ -1,9 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "engine/physics/BoxBody.h"
@@ -36,8 +36,6 @@ bool Usable(const OrientedBox& box) {
   }
   return true;
 }
-
-bool Same(const OrientedBox& a, const OrientedBox& b) { return std::memcmp(&a, &b, sizeof(OrientedBox)) == 0; }
 
 uint64_t Order(uint32_t lowerSerial, uint32_t higherSerial) {
   return (static_cast<uint64_t>(lowerSerial) << 32) | higherSerial;
@@ -147,6 +145,42 @@ void PhysicsWorld::LeavePlay(Slot& slot) {
   changed_ = true;
 }
 
+namespace {
+uint32_t Differ(float x, float y) { return std::bit_cast<uint32_t>(x) ^ std::bit_cast<uint32_t>(y); }
+uint32_t Differ(const glm::vec3& x, const glm::vec3& y) {
+  return Differ(x.x, y.x) | Differ(x.y, y.y) | Differ(x.z, y.z);
+}
+}  // namespace
+
+bool PhysicsWorld::SameInputs(const Inputs& kept, const Transform& t, const BoxBody& body) {
+  return (Differ(kept.position, t.localPosition) | Differ(kept.scale, t.localScale) | Differ(kept.center, body.center) |
+          Differ(kept.size, body.size) | Differ(kept.rotation.x, t.localRotation.x) |
+          Differ(kept.rotation.y, t.localRotation.y) | Differ(kept.rotation.z, t.localRotation.z) |
+          Differ(kept.rotation.w, t.localRotation.w)) == 0;
+}
+
+void PhysicsWorld::KeepInputs(Slot& slot, bool topLevel) {
+  slot.inputsKept = topLevel;
+  if (!topLevel) return;
+  const Transform& t = slot.object->transform;
+  slot.inputs = {t.localPosition, t.localRotation, t.localScale, slot.body->center, slot.body->size};
+}
+
+bool PhysicsWorld::SamePose(const BoxBody::Pose& a, const BoxBody::Pose& b) {
+  // Bit for bit, so that an unchanged pose is sure to make the same box. Float by float:
+  // the pose was just written that way, and a wider read of it would wait for the stores.
+  return (Differ(a.center, b.center) | Differ(a.halfExtents, b.halfExtents) | Differ(a.rotation.x, b.rotation.x) |
+          Differ(a.rotation.y, b.rotation.y) | Differ(a.rotation.z, b.rotation.z) |
+          Differ(a.rotation.w, b.rotation.w)) == 0;
+}
+
+void PhysicsWorld::Still(Slot& slot) {
+  // No path, no turn, the same bounds.
+  slot.motion = glm::vec3(0.0f);
+  slot.turnReach = 0.0f;
+  slot.placed = false;
+}
+
 void PhysicsWorld::SyncBody(uint32_t index) {
   Slot& slot = slots_[index];
   BoxBody& body = *slot.body;
@@ -154,7 +188,21 @@ void PhysicsWorld::SyncBody(uint32_t index) {
     if (slot.inPlay) LeavePlay(slot);
     return;
   }
-  const OrientedBox box = body.WorldBox();
+  // Most bodies sit on top-level objects that did not move: their own fields tell.
+  const SceneObject& object = *slot.object;
+  const bool topLevel = object.parent() == nullptr;
+  if (slot.inPlay && slot.inputsKept && topLevel && SameInputs(slot.inputs, object.transform, body)) {
+    Still(slot);
+    return;
+  }
+  slot.inputsKept = false;
+  const BoxBody::Pose pose = body.WorldPose();
+  if (slot.inPlay && SamePose(pose, slot.pose)) {
+    Still(slot);
+    KeepInputs(slot, topLevel);
+    return;
+  }
+  const OrientedBox box = BoxBody::BoxOf(pose);
   if (!Usable(box)) {
     if (!slot.invalidReported) {
       scene_.log.Error("BoxBody on '" + body.object().name +
@@ -166,13 +214,8 @@ void PhysicsWorld::SyncBody(uint32_t index) {
     return;
   }
   slot.invalidReported = false;
-  if (slot.inPlay && Same(box, slot.box)) {
-    // Still: no path, no turn, the same bounds.
-    slot.motion = glm::vec3(0.0f);
-    slot.turnReach = 0.0f;
-    slot.placed = false;
-    return;
-  }
+  slot.pose = pose;
+  KeepInputs(slot, topLevel);
   changed_ = true;
 
   glm::vec3 motion(0.0f);

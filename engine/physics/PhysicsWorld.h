@@ -2,12 +2,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/physics/BoxBody.h"
 #include "engine/physics/OrientedBox.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
-
-class BoxBody;
 
 // The collision world of a scene: collision only, no dynamics. Each physics step it
 //   1. moves every live, enabled body to its object's world box,
@@ -56,6 +55,14 @@ public:
 private:
   friend class BoxBody;
 
+  // What a top-level body's pose is made from.
+  struct Inputs {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+    glm::vec3 center;
+    glm::vec3 size;
+  };
   struct Slot {
     BoxBody* body = nullptr;  // null: free
     SceneObject* object = nullptr;
@@ -64,8 +71,11 @@ private:
     bool inPlay = false;      // enabled with a usable box: takes part in contacts
     bool listed = false;      // has an entry in sweepOrder_ (kept across a free and a reuse)
     bool invalidReported = false;
-    bool placed = false;        // new, back or jumped this step: never swept
-    float turnReach = 0.0f;     // how far its turn since the last step moved a point of it; 0: no turn to follow
+    bool placed = false;      // new, back or jumped this step: never swept
+    float turnReach = 0.0f;   // how far its turn since the last step moved a point of it; 0: no turn to follow
+    bool inputsKept = false;  // `inputs` are a top-level object's, as of the last pose
+    Inputs inputs{};
+    BoxBody::Pose pose{};       // what box was made from
     OrientedBox box;            // as of this step
     glm::vec3 motion{0.0f};     // centre travel since the last step; 0 after a placement
     glm::vec3 boundsMin{0.0f};  // this step's bounds, widened along the motion and the turn
@@ -97,6 +107,10 @@ private:
   void SyncBodies();
   void SyncBody(uint32_t index);
   void LeavePlay(Slot& slot);
+  static void Still(Slot& slot);
+  static bool SamePose(const BoxBody::Pose& a, const BoxBody::Pose& b);
+  static bool SameInputs(const Inputs& kept, const Transform& t, const BoxBody& body);
+  static void KeepInputs(Slot& slot, bool topLevel);
   void SortAlongTrack();
   void FindContacts();
   void TestPair(uint32_t ia, uint32_t ib);

@@ -85,17 +85,20 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Simulate(float dt) {
   if (!(dt > 0)) dt = 0;  // a paused game still shows a burst, frozen
-  // Age and move, dropping the dead by moving the last one into their place.
-  for (size_t i = 0; i < particles_.size();) {
-    Particle& p = particles_[i];
+  // Age and move every particle in one branch-free pass (a dying one moves too, unseen),
+  // then drop the dead by moving the last one into their place.
+  const glm::vec3 pull = gravity * dt;
+  for (Particle& p : particles_) {
     p.age += dt;
-    if (p.age >= p.lifetime) {
-      p = particles_.back();
+    p.velocity += pull;
+    p.position += p.velocity * dt;
+  }
+  for (size_t i = 0; i < particles_.size();) {
+    if (particles_[i].age >= particles_[i].lifetime) {
+      particles_[i] = particles_.back();
       particles_.pop_back();
       continue;
     }
-    p.velocity += gravity * dt;
-    p.position += p.velocity * dt;
     ++i;
   }
   if (!emitting_) return;

@@ -12,6 +12,9 @@ Component::~Component() {
   if (live_ || pendingStart_) object_->scene().updateList().Remove(*this);
 }
 
+void Component::Update() { noUpdate_ = true; }
+void Component::LateUpdate() { noLateUpdate_ = true; }
+
 Transform& Component::transform() const { return object_->transform; }
 Scene& Component::scene() const { return object_->scene(); }
 bool Component::isActiveAndEnabled() const { return enabled && object_->activeInHierarchy(); }

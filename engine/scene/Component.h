@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/Ref.h"
@@ -22,8 +24,10 @@ public:
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // Once a component is seen to keep the empty Update or LateUpdate of this class, the
+  // frame stops calling it (an override never calls these).
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnContactEnter(SceneObject& /*other*/) {}
@@ -67,7 +71,10 @@ private:
   bool started_ = false;
   bool live_ = false;  // between OnEnable and OnDisable
   bool pendingStart_ = false;
+  bool noUpdate_ = false;  // keeps the empty Update
+  bool noLateUpdate_ = false;
   int updateIndex_ = -1;
+  size_t typeSlot_ = SIZE_MAX;  // its class's TypeSlot, set when it is added
   std::vector<TaskHandle> tasks_;
 };
 

@@ -103,6 +103,7 @@ private:
   };
 
   Scene* previous_ = nullptr;
+  ComponentKinds componentKinds_;  // before the objects: they use it until they are gone
   std::unique_ptr<SettingsStore> settings_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::vector<SceneSystem*> systemBySlot_;

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Scene& scene, std::string objectName) : name(std::move(objectName)), scene_(scene) {}
+SceneObject::SceneObject(Scene& scene, std::string objectName)
+    : name(std::move(objectName)), scene_(scene), kinds_(scene.componentKinds_) {}
 
 SceneObject::~SceneObject() {
   // Components go before children so that no component sees a half-destroyed subtree.

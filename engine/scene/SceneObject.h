@@ -2,12 +2,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentKinds.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/TypeSlot.h"
 
 namespace engine {
 
@@ -70,10 +73,19 @@ private:
   friend class Resources;
 
   void AttachComponent(std::unique_ptr<Component> component);
+  template <class T>
+  static bool IsA(const Component* c) {
+    return dynamic_cast<const T*>(c) != nullptr;
+  }
+  // Whether the component is a T: by its class number and the scene's table where T is a
+  // component class, by a cast where it is an interface.
+  template <class T>
+  T* As(Component* c) const;
   void RefreshHierarchyActivation();
   void MarkSubtree(bool active);
 
   Scene& scene_;
+  ComponentKinds& kinds_;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
@@ -87,14 +99,26 @@ template <class T, class... Args>
 T* SceneObject::AddComponent(Args&&... args) {
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = component.get();
+  component->typeSlot_ = TypeSlot<T>();
   AttachComponent(std::move(component));
   return raw;
 }
 
 template <class T>
+T* SceneObject::As(Component* c) const {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    const size_t want = TypeSlot<T>();
+    if (c->typeSlot_ == want) return static_cast<T*>(c);
+    return kinds_.Is(want, c->typeSlot_, c, &IsA<T>) ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+
+template <class T>
 T* SceneObject::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (T* t = As<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -111,7 +135,7 @@ template <class T>
 void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (T* t = As<T>(c.get())) out.push_back(t);
   for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
 }
 

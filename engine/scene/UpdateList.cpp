@@ -58,11 +58,15 @@ void UpdateList::Walk(Fn&& call) {
 }
 
 void UpdateList::RunUpdates() {
-  Walk([](Component& c) { c.Update(); });
+  Walk([](Component& c) {
+    if (!c.noUpdate_) c.Update();
+  });
 }
 
 void UpdateList::RunLateUpdates() {
-  Walk([](Component& c) { c.LateUpdate(); });
+  Walk([](Component& c) {
+    if (!c.noLateUpdate_) c.LateUpdate();
+  });
 }
 
 void UpdateList::Compact() {

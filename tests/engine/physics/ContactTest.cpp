@@ -541,6 +541,53 @@ TEST_F(Contacts, TheBodyTakesItsObjectsWorldPlacementRotationAndScale) {
   ExpectEach(seen, cases, "b", "a");
 }
 
+TEST_F(Contacts, AChangeToTheBodyOrItsObjectsAfterAStepIsTakenAtTheNext) {
+  // A unit box a apart from a unit box b whose near face is at x = 0.7; after one step,
+  // one change that brings them into contact.
+  struct Case {
+    const char* name;
+    bool contact;
+    std::function<void(SceneObject& a, SceneObject& parent)> change;
+  };
+  const Case cases[] = {
+      {"nothing", false, [](SceneObject&, SceneObject&) {}},
+      {"moved", true, [](SceneObject& a, SceneObject&) { a.transform.localPosition.x += 0.3f; }},
+      {"turned", true, [](SceneObject& a, SceneObject&) { a.transform.localRotation = AboutY(45); }},
+      {"scaled", true, [](SceneObject& a, SceneObject&) { a.transform.localScale.x = 1.5f; }},
+      {"body centre", true, [](SceneObject& a, SceneObject&) { a.GetComponent<BoxBody>()->center.x = 0.3f; }},
+      {"body size", true, [](SceneObject& a, SceneObject&) { a.GetComponent<BoxBody>()->size.x = 1.6f; }},
+      {"put under a moved parent", true, [](SceneObject& a, SceneObject& parent) { a.SetParent(&parent, false); }},
+  };
+  std::vector<SceneObject*> as;
+  std::vector<SceneObject*> parents;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const float lane = 100.0f * static_cast<float>(i);
+    as.push_back(Body("a" + std::to_string(i), {0, 0, lane}));
+    Body("b" + std::to_string(i), {1.2f, 0, lane});
+    parents.push_back(scene.CreateObject("parent"));
+    parents.back()->transform.localPosition = {0.3f, 0, 0};
+  }
+  Step();
+  ASSERT_THAT(Take(), IsEmpty());
+  for (size_t i = 0; i < std::size(cases); ++i) cases[i].change(*as[i], *parents[i]);
+  Step();
+  ExpectEach(Take(), cases, "b", "a");
+}
+
+TEST_F(Contacts, ABodyBackAtTheTopLevelWithItsOldLocalPlacementIsBackWhereItWas) {
+  SceneObject* a = Body("a", {0, 0, 0});
+  Body("b", {1.2f, 0, 0});
+  SceneObject* parent = scene.CreateObject("parent");
+  parent->transform.localPosition = {0.3f, 0, 0};
+  Step();
+  a->SetParent(parent, false);  // the same local placement, 0.3 further along x
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("a+b", "b+a"));
+  a->SetParent(nullptr, false);  // and back: the same local placement as at the first step
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("a-b", "b-a"));
+}
+
 TEST_F(Contacts, ABrokenPlacementIsReportedOnceAndLeftOutUntilMended) {
   scene.log.StartCapture();
   scene.log.SetSink([](Log::Level, std::string_view) {});
