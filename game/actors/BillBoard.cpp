@@ -3,8 +3,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/MathUtil.h"
 #include "engine/scene/SceneObject.h"
-#include "game/core/Wiring.h"
 #include "game/actors/Player.h"
+#include "game/core/Wiring.h"
 #include "game/world/ResourceManager.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/scene/MathUtil.h"
-#include "game/core/Wiring.h"
 #include "game/actors/Player.h"
 #include "game/core/GameManager.h"
+#include "game/core/Wiring.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ResourceManager.h"
 

@@ -1,8 +1,8 @@
 #include "game/ui/DesktopControls.h"
 
 #include "engine/app/Input.h"
-#include "game/core/Wiring.h"
 #include "game/core/GameManager.h"
+#include "game/core/Wiring.h"
 #include "game/ui/UIManager.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "game/ui/StickGate.h"
 
 #include "engine/ui/Image.h"
-#include "game/core/Wiring.h"
 #include "game/core/GameManager.h"
+#include "game/core/Wiring.h"
 
 namespace game {
 
