@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Scene.h"
@@ -26,8 +27,10 @@ public:
   bool Open(const std::string& path, bool muted, std::string& error) override;
   void Close() override { journal.push_back("stop"); }
   void SetMuted(bool muted) override { this->muted = muted; }
+  std::string TakeError() override { return std::exchange(failure, {}); }
   std::vector<std::string> journal;
   bool muted = false;
+  std::string failure;  // reported once by the next TakeError, as a file found broken while playing
 };
 
 // The scene's video backend and the folder where downloaded clips are kept.

@@ -81,6 +81,10 @@ void VideoPlayer::Update() {
   std::string error = scene().System<VideoService>().backend().TakeError();
   if (!error.empty()) {
     scene().System<VideoService>().backend().Close();
+    // Most broken files are only found once playing: drop it too, so the next play fetches
+    // the clip again instead of failing on the same file at every showing.
+    std::error_code ec;
+    std::filesystem::remove(playing_, ec);
     Fail(std::move(error));
   }
 }
@@ -94,6 +98,7 @@ void VideoPlayer::Open(const std::string& path) {
     return Fail(std::move(error));
   }
   state_ = State::Playing;
+  playing_ = path;
 }
 
 void VideoPlayer::Fail(std::string error) {

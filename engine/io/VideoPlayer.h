@@ -36,6 +36,7 @@ private:
 
   State state_ = State::Stopped;
   std::string error_;
+  std::string playing_;      // the cache file being played
   uint64_t request_ = 0;     // the download in flight, 0 when none
   uint64_t generation_ = 0;  // bumped by every Play and Stop, so a late download is ignored
 };

@@ -102,14 +102,24 @@ bool MpvVideoBackend::Start(std::string& error) {
       return false;
     }
     // Pictures go to our texture only; no user configuration, scripts or web helpers;
-    // without a sound device the clip plays on silently.
-    const char* options[][2] = {{"vo", "libmpv"},        {"config", "no"},
-                                {"load-scripts", "no"},  {"ytdl", "no"},
-                                {"terminal", "no"},      {"input-default-bindings", "no"},
-                                {"osc", "no"},           {"idle", "yes"},
-                                {"loop-file", "inf"},    {"keep-open", "no"},
-                                {"hwdec", "no"},         {"audio-fallback-to-null", "yes"},
-                                {"audio-display", "no"}, {"gpu-hwdec-interop", "no"}};
+    // without a sound device the clip plays on silently. A downloaded file is played as
+    // a clip and nothing else: a playlist or a reference inside it is never followed.
+    const char* options[][2] = {{"vo", "libmpv"},
+                                {"config", "no"},
+                                {"load-scripts", "no"},
+                                {"ytdl", "no"},
+                                {"terminal", "no"},
+                                {"input-default-bindings", "no"},
+                                {"osc", "no"},
+                                {"idle", "yes"},
+                                {"loop-file", "inf"},
+                                {"keep-open", "no"},
+                                {"hwdec", "no"},
+                                {"audio-fallback-to-null", "yes"},
+                                {"audio-display", "no"},
+                                {"gpu-hwdec-interop", "no"},
+                                {"access-references", "no"},
+                                {"load-unsafe-playlists", "no"}};
     for (const auto& [name, value] : options) mpv_set_option_string(mpv_, name, value);
     if (const int rc = mpv_initialize(mpv_); rc < 0) {
       error = std::string("the video player cannot start: ") + mpv_error_string(rc);

@@ -194,6 +194,19 @@ TEST_F(PromotionClip, OneThatCannotBeOpenedStopsThePanelWithOneLogLine) {
   EXPECT_EQ(video_->videoPlayer->state(), engine::VideoPlayer::State::Stopped);
 }
 
+// A downloaded file is played as a clip and nothing else: a playlist naming a good clip
+// is refused like any file that is not a video, so a list served as a clip opens nothing.
+TEST_F(PromotionClip, APlaylistInTheCacheIsNotFollowed) {
+  const fs::path list = Dir() / "list.webm";
+  std::ofstream(list) << "#EXTM3U\n" << (Dir() / "clip.webm").string() << "\n";
+  CacheClip(list);
+  onOpen = [&](platform::SdlRunner&) { video_->Play("Bulwark", kClipUrl, "https://example.org/"); };
+  const bool ran = RunUntil([&](platform::SdlRunner&) { return !video_->object().activeSelf(); });
+  if (!ran) GTEST_SKIP() << skipReason_;
+  EXPECT_FALSE(video_->object().activeSelf()) << "the clip the playlist names was played";
+  EXPECT_EQ(LinesWith("cannot be played"), 1);
+}
+
 // A failure of a clip that was replaced before its events were read belongs to that
 // clip, not to the one now playing.
 TEST_F(PromotionClip, AFailureOfAReplacedClipIsNotReported) {
