@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+#include "bench/game/FullPools.h"
 #include "bench/support/AllocationCounter.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
@@ -48,12 +49,8 @@ void BM_PlayFrameWithFullPools(benchmark::State& state) {
   while (!handles.uiManager->bootFinished()) loop.Frame(kFrame);
   handles.gameManager->StartGame();
   auto* rm = game::ResourceManager::Instance();
+  bench::FillPools(*rm);
   const glm::quat none(1, 0, 0, 0);
-  for (int key = 1; key <= 7; ++key) {
-    // Spread along the track as in play: robots on both sides, bullets in flight between.
-    for (int i = 0; i < 6; ++i) rm->SpawnEnemy(key, {(i % 2 ? -6.0f : 6.0f), 0, 20.0f + 8 * i + key * 1.1f}, none);
-    for (int i = 0; i < 7; ++i) rm->SpawnBullet(key, {-9.0f + key * 2.5f, 1, 10.0f + 5 * i}, none);
-  }
   for (int i = 0; i < 3; ++i) rm->SpawnBossBullet({0, 1, 30.0f + i}, none);
   for (int i = 0; i < 10; ++i) loop.Frame(kFrame);
   const size_t before = bench_support::Allocations();

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "bench/game/FullPools.h"
 #include "bench/support/AllocationCounter.h"
 #include "engine/render/DrawHistory.h"
 #include "engine/scene/Scene.h"
@@ -27,12 +28,7 @@ struct FullField {
     auto handles = game::GameScene::Build(scene);
     while (!handles.uiManager->bootFinished()) loop.Frame(kFrame);
     handles.gameManager->StartGame();
-    auto* rm = game::ResourceManager::Instance();
-    const glm::quat none(1, 0, 0, 0);
-    for (int key = 1; key <= 7; ++key) {
-      for (int i = 0; i < 6; ++i) rm->SpawnEnemy(key, {(i % 2 ? -6.0f : 6.0f), 0, 20.0f + 8 * i + key * 1.1f}, none);
-      for (int i = 0; i < 7; ++i) rm->SpawnBullet(key, {-9.0f + key * 2.5f, 1, 10.0f + 5 * i}, none);
-    }
+    bench::FillPools(*game::ResourceManager::Instance());
     history = &scene.System<engine::DrawHistory>();
     history->Start();
     for (int i = 0; i < 120; ++i) loop.Frame(kFrame);  // every slot used once
