@@ -134,7 +134,7 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   engine::SceneObject* replay = scene.CreateObject("KillCam");
   engine::RectTransform::Of(*replay);
   replay->AddComponent<engine::Canvas>()->sortingOrder = 5;
-  BuildKillCam(*replay);
+  h.uiManager->killCam = &BuildKillCam(*replay);
 
   // Over every screen: the consent question and the built-in network's ads.
   engine::SceneObject* overlay = scene.CreateObject("Overlay");

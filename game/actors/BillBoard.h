@@ -5,14 +5,14 @@
 
 namespace game {
 
-class ResourceManager;
+class Arena;
 
 // Keeps its object turned with the game camera, upright: it follows the camera's heading
 // and roll but never its pitch, so a label reads the same from the tilted play view.
 class BillBoard : public engine::Component {
 public:
-  ResourceManager* resourceMaster = nullptr;  // taken before the first frame
-  glm::vec3 rotationTemp{0.0f};               // Euler angles (degrees) last applied
+  Arena* arena = nullptr;        // taken before the first frame
+  glm::vec3 rotationTemp{0.0f};  // Euler angles (degrees) last applied
 
   void Start() override;
   void Update() override;

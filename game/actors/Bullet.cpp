@@ -3,18 +3,19 @@
 #include <glm/geometric.hpp>
 
 #include "engine/scene/SceneObject.h"
+#include "game/actors/Arena.h"
 #include "game/actors/Enemy.h"
 #include "game/core/GameManager.h"
 #include "game/core/Outcomes.h"
 #include "game/core/Tags.h"
 #include "game/core/Wiring.h"
-#include "game/world/ResourceManager.h"
 
 namespace game {
 
 void Bullet::Awake() {
   gameMaster_ = &Require<GameManager>();
   outcomes_ = &scene().System<Outcomes>();
+  arena_ = scene().System<ArenaSlot>().arena;
 }
 
 void Bullet::OnEnable() {
@@ -52,8 +53,8 @@ void Bullet::Update() {
   engine::Transform& t = transform();
   const float step = speed * scene().time.deltaTime;
   if (goDestroy) {
-    ResourceManager* rm = Existing<ResourceManager>();
-    if (rm && rm->bulletTarget) t.LookAt(rm->bulletTarget->transform.position());
+    // The aim point comes with the character, which the world loads after its bullets.
+    if (engine::SceneObject* aim = Wired(arena_, "world").BulletTarget()) t.LookAt(aim->transform.position());
     t.Translate(t.forward() * step);
     return;
   }

@@ -12,6 +12,7 @@ class SceneObject;
 
 namespace game {
 
+class Arena;
 class GameManager;
 class Outcomes;
 
@@ -52,6 +53,7 @@ private:
   void HitEnemy(engine::SceneObject& robot);
 
   GameManager* gameMaster_ = nullptr;
+  Arena* arena_ = nullptr;  // none in a scene without a world, where no game runs
   Outcomes* outcomes_ = nullptr;
 };
 

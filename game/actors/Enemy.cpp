@@ -5,13 +5,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxBody.h"
 #include "engine/scene/SceneObject.h"
+#include "game/actors/Arena.h"
 #include "game/actors/Player.h"
 #include "game/core/AnimationNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/Outcomes.h"
 #include "game/core/Tags.h"
 #include "game/core/Wiring.h"
-#include "game/world/ResourceManager.h"
 
 namespace game {
 
@@ -24,13 +24,9 @@ void SetFlag(engine::Animator* anim, const char* flag, bool value) {
 }
 }  // namespace
 
-void Enemy::TakeSingletons() {
-  if (!gameMaster) gameMaster = Existing<GameManager>();
-  if (!resourceMaster) resourceMaster = Existing<ResourceManager>();
-}
-
 void Enemy::Awake() {
-  TakeSingletons();
+  gameMaster = &Require<GameManager>();
+  arena = &Wired(scene().System<ArenaSlot>().arena, "world");
   box = GetComponent<engine::BoxBody>();
 }
 
@@ -57,7 +53,8 @@ void Enemy::OnEnable() {
     isFirst = false;
   }
   if (!isBoss()) HealthFromGrade();
-  if (!resourceMaster || !resourceMaster->ply) return;
+  const Player* runner = arena->Runner();
+  if (!runner) return;  // still loading: the character comes after the robots
   engine::Random& random = scene().random;
   const bool restorable = temp >= static_cast<int32_t>(WEAPON::RED) && temp <= static_cast<int32_t>(WEAPON::PURPLE);
   switch (enemyType) {
@@ -69,7 +66,7 @@ void Enemy::OnEnable() {
     }
     case Enums::ENEMY::LIGHT: {
       // One appearance in four is a bomber; it changes back only to a colour weapon.
-      const bool bossPhase = resourceMaster->ply->isBoss;
+      const bool bossPhase = runner->isBoss;
       if (random.Range(0, 4) == 0) {
         bulletType = WEAPON::BOMB;
         speed = bossPhase ? 3.0f : 0.0f;
@@ -97,12 +94,12 @@ void Enemy::Start() {
 }
 
 void Enemy::Update() {
-  if (!gameMaster || !gameMaster->isGameStarted || isBoss() || isDeath) return;
+  if (!gameMaster->isGameStarted || isBoss() || isDeath) return;
   engine::Transform& t = transform();
   glm::vec3 p = t.position();
-  if (resourceMaster && resourceMaster->player) {
-    const glm::vec3 runner = resourceMaster->player->transform.position();
-    t.LookAt({runner.x, p.y, runner.z});
+  if (const Player* runner = arena->Runner()) {
+    const glm::vec3 at = runner->transform().position();
+    t.LookAt({at.x, p.y, at.z});
   }
   // Along -z whatever the facing.
   p.z -= speed * scene().time.deltaTime;
@@ -151,19 +148,18 @@ void Enemy::CancelShoot() {
 }
 
 void Enemy::Shoot() {
-  TakeSingletons();
-  if (gameMaster && gameMaster->isGameEnded) {
+  if (gameMaster->isGameEnded) {
     canShoot = false;  // silent until its next spawn
     return;
   }
-  if (!canShoot || !resourceMaster || !muzzle) return;
+  if (!canShoot || !muzzle) return;
   const glm::vec3 at = muzzle->transform.position();
   const glm::quat none(1, 0, 0, 0);
   // Its own aim point as the source: a deflected bullet flies back here.
   if (isBoss())
-    resourceMaster->SpawnBossBullet(at, none, target);
+    arena->SpawnBossBullet(at, none, target);
   else
-    resourceMaster->SpawnBullet(static_cast<int>(bulletType), at, none, target);
+    arena->SpawnBullet(static_cast<int>(bulletType), at, none, target);
 }
 
 void Enemy::Deactive() {
@@ -199,8 +195,8 @@ void Enemy::TakeHit(bool rocket) {
   if (health > 0) return;
   Kill();
   if (isBoss()) {
-    if (resourceMaster) resourceMaster->DespawnEnemy();
-    if (gameMaster) gameMaster->FinishGame(true);
+    arena->DespawnEnemy();
+    gameMaster->FinishGame(true);
     scene().System<Outcomes>().Push(Outcome::Kind::StageWon, transform().position());
   }
 }

@@ -16,7 +16,7 @@ namespace game {
 
 class GameManager;
 class ParticleManager;
-class ResourceManager;
+class Arena;
 
 // A robot: regular robots come from the enemy pools, bosses are the three boss
 // instances. It fires at the rhythm of its shooting animation, takes damage only from
@@ -32,8 +32,8 @@ public:
   static constexpr int ROCKET_DAMAGE = 2;
   static constexpr float BOSS_PHASE_LIGHT_SPEED = 15;  // units per second: light robots rush the boss fight
 
-  ResourceManager* resourceMaster = nullptr;
-  GameManager* gameMaster = nullptr;
+  Arena* arena = nullptr;                     // taken when made
+  GameManager* gameMaster = nullptr;          // taken when made
   ParticleManager* particleMaster = nullptr;  // kept for the templates; nothing reads it
   engine::BoxBody* box = nullptr;             // the robot's own body, found on creation
   std::vector<engine::SceneObject*> smokeParticle;
@@ -76,7 +76,6 @@ private:
   void ComeAlive();
   void HealthFromGrade();
   void Kill();
-  void TakeSingletons();
   bool isBoss() const { return enemyType == Enums::ENEMY::BOSS; }
 
   bool handedOut_ = false;  // a pool or the boss spawn has readied it at least once

@@ -4,19 +4,17 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "game/actors/Arena.h"
 #include "game/actors/Bullet.h"
 #include "game/actors/Desolve.h"
+#include "game/core/Ads.h"
 #include "game/core/AnimationNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/Outcomes.h"
+#include "game/core/Screens.h"
 #include "game/core/Tags.h"
 #include "game/core/UpgradeManager.h"
 #include "game/core/Wiring.h"
-#include "game/effects/CameraMovement.h"
-#include "game/services/AdsManager.h"
-#include "game/ui/KillCam.h"
-#include "game/ui/UIManager.h"
-#include "game/world/ResourceManager.h"
 
 namespace game {
 
@@ -26,15 +24,19 @@ void Hide(engine::SceneObject* object) {
 }
 }  // namespace
 
-void Player::Start() {
-  if (cam) return;
-  // The camera mover sits on the game camera.
-  if (auto* mover = scene().FindObjectOfType<CameraMovement>()) cam = mover->GetComponent<engine::Camera>();
+void Player::Awake() {
+  gameMaster = &Require<GameManager>();
+  upgrades_ = &Wired(scene().FindObjectOfType<UpgradeManager>(), "upgrades");
+  arena_ = &Wired(scene().System<ArenaSlot>().arena, "world");
 }
 
-void Player::TakeScore() {
-  if (GameManager* gm = Existing<GameManager>()) score = gm->score;
+void Player::Start() {
+  screens_ = &Wired(gameMaster->uiMaster, "screens");
+  // The camera the controller was given, the one the camera mover drives.
+  if (!cam && gameMaster->cam) cam = gameMaster->cam->GetComponent<engine::Camera>();
 }
+
+void Player::TakeScore() { score = gameMaster->score; }
 
 void Player::SetFlag(const char* flag, bool value) {
   if (anim) anim->SetBool(flag, value);
@@ -83,11 +85,9 @@ void Player::CallMeshPlayer() {
 }
 
 void Player::CallBarrier() {
-  gameMaster = Existing<GameManager>();
-  if (!gameMaster || gameMaster->comboBarrier < BARRIER_COMBO) return;
+  if (gameMaster->comboBarrier < BARRIER_COMBO) return;
   if (immuneObject && immuneObject->activeInHierarchy()) return;  // still closing
-  UIManager* ui = Existing<UIManager>();
-  if (ui && ui->upgradeManager) Bduration = ui->upgradeManager->barrierDuration;
+  Bduration = upgrades_->barrierDuration;
   isBarrier = true;
   isCounting = true;
   if (immuneObject) immuneObject->SetActive(true);
@@ -120,14 +120,13 @@ void Player::StopCallDead() {
 void Player::ResetForRevive() { isDeath = false; }
 
 void Player::Update() {
-  GameManager* gm = Existing<GameManager>();
-  if (!gm) return;
+  GameManager* gm = gameMaster;
   const float dt = scene().time.deltaTime;
 
   t = TintIndex(gm->combo);
-  ResourceManager* rm = Existing<ResourceManager>();
-  if (materialChange && rm && t >= 0 && static_cast<size_t>(t) < rm->characterMat.size())
-    materialChange->material = rm->characterMat[static_cast<size_t>(t)];
+  const std::span<const engine::Material> looks = arena_->CharacterLooks();
+  if (materialChange && t >= 0 && static_cast<size_t>(t) < looks.size())
+    materialChange->material = looks[static_cast<size_t>(t)];
 
   const float stageEnd = static_cast<float>(gm->stageCheck);
   engine::Transform& tr = transform();
@@ -177,7 +176,7 @@ void Player::OnContactEnter(engine::SceneObject& other) {
   if (isDeath) return;
   Die();
   // The hit plays again before what it opens (the revive offer or the result screen).
-  if (auto* replay = scene().FindObjectOfType<KillCam>()) replay->Play(other);
+  screens_->ReplayHit(other);
 }
 
 void Player::Die() {
@@ -185,15 +184,12 @@ void Player::Die() {
   SetFlag(AnimationNames::IS_DEAD, true);
   SetFlag(AnimationNames::IS_RUN, false);
   SetFlag(AnimationNames::IS_IDLE, false);
-  GameManager* gm = Existing<GameManager>();
-  UIManager* ui = Existing<UIManager>();
-  const bool rewardReady = gm && gm->adsManager && gm->adsManager->IsRewardedVideoReady();
-  if (ui && ui->isReward && rewardReady) {
-    ui->isReward = false;  // one offer per run
-    gm->ForRevive();
-    if (ui->rewardAds) ui->rewardAds->SetActive(true);
-  } else if (gm) {
-    gm->FinishGame(false);
+  const bool rewardReady = gameMaster->adsManager && gameMaster->adsManager->IsRewardedVideoReady();
+  if (screens_->ReviveOffered() && rewardReady) {
+    gameMaster->ForRevive();
+    screens_->CallReviveOffer();
+  } else {
+    gameMaster->FinishGame(false);
   }
   scene().System<Outcomes>().Push(Outcome::Kind::PlayerDown, transform().position());
   HideShield();

@@ -14,8 +14,11 @@ class SceneObject;
 
 namespace game {
 
+class Arena;
 class Desolve;
 class GameManager;
+class Screens;
+class UpgradeManager;
 
 // The running character: runs the stage, turns running time into distance, calls the
 // boss near the stage end, tints itself by the combo, dies when a bullet or rocket
@@ -50,8 +53,9 @@ public:
   glm::vec3 vecCam{0.0f};                          // the character's resting position
   engine::MeshRenderer* materialChange = nullptr;  // follows the combo
   int32_t t = 0;                                   // index of the current character material
-  GameManager* gameMaster = nullptr;
+  GameManager* gameMaster = nullptr;               // taken when made
 
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnContactEnter(engine::SceneObject& other) override;
@@ -79,6 +83,10 @@ private:
   void SetFlag(const char* flag, bool value);
   void BarrierOff();
   void Die();
+
+  UpgradeManager* upgrades_ = nullptr;  // taken when made
+  Arena* arena_ = nullptr;
+  Screens* screens_ = nullptr;  // taken at the start, once the scene has wired the controller
 };
 
 }  // namespace game

@@ -10,8 +10,8 @@
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
 #include "game/core/Outcomes.h"
+#include "game/core/Screens.h"
 #include "game/core/Wiring.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -20,18 +20,18 @@ void SetActive(engine::SceneObject* object, bool active) {
   if (object) object->SetActive(active);
 }
 
-void ShowIcon(UIManager* ui, bool shown) {
-  if (ui && ui->iconJoystick) ui->iconJoystick->object().SetActive(shown);
-}
-
 glm::vec3 Linear(engine::Color32 c) { return glm::vec3(c.r, c.g, c.b) / 255.0f; }
 }  // namespace
 
-void Shield::Start() { positionY = scene().System<engine::Input>().screenSize.y * PLAY_AREA; }
+void Shield::Start() {
+  gameMaster_ = &Require<GameManager>();
+  screens_ = &Wired(gameMaster_->uiMaster, "screens");
+  positionY = scene().System<engine::Input>().screenSize.y * PLAY_AREA;
+}
 
 void Shield::Update() {
-  GameManager* gm = Existing<GameManager>();
-  t = TintIndex(gm ? gm->combo : 0);
+  const GameManager* gm = gameMaster_;
+  t = TintIndex(gm->combo);
   if (shieldRend && t >= 0 && static_cast<size_t>(t) < colorChange.size()) {
     // The plate glows in its tint; the tint's alpha is the plate's see-through.
     const engine::Color32 c = colorChange[static_cast<size_t>(t)];
@@ -39,9 +39,8 @@ void Shield::Update() {
     shieldRend->material.emissive = Linear(c);
     shieldRend->material.alpha = static_cast<float>(c.a) / 255.0f;
   }
-  if (gm && gm->isGameStarted && !gm->isGamePaused) FaceTarget();
-  UIManager* ui = Existing<UIManager>();
-  if (ui && ui->isCharge) {
+  if (gm->isGameStarted && !gm->isGamePaused) FaceTarget();
+  if (screens_->Charging()) {
     SetActive(shield, false);
     SetActive(particleShield, false);
   }
@@ -69,22 +68,21 @@ void Shield::FaceTarget() {
     q.y = -MAX_TURN_Y;
   tr.SetRotation(glm::normalize(q));
 
-  UIManager* ui = Existing<UIManager>();
   const bool inPlayArea = input.pointerPosition().y <= positionY;
   // The shield key (or pad button) is a finger held on the play area.
   using Command = engine::Input::Command;
   if ((input.GetPointerUp() && inPlayArea) || input.GetCommandUp(Command::Shield)) {
     SetActive(shield, false);
     SetActive(particleShield, false);
-    if (ui) ui->isCharge = true;  // the battery recharges
-    ShowIcon(ui, false);
+    screens_->StartCharging();
+    screens_->HideJoystickIcon();
   }
   if ((input.GetPointerDown() && inPlayArea) || input.GetCommandDown(Command::Shield)) {
-    ShowIcon(ui, true);
+    screens_->ShowJoystickIcon();
     scene().System<Outcomes>().Push(Outcome::Kind::ShieldRaised, transform().position());
     SetActive(particleShield, true);
     SetActive(shield, true);
-    if (ui) ui->isCharge = false;  // the battery drains
+    screens_->StopCharging();
   }
 }
 

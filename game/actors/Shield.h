@@ -13,6 +13,9 @@ class SceneObject;
 
 namespace game {
 
+class GameManager;
+class Screens;
+
 // The character's energy shield: turns towards the joystick, rises while a finger goes
 // down on the play area and drops when it lifts, and takes the combo's tint. A raised
 // shield is its "Shield" body switched on; raising and lowering switches the battery
@@ -42,6 +45,10 @@ public:
 
   // combo 0..3 as it stands, then (combo - 1) mod 4.
   static int TintIndex(int combo) { return combo > 3 ? (combo - 1) % 4 : combo; }
+
+private:
+  GameManager* gameMaster_ = nullptr;  // both taken at the start
+  Screens* screens_ = nullptr;
 };
 
 }  // namespace game

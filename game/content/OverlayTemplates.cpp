@@ -7,6 +7,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/content/UiBuilder.h"
 #include "game/ui/HouseAdView.h"
+#include "game/ui/ServerAdView.h"
 #include "game/ui/UIConsent.h"
 
 namespace game {
@@ -155,6 +156,40 @@ HouseAdView& BuildHouseAdView(SceneObject& overlay) {
       &RoundButton(full, "Close", At(1.0f, 1.0f, 140, 140, -110, -110), CROSS, pal::PANEL_RAISED, pal::TEXT);
   full.SetActive(false);
   view->fullScreen = &full;
+  return *view;
+}
+
+ServerAdView& BuildServerAdView(engine::SceneObject& overlay) {
+  constexpr engine::Color32 kWhite{255, 255, 255, 255};  // the creative's own colours
+  engine::SceneObject& holder = *engine::CreateUIObject(overlay, "ServerAds");
+  auto& area = engine::RectTransform::Of(holder);  // the whole overlay
+  area.anchorMin = {0, 0};
+  area.anchorMax = {1, 1};
+  area.sizeDelta = {0, 0};
+  auto* view = holder.AddComponent<ServerAdView>();
+
+  // The banner: the standard 320 x 50 size at three canvas units to a point, along the
+  // bottom edge, with the creative at its left.
+  engine::SceneObject& strip = Group(holder, "Banner", At(0.5f, 0.0f, 960, 150, 0, 75));
+  Panel(strip, "Back", Fill({960, 150}), pal::PANEL_SOLID, 0).raycastTarget = false;
+  engine::Image& bannerPicture = Panel(strip, "Picture", At(0.0f, 0.5f, 84, 150, 42, 0), kWhite, 0);
+  Label(strip, "Headline", At(0.5f, 0.5f, 620, 80, 0, 0), "Sponsored", type::SMALL, pal::TEXT, LEFT, true);
+  Label(strip, "Tag", At(1.0f, 0.5f, 150, 60, -90, 0), "AD", type::SMALL, pal::WARM, CENTRE, true);
+  strip.SetActive(false);
+  view->banner = &strip;
+  view->bannerPicture = &bannerPicture;
+
+  // Full screen: the creative in the clips' 9:16 shape, the whole of it a button.
+  engine::SceneObject& full = *engine::CreateUIObject(holder, "FullScreen");
+  Screen(full, pal::PANEL_SOLID, true);
+  engine::Image& picture = Panel(full, "Picture", At(0.5f, 0.5f, 900, 1600, 0, 40), kWhite, 0);
+  picture.raycastTarget = true;
+  picture.object().AddComponent<engine::Button>()->onClick.AddListener([view] { view->Clicked(); });
+  Label(full, "Tag", At(0.0f, 1.0f, 200, 70, 130, -60), "AD", type::SMALL, pal::WARM, CENTRE, true);
+  view->countdown = &Label(full, "Countdown", At(0.5f, 0.0f, 900, 80, 0, 80), "", type::BODY, pal::DIM);
+  full.SetActive(false);
+  view->fullScreen = &full;
+  view->picture = &picture;
   return *view;
 }
 

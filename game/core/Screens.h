@@ -1,5 +1,9 @@
 #pragma once
 
+namespace engine {
+class SceneObject;
+}
+
 namespace game {
 
 // What the flow of play shows and plays around the world: the screens, the HUD, the
@@ -22,6 +26,15 @@ public:
   virtual void StartCharging() = 0;           // the shield is down and the battery charges
   virtual void OfferRevive() = 0;             // a revive may be offered again
   virtual void UnpauseGameSound() = 0;
+
+  // What the character, its shield and the camera ask of the screens.
+  virtual bool ReviveOffered() const = 0;  // the run's one revive offer is still unused
+  virtual void CallReviveOffer() = 0;      // uses it up and shows it
+  virtual bool Charging() const = 0;       // the shield is down and the battery charges
+  virtual void StopCharging() = 0;         // the shield is up and the battery drains
+  virtual void ShowJoystickIcon() = 0;
+  virtual bool MenuShown() const = 0;                     // the main menu or the upgrade screen
+  virtual void ReplayHit(engine::SceneObject& shot) = 0;  // a fatal hit plays again
 
 protected:
   ~Screens() = default;

@@ -5,18 +5,20 @@
 #include "engine/scene/MathUtil.h"
 #include "game/actors/Player.h"
 #include "game/core/GameManager.h"
+#include "game/core/Screens.h"
 #include "game/core/Wiring.h"
-#include "game/ui/UIManager.h"
 #include "game/world/ResourceManager.h"
 
 namespace game {
 
-namespace {
-const glm::vec3* Resting() {
-  ResourceManager* rm = Existing<ResourceManager>();
-  return rm && rm->ply ? &rm->ply->vecCam : nullptr;
+void CameraMovement::Start() {
+  gameMaster_ = &Require<GameManager>();
+  world_ = &Require<ResourceManager>();
+  screens_ = &Wired(gameMaster_->uiMaster, "screens");
 }
-}  // namespace
+
+// The character comes while the world loads; its resting place sets the menus' views.
+const glm::vec3* CameraMovement::Resting() const { return world_->ply ? &world_->ply->vecCam : nullptr; }
 
 void CameraMovement::MoveTo(glm::vec3 offset, glm::vec3 euler) {
   const glm::vec3* resting = Resting();
@@ -36,20 +38,12 @@ void CameraMovement::HomeMovement() {
   MoveTo(HOME_OFFSET, HOME_EULER);
 }
 
-bool CameraMovement::MenuShown() const {
-  const UIManager* ui = Existing<UIManager>();
-  if (!ui) return false;
-  return (ui->mainMenu && ui->mainMenu->activeInHierarchy()) ||
-         (ui->upgradeScreen && ui->upgradeScreen->activeInHierarchy());
-}
-
 void CameraMovement::LateUpdate() {
-  GameManager* gm = Existing<GameManager>();
-  const bool inPlay = gm && (gm->isGameStarted || gm->isGameEnded);
+  const bool inPlay = gameMaster_->isGameStarted || gameMaster_->isGameEnded;
   engine::Transform& t = transform();
   if (!inPlay) {
     // Between games the views hold; a fade into a retry (no menu shown) leaves it still.
-    if (!MenuShown()) return;
+    if (!screens_->MenuShown()) return;
     if (wasInPlay_) {
       wasInPlay_ = false;
       HomeMovement();
@@ -68,11 +62,7 @@ void CameraMovement::LateUpdate() {
     move_.Kill();  // a view move still under way would fight the follow
     turn_.Kill();
   }
-  engine::SceneObject* runner = target;
-  if (!runner) {
-    ResourceManager* rm = Existing<ResourceManager>();
-    runner = rm ? rm->player : nullptr;
-  }
+  engine::SceneObject* runner = target ? target : world_->player;
   if (!runner) return;
   const glm::vec3 at = runner->transform.position();
   // Frame-rate independent smoothing; a paused game (scale 0) holds the camera still.

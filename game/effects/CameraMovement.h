@@ -7,6 +7,10 @@
 
 namespace game {
 
+class GameManager;
+class ResourceManager;
+class Screens;
+
 // Swings the camera between the home view and the upgrade view of the main menu, both
 // taken from where the character rests, and follows the runner during play: a fixed
 // offset behind and above the character, smoothed so that the bullets stay in view.
@@ -27,6 +31,7 @@ public:
 
   void UpgradeMovement();
   void HomeMovement();
+  void Start() override;
   void LateUpdate() override;
 
   int view() const { return view_; }  // 0 home, 1 upgrade
@@ -34,10 +39,13 @@ public:
 private:
   void MoveTo(glm::vec3 offset, glm::vec3 euler);
   bool Moving() const { return move_.active() || turn_.active(); }
-  bool MenuShown() const;
+  const glm::vec3* Resting() const;
 
   engine::Tween move_;
   engine::Tween turn_;
+  GameManager* gameMaster_ = nullptr;  // the three taken at the start
+  ResourceManager* world_ = nullptr;
+  Screens* screens_ = nullptr;
   int view_ = 0;
   bool wasInPlay_ = false;
 };

@@ -46,7 +46,4 @@ private:
   int shownSeconds_ = -1;
 };
 
-// The view's objects under the overlay canvas, all inactive until an ad shows.
-ServerAdView& BuildServerAdView(engine::SceneObject& overlay);
-
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/effects/SoundManager.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/HouseAdView.h"
+#include "game/ui/KillCam.h"
 #include "game/ui/ServerAdView.h"
 #include "game/ui/UIConsent.h"
 #include "game/ui/UIGameplay.h"
@@ -98,6 +99,7 @@ void UIManager::Start() {
   resourceMaster = &Require<ResourceManager>();
   particleMaster = &Require<ParticleManager>();
   camera = &Require<CameraMovement>();
+  Wired(killCam, "kill-cam");
   StartTask(UIStart());
 }
 
@@ -288,6 +290,19 @@ void UIManager::CallCharge() {
 void UIManager::HideJoystickIcon() {
   if (iconJoystick) iconJoystick->object().SetActive(false);
 }
+
+void UIManager::ShowJoystickIcon() {
+  if (iconJoystick) iconJoystick->object().SetActive(true);
+}
+
+void UIManager::CallReviveOffer() {
+  isReward = false;  // one offer per run
+  SetActive(rewardAds, true);
+}
+
+bool UIManager::MenuShown() const { return Shown(mainMenu) || Shown(upgradeScreen); }
+
+void UIManager::ReplayHit(engine::SceneObject& shot) { killCam->Play(shot); }
 
 void UIManager::HidePauseScreen() { SetActive(pauseScreen, false); }
 void UIManager::HideRewardAds() { SetActive(rewardAds, false); }

@@ -16,6 +16,7 @@ class Slider;
 namespace game {
 
 class CameraMovement;
+class KillCam;
 class GameManager;
 class ParticleManager;
 class ResourceManager;
@@ -39,6 +40,7 @@ public:
 
   engine::SceneObject* canvas = nullptr;         // set by the scene: parent of every screen
   engine::SceneObject* cameraLoading = nullptr;  // set by the scene: shows the loading screen
+  KillCam* killCam = nullptr;                    // set by the scene: replays a fatal hit
   engine::SceneObject* mainMenu = nullptr;
   engine::SceneObject* inGame = nullptr;
   engine::SceneObject* pauseScreen = nullptr;
@@ -92,6 +94,13 @@ public:
   void StartCharging() override { isCharge = true; }
   void OfferRevive() override { isReward = true; }
   void UnpauseGameSound() override;
+  bool ReviveOffered() const override { return isReward; }
+  void CallReviveOffer() override;
+  bool Charging() const override { return isCharge; }
+  void StopCharging() override { isCharge = false; }
+  void ShowJoystickIcon() override;
+  bool MenuShown() const override;
+  void ReplayHit(engine::SceneObject& shot) override;
   void inGameActive(bool check);
   void Retry();
   void ForRetry();

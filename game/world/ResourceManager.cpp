@@ -27,6 +27,13 @@ constexpr float IMMEDIATE_THRESHOLD_LATE = 0.3f;
 constexpr int LATE_FROM_STAGE = 6;
 }  // namespace
 
+void ResourceManager::Awake() { scene().System<ArenaSlot>().arena = this; }
+
+void ResourceManager::OnDestroy() {
+  ArenaSlot* slot = scene().FindSystem<ArenaSlot>();
+  if (slot && slot->arena == this) slot->arena = nullptr;
+}
+
 engine::Task ResourceManager::Init() {
   enemyPool.clear();
   bulletPool.clear();

@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/scene/SingletonComponent.h"
 #include "engine/time/Task.h"
+#include "game/actors/Arena.h"
 #include "game/core/PlayField.h"
 
 namespace game {
@@ -35,7 +36,7 @@ struct BulletStruct {
 // front object and puts it straight back at the end, so when more are needed at once
 // than a key holds, the least recently spawned one is taken over. Nothing is created
 // or destroyed during play.
-class ResourceManager : public engine::SingletonComponent<ResourceManager>, public PlayField {
+class ResourceManager : public engine::SingletonComponent<ResourceManager>, public PlayField, public Arena {
 public:
   static constexpr int MAX_ENEMY_WEAPON = 7;   // pool keys 1..7 for enemies and for bullets
   static constexpr int MAX_ENEMY_SPAWNER = 6;  // spawner slots
@@ -75,6 +76,13 @@ public:
   std::map<int, std::deque<engine::SceneObject*>> enemyDict;
   std::deque<engine::SceneObject*> bossBulletQueue;
 
+  void Awake() override;
+  void OnDestroy() override;
+
+  Player* Runner() override { return ply; }
+  engine::SceneObject* BulletTarget() override { return bulletTarget; }
+  std::span<const engine::Material> CharacterLooks() const override { return characterMat; }
+
   engine::Task PreLoad();
   engine::Task Init();
   // Instantiates the template at `path` with no parent, waits one physics step, then
@@ -86,8 +94,9 @@ public:
 
   // Hand-outs: placed, rotated, activated, re-initialised; nullptr for a key without a
   // pool. A non-null source becomes the bullet's shooter.
-  engine::SceneObject* SpawnBullet(int type, glm::vec3 pos, glm::quat rot, engine::SceneObject* source = nullptr);
-  engine::SceneObject* SpawnBossBullet(glm::vec3 pos, glm::quat rot, engine::SceneObject* source = nullptr);
+  engine::SceneObject* SpawnBullet(int type, glm::vec3 pos, glm::quat rot,
+                                   engine::SceneObject* source = nullptr) override;
+  engine::SceneObject* SpawnBossBullet(glm::vec3 pos, glm::quat rot, engine::SceneObject* source = nullptr) override;
   engine::SceneObject* SpawnEnemy(int weapon, glm::vec3 pos, glm::quat rot);
 
   // Despawns only deactivate, keeping every queue's order.

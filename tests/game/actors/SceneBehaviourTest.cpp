@@ -169,7 +169,7 @@ TEST_F(Actors, ABillboardStaysUprightUnderAPitchedCamera) {
   SceneObject* label = scene().CreateObject("Label");
   auto* board = label->AddComponent<game::BillBoard>();
   Frames(2);
-  ASSERT_EQ(board->resourceMaster, rm);
+  ASSERT_EQ(board->arena, static_cast<game::Arena*>(rm));
   const glm::vec3 e = label->transform.eulerAngles();
   EXPECT_NEAR(e.x, 0, 1e-2f);
   EXPECT_NEAR(e.y, 40, 1e-2f);

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/content/OverlayTemplates.h"
 #include "game/ui/ServerAdView.h"
 #include "tests/support/LocalServer.h"
 
