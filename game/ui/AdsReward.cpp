@@ -2,20 +2,21 @@
 
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
+#include "game/core/Wiring.h"
 
 namespace game {
+
+void AdsReward::Awake() { gameMaster_ = &Require<GameManager>(); }
 
 void AdsReward::Start() {
   if (watchAds) watchAds->onClick.AddListener([this] { CheckReward(); });
   if (skipAds) skipAds->onClick.AddListener([this] { Skip(); });
 }
 
-void AdsReward::CheckReward() {
-  if (GameManager* gm = GameManager::Instance()) gm->ActionRewardAds();
-}
+void AdsReward::CheckReward() { gameMaster_->ActionRewardAds(); }
 
 void AdsReward::Skip() {
-  if (GameManager* gm = GameManager::Instance()) gm->CancelAds();
+  gameMaster_->CancelAds();
   object().SetActive(false);
 }
 

@@ -7,6 +7,8 @@ class Button;
 
 namespace game {
 
+class GameManager;
+
 // The revive offer: watch a rewarded advertisement to go on, or skip. If the
 // advertisement cannot be shown, nothing happens and the dialog stays open.
 class AdsReward : public engine::Component {
@@ -14,9 +16,13 @@ public:
   engine::Button* watchAds = nullptr;
   engine::Button* skipAds = nullptr;
 
+  void Awake() override;
   void Start() override;
   void CheckReward();
   void Skip();
+
+private:
+  GameManager* gameMaster_ = nullptr;
 };
 
 }  // namespace game

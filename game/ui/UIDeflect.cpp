@@ -4,12 +4,14 @@
 #include "engine/ui/Image.h"
 #include "game/core/AnimationNames.h"
 #include "game/core/GameManager.h"
+#include "game/core/Wiring.h"
 
 namespace game {
 
+void UIDeflect::Awake() { gameMaster_ = &Require<GameManager>(); }
+
 void UIDeflect::OnEnable() {
-  GameManager* gm = GameManager::Instance();
-  const int combo = gm ? gm->combo : 0;
+  const int combo = gameMaster_->combo;
   t = combo >= 4 ? (combo - 1) % 4 : combo;
   if (t < 0 || t > 3) t = 0;  // a combo below 0 never happens; the tints have four entries
   if (deflectImage) deflectImage->color = colorChange[static_cast<size_t>(t)];

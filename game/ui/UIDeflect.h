@@ -11,6 +11,8 @@ class Image;
 
 namespace game {
 
+class GameManager;
+
 // The short flash after each deflected bullet, tinted by the combo. It switches itself
 // off 0.25 s (real time) after it appears; a deflection while it shows finds it already
 // active, so it is neither restarted nor re-tinted.
@@ -23,9 +25,11 @@ public:
   std::array<engine::Color32, 4> colorChange{};  // flash tints, from the scene
   int t = 0;                                     // tint chosen at the last activation
 
+  void Awake() override;
   void OnEnable() override;
 
 private:
+  GameManager* gameMaster_ = nullptr;
   engine::Task FadeIn();
 };
 

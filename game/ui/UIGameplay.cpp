@@ -23,14 +23,16 @@ void UIGameplay::StartInit() {
   UIM = &Require<UIManager>();
   GM = &Require<GameManager>();
   stageMaster = &Require<StageManager>();
+  SM = &Require<SoundManager>();
+  resourceMaster = &Require<ResourceManager>();
   if (pauseButton) pauseButton->onClick.AddListener([this] { PauseClick(); });
 }
 
 void UIGameplay::PauseClick() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->StopGameSound();
+  SM->StopGameSound();
   scene().time.timeScale = 0;
-  if (UIM && UIM->pauseScreen) UIM->pauseScreen->SetActive(true);
-  if (GM) GM->isGamePaused = true;
+  if (UIM->pauseScreen) UIM->pauseScreen->SetActive(true);
+  GM->isGamePaused = true;
 }
 
 void UIGameplay::HideComboText() {
@@ -49,31 +51,33 @@ void UIGameplay::ResetStageDistanceText() {
 }
 
 // Runs when a game is started from the main menu or retried. Before StartInit (a
-// template stored active) the managers are not known yet, and each step is skipped.
+// template stored active, shown for the step the boot's load takes) the managers are not
+// known yet, and the steps that need them are skipped.
 void UIGameplay::OnEnable() {
+  const bool setUp = UIM != nullptr;
   if (comboGauge) comboGauge->SetValue(0);
-  if (UIM) UIM->CallJoystick();
+  if (setUp) UIM->CallJoystick();
   StartTask(CallMesh());
-  if (UIM && UIM->battery) {
+  if (setUp && UIM->battery) {
     UIM->battery->SetValue(FULL_BATTERY);
     if (batteryShield) batteryShield->SetValue(UIM->battery->value());
   }
-  ResourceManager* rm = ResourceManager::Instance();
-  if (rm && rm->ply) rm->ply->HideShield();
+  if (setUp && resourceMaster->ply) resourceMaster->ply->HideShield();
   ResetStageDistanceText();
-  if (UIM && UIM->fadeScreen) UIM->fadeScreen->SetActive(false);
+  if (setUp && UIM->fadeScreen) UIM->fadeScreen->SetActive(false);
 }
 
 void UIGameplay::OnDisable() {
-  // Through Instance, not GM: at shutdown the game controller may already be gone.
+  // Looked up, not GM: the scene takes the screen down after the controller at shutdown,
+  // and a controller gone by then is found as none.
   GameManager* gm = GameManager::Instance();
   if (gm && gm->adsManager) gm->adsManager->HideBanner();
 }
 
 engine::Task UIGameplay::CallMesh() {
   co_await engine::RealSeconds(CALL_MESH_DELAY);
-  ResourceManager* rm = ResourceManager::Instance();
-  if (rm && rm->ply) rm->ply->CallMeshPlayer();
+  // Before the set-up (and while the world still loads) there is no character to show.
+  if (resourceMaster && resourceMaster->ply) resourceMaster->ply->CallMeshPlayer();
 }
 
 void UIGameplay::OnAppPause(bool paused) {

@@ -16,6 +16,8 @@ class Text;
 namespace game {
 
 class GameManager;
+class ResourceManager;
+class SoundManager;
 class StageManager;
 class UIManager;
 
@@ -37,6 +39,8 @@ public:
   UIManager* UIM = nullptr;
   GameManager* GM = nullptr;
   StageManager* stageMaster = nullptr;
+  SoundManager* SM = nullptr;
+  ResourceManager* resourceMaster = nullptr;
   engine::Button* pauseButton = nullptr;
   float timerTutorial = 0;                  // seconds since the screen was last touched in play
   engine::Slider* distance = nullptr;       // stage progress, 0 to 1

@@ -7,18 +7,22 @@ class Button;
 
 namespace game {
 
+class SoundManager;
 class UIManager;
 
 // Asks whether to quit the app; opened by the back key on the main menu.
 class UILeaveConfirmation : public engine::Component {
 public:
-  UIManager* UIM = nullptr;
+  UIManager* UIM = nullptr;  // taken at the set-up
   engine::Button* no = nullptr;
   engine::Button* yes = nullptr;
 
   void StartInit();
   void NoButtonClick();
   void YesButtonClick();
+
+private:
+  SoundManager* sound_ = nullptr;
 };
 
 }  // namespace game

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "engine/ui/Slider.h"
+#include "game/core/Wiring.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiText.h"
 
 namespace game {
+
+void UILoading::Awake() { screens_ = &Require<UIManager>(); }
 
 void UILoading::OnEnable() {
   shown_ = 0;
@@ -15,9 +18,7 @@ void UILoading::OnEnable() {
 }
 
 void UILoading::Update() {
-  UIManager* ui = UIManager::Instance();
-  if (!ui) return;
-  const float target = ui->bootProgress();
+  const float target = screens_->bootProgress();
   const float step = std::min(1.0f, EASE_RATE * scene().time.unscaledDeltaTime);
   shown_ += (target - shown_) * step;
   if (target - shown_ < 0.002f) shown_ = target;

@@ -8,6 +8,8 @@ class Text;
 
 namespace game {
 
+class UIManager;
+
 // The loading screen's bar: follows the screen manager's boot progress, easing towards
 // it in real time so that the steps of the boot read as one movement.
 class UILoading : public engine::Component {
@@ -17,12 +19,14 @@ public:
   engine::Slider* bar = nullptr;
   engine::Text* percent = nullptr;
 
+  void Awake() override;
   void OnEnable() override;
   void Update() override;
 
   float shown() const { return shown_; }
 
 private:
+  UIManager* screens_ = nullptr;
   float shown_ = 0;
 };
 

@@ -10,16 +10,18 @@
 
 namespace game {
 
-void UILose::Start() {
+void UILose::Awake() {
   UIM = &Require<UIManager>();
   GM = &Require<GameManager>();
+}
+
+void UILose::Start() {
   if (backToMenu) backToMenu->onClick.AddListener([this] { MainMenuClick(); });
   if (retry) retry->onClick.AddListener([this] { RetryClick(); });
 }
 
 void UILose::OnEnable() {
-  GameManager* gm = GameManager::Instance();
-  WriteNumber(score, gm ? MulCapped(gm->scorePlayer, gm->StageMultiplier(), GameManager::MAX_COIN) : 0, "Score : ");
+  WriteNumber(score, MulCapped(GM->scorePlayer, GM->StageMultiplier(), GameManager::MAX_COIN), "Score : ");
 }
 
 void UILose::MainMenuClick() {

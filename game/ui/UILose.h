@@ -23,6 +23,7 @@ public:
   engine::Button* retry = nullptr;
   engine::Text* highScore = nullptr;  // scene content only
 
+  void Awake() override;
   void Start() override;
   void OnEnable() override;
   void MainMenuClick();

@@ -34,14 +34,9 @@ void UIMainMenu::StartInit() {
   if (sound) sound->onValueChanged.AddListener([this](bool on) { SoundClick(on); });
   if (upgradeButton) upgradeButton->onClick.AddListener([this] { UpgradeButton(); });
   // The cross-promotion video plays over the menu; a hook set beforehand stays.
-  if (!showCPVideo)
-    showCPVideo = [] {
-      if (SDKController* sdk = SDKController::Instance()) sdk->ShowCPVideo();
-    };
-  if (!hideCPVideo)
-    hideCPVideo = [] {
-      if (SDKController* sdk = SDKController::Instance()) sdk->HideCPVideo();
-    };
+  SDKController* sdk = &Require<SDKController>();
+  if (!showCPVideo) showCPVideo = [sdk] { sdk->ShowCPVideo(); };
+  if (!hideCPVideo) hideCPVideo = [sdk] { sdk->HideCPVideo(); };
 }
 
 void UIMainMenu::StartClick() {
@@ -79,8 +74,8 @@ void UIMainMenu::OnEnable() {
     isFirst = false;
   else if (showCPVideo)
     showCPVideo();
-  StageManager* stage = StageManager::Instance();
-  if (stageLevel && stage) stageLevel->text = "Stage : " + std::to_string(stage->stageCount);
+  // Shown once as the boot loads it, before its set-up takes the managers: no numbers yet.
+  if (stageLevel && stageMaster) stageLevel->text = "Stage : " + std::to_string(stageMaster->stageCount);
   if (highScore && GM) highScore->text = std::to_string(GM->coin);
   ShowSaveProblem();
   StartTask(CallMesh());

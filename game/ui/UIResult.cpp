@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Progression.h"
 #include "game/core/StageManager.h"
+#include "game/core/Wiring.h"
 #include "game/effects/SoundManager.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/UIManager.h"
@@ -19,18 +20,21 @@
 namespace game {
 
 void UIResult::StartInit() {
-  UIM = UIManager::Instance();
-  GM = GameManager::Instance();
+  UIM = &Require<UIManager>();
+  GM = &Require<GameManager>();
+  sound_ = &Require<SoundManager>();
+  stage_ = &Require<StageManager>();
+  world_ = &Require<ResourceManager>();
   if (backToMenu) backToMenu->onClick.AddListener([this] { MainMenuClick(); });
   if (retry) retry->onClick.AddListener([this] { Retry(); });
 }
 
 int64_t UIResult::FinalScore() const {
-  return GM ? MulCapped(GM->scorePlayer, GM->StageMultiplier(), GameManager::MAX_COIN) : 0;
+  return MulCapped(GM->scorePlayer, GM->StageMultiplier(), GameManager::MAX_COIN);
 }
 
 bool UIResult::CreditOnce() {
-  if (credited_ || !GM) return false;
+  if (credited_) return false;
   credited_ = true;
   GM->SetCoin();
   return true;
@@ -38,41 +42,37 @@ bool UIResult::CreditOnce() {
 
 void UIResult::MainMenuClick() {
   if (!CreditOnce()) return;  // the fade is already under way
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClickSound();
-  if (UIM) {
-    StartTask(UIM->CallFade());
-    if (UIM->pauseScreen) UIM->pauseScreen->SetActive(false);
-    if (UIM->inGame) UIM->inGame->SetActive(false);
-    UIM->HideCombotxt();
-  }
+  sound_->PlayClickSound();
+  StartTask(UIM->CallFade());
+  if (UIM->pauseScreen) UIM->pauseScreen->SetActive(false);
+  if (UIM->inGame) UIM->inGame->SetActive(false);
+  UIM->HideCombotxt();
 }
 
 void UIResult::Retry() {
   if (!CreditOnce()) return;
-  if (UIM) UIM->ForRetry();
-  StageManager* stage = StageManager::Instance();
-  SendProgression(engine::ProgressionStatus::Start, stage ? stage->stageCount : 1);
+  UIM->ForRetry();
+  SendProgression(engine::ProgressionStatus::Start, stage_->stageCount);
 }
 
 void UIResult::OnEnable() {
   credited_ = false;
-  if (!GM) GM = GameManager::Instance();
-  if (!UIM) UIM = UIManager::Instance();
   const float final = static_cast<float>(FinalScore());
-  if (UIM && UIM->iconJoystick) UIM->iconJoystick->object().SetActive(false);
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayLoseSound();
+  UIM->HideJoystickIcon();
+  sound_->PlayLoseSound();
   scoreTemp = 0;
   if (score) score->text = std::string("0");  // a temporary: g++ 12 -O2 warns falsely (-Wrestrict) on = "0"
   // Float division throughout: a final of 0 gives an infinite scoreTest and a step of 0.
   scoreTest = time / final;
   mult1 = scoreTest * 1000;
   totalScoretest = 30 / mult1;
-  if (UIM) UIM->HideMainmenu();
+  UIM->HideMainmenu();
   StartTask(CallMesh());
 }
 
 void UIResult::OnDisable() {
-  // Through Instance, not GM: at shutdown the game controller may already be gone.
+  // Looked up, not GM: the scene takes the screen down after the controller at shutdown,
+  // and a controller gone by then is found as none.
   GameManager* gm = GameManager::Instance();
   if (gm && gm->adsManager) gm->adsManager->HideBanner();
 }
@@ -89,9 +89,8 @@ void UIResult::Update() {
 
 engine::Task UIResult::CallMesh() {
   co_await engine::RealSeconds(0.25f);
-  ResourceManager* rm = ResourceManager::Instance();
-  if (rm && rm->ply) rm->ply->CallMeshPlayer();
-  if (UIM && UIM->fadeScreen) UIM->fadeScreen->SetActive(false);
+  world_->CallMeshPlayer();
+  if (UIM->fadeScreen) UIM->fadeScreen->SetActive(false);
 }
 
 }  // namespace game

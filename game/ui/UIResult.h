@@ -9,6 +9,9 @@ class Text;
 namespace game {
 
 class GameManager;
+class ResourceManager;
+class SoundManager;
+class StageManager;
 class UIManager;
 
 // The result screen after a lost game: counts the final score up, then leads back to
@@ -16,7 +19,7 @@ class UIManager;
 // its buttons or the back key are pressed before the fade takes the screen away.
 class UIResult : public engine::Component {
 public:
-  UIManager* UIM = nullptr;
+  UIManager* UIM = nullptr;  // the managers, taken at the set-up
   GameManager* GM = nullptr;
   engine::Text* score = nullptr;
   engine::Text* highScore = nullptr;
@@ -42,6 +45,9 @@ private:
   bool CreditOnce();
   engine::Task CallMesh();
   bool credited_ = false;
+  SoundManager* sound_ = nullptr;
+  StageManager* stage_ = nullptr;
+  ResourceManager* world_ = nullptr;
 };
 
 }  // namespace game

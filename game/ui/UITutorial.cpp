@@ -2,8 +2,11 @@
 
 #include "engine/app/Input.h"
 #include "game/core/GameManager.h"
+#include "game/core/Wiring.h"
 
 namespace game {
+
+void UITutorial::Awake() { gameMaster_ = &Require<GameManager>(); }
 
 void UITutorial::OnEnable() { shownFrame_ = scene().time.frameCount; }
 
@@ -17,7 +20,7 @@ void UITutorial::Update() {
   if (!touched && timer < TIMEOUT) return;
   if (!touched) timer = 0;
   object().SetActive(false);
-  if (GameManager* gm = GameManager::Instance()) gm->StartGame();
+  gameMaster_->StartGame();
 }
 
 }  // namespace game
