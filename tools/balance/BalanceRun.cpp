@@ -9,6 +9,7 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "game/GameScene.h"
+#include "game/content/ContentLibrary.h"
 #include "game/core/GameManager.h"
 #include "game/core/UpgradeManager.h"
 #include "game/ui/UIManager.h"
@@ -57,6 +58,7 @@ std::string BalanceRun::Play() const {
   scene.SetSettings(std::make_unique<engine::SettingsStore>(
       scene.log, (std::filesystem::path(dataDir) / "settings.sqlite3").string()));
   PlayOptions().InstallAdNetwork(scene, seed);  // the house network in lockstep, as a headless run has it
+  if (!contentDir.empty()) scene.System<game::ContentLibrary>().SetSearchDirs({contentDir});
   game::GameScene::Build(scene);
   Autoplay bot(scene, Autoplay::Tuning(), profile, seed);
   scene.System<engine::Input>().SetSource(&bot);

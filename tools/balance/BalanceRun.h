@@ -10,7 +10,8 @@ struct BalanceRun {
   BotProfile profile;
   uint64_t seed = 1;
   double minutes = 15;
-  std::string dataDir;  // fresh and empty: where the session keeps its progress
+  std::string dataDir;     // fresh and empty: where the session keeps its progress
+  std::string contentDir;  // the content files to play instead of the built-in ones; empty: built-in
 
   // Plays it and returns what was seen, as one JSON object (see BalanceReport for the keys).
   std::string Play() const;

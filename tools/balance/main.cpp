@@ -27,7 +27,8 @@ struct Session {
   fs::path result;  // the child writes its JSON here
 };
 
-std::vector<Session> Sessions(const LabPlan& plan, const fs::path& out, uint64_t firstSeed) {
+std::vector<Session> Sessions(const LabPlan& plan, const fs::path& out, uint64_t firstSeed,
+                              const std::string& content) {
   std::vector<Session> sessions;
   for (const LabPlan::Batch& b : plan.batches)
     for (int i = 0; i < b.seeds; ++i) {
@@ -35,6 +36,7 @@ std::vector<Session> Sessions(const LabPlan& plan, const fs::path& out, uint64_t
       s.run.profile = b.profile;
       s.run.seed = firstSeed + static_cast<uint64_t>(i);
       s.run.minutes = b.minutes;
+      s.run.contentDir = content;
       const std::string name = b.profile.name + "-" + std::to_string(s.run.seed);
       s.run.dataDir = (out / "sessions" / name).string();
       s.result = out / "sessions" / (name + ".json");
@@ -123,6 +125,7 @@ int main(int argc, char** argv) {
   std::string out = "balance";
   int jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 6u));
   uint64_t firstSeed = 1;
+  std::string content;
   CLI::App cli{"Bulwark's balance lab: bots of several profiles play headless and the lab reports what they met."};
   cli.add_option("batches", batches,
                  "PROFILE×SEEDS×MINUTES (x for ×), e.g. casual×8×15; profiles: " + BotProfile::Names())
@@ -131,6 +134,9 @@ int main(int argc, char** argv) {
   cli.add_option("--jobs", jobs, "Sessions played at once (default: half the cores, at most 6)")
       ->check(CLI::Range(1, 64));
   cli.add_option("--first-seed", firstSeed, "The seed of each batch's first session (default 1)");
+  cli.add_option("--content", content,
+                 "Folder of content files (stages.json, upgrades.json) to play instead of the built-in ones")
+      ->check(CLI::ExistingDirectory);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -152,7 +158,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::fflush(nullptr);  // nothing buffered is written twice by the children
-  const std::vector<Session> sessions = Sessions(plan, dir, firstSeed);
+  const std::vector<Session> sessions = Sessions(plan, dir, firstSeed, content);
   std::vector<nlohmann::json> results;
   const bool played = PlayAll(sessions, jobs, results);
   results.erase(std::remove_if(results.begin(), results.end(), [](const nlohmann::json& r) { return r.is_null(); }),
