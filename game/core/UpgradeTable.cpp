@@ -29,8 +29,9 @@ int PriceFactor(const nlohmann::json& object, const std::string& at) {
   const std::string where = at + "/priceFactor";
   if (!value.is_number_integer()) throw FieldError(where, value.dump() + " is not a whole number");
   const int64_t n = value.get<int64_t>();
-  // The price at the highest level, 10^12 x factor, must stay below the most coins counted.
-  if (n < 1 || n > 999) throw FieldError(where, value.dump() + " is not from 1 to 999");
+  // The price at the highest level, 10^12 x factor, must stay within 64 bits; a price above
+  // the most coins counted is only never affordable.
+  if (n < 1 || n > MAX_PRICE_FACTOR) throw FieldError(where, value.dump() + " is not from 1 to 1000000");
   return static_cast<int>(n);
 }
 

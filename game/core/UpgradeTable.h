@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 namespace game {
@@ -20,8 +21,10 @@ struct UpgradeTable {
   static UpgradeTable BuiltIn();
 };
 
+inline constexpr int64_t MAX_PRICE_FACTOR = 1'000'000;
+
 // Every track and field must be there: a base and a step from 0 to 1,000,000 and a
-// whole price factor from 1 to 999; anything else is a FieldError.
+// whole price factor from 1 to MAX_PRICE_FACTOR; anything else is a FieldError.
 UpgradeTable ReadUpgradeTable(const nlohmann::json& doc);
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "game/core/UpgradeTable.h"
 #include "tools/balance/BalanceRun.h"
 #include "tools/balance/LabPlan.h"
 
@@ -84,7 +85,8 @@ TEST(BalanceLab, ASmallSampleReportsSaneFigures) {
   const nlohmann::json report = nlohmann::json::parse(Read(dir / "report.json"), nullptr, false);
   ASSERT_FALSE(report.is_discarded());
   ASSERT_EQ(report["profileOrder"], nlohmann::json({"perfect", "casual", "buyer"}));
-  ASSERT_EQ(report["upgradePrices"][0], nlohmann::json({{"atLevel", 1}, {"price", 50}}));
+  const int firstPrice = game::UpgradeTable::BuiltIn().shieldCapacity.priceFactor;
+  ASSERT_EQ(report["upgradePrices"][0], nlohmann::json({{"atLevel", 1}, {"price", firstPrice}}));
 
   const std::set<std::string> weapons = {"RED",    "YELLOW", "GREEN", "BLUE",   "PURPLE",
                                          "ROCKET", "BOMB",   "BOSS",  "unknown"};

@@ -95,7 +95,7 @@ TEST(ContentFiles, EveryShippedFileIsBuiltInAndPassesItsOwnCheck) {
   const game::UpgradeTable table = game::UpgradeTable::BuiltIn();
   EXPECT_EQ(table.shieldCapacity.base, 14.0f);
   EXPECT_EQ(table.shieldRecover.step, 0.05f);
-  EXPECT_EQ(table.barrierDuration.priceFactor, 50);
+  EXPECT_EQ(table.barrierDuration.priceFactor, 10000);
 }
 
 TEST(ContentFiles, ABadFileIsOneLineNamingFileLineAndFieldAndTheBuiltInCopyPlays) {
@@ -122,7 +122,11 @@ TEST(ContentFiles, ABadFileIsOneLineNamingFileLineAndFieldAndTheBuiltInCopyPlays
       {"upgrades.json",
        "{\n  \"shieldCapacity\": {\"base\": 14, \"step\": 0.2, \"priceFactor\": 0},\n"
        "  \"shieldRecover\": {}, \"barrierDuration\": {}\n}",
-       ":2: field /shieldCapacity/priceFactor: 0 is not from 1 to 999"},
+       ":2: field /shieldCapacity/priceFactor: 0 is not from 1 to 1000000"},
+      {"upgrades.json",
+       "{\n  \"shieldCapacity\": {\"base\": 14, \"step\": 0.2, \"priceFactor\": 1000001},\n"
+       "  \"shieldRecover\": {}, \"barrierDuration\": {}\n}",
+       ":2: field /shieldCapacity/priceFactor: 1000001 is not from 1 to 1000000"},
       {"upgrades.json", "{\"shieldCapacity\": {\"base\": 14, \"step\": 0.2, \"priceFactor\": 50}}",
        ":1: the whole file: \"shieldRecover\" is missing"},
       {"particles.json", "{\"colours\": {},\n \"levelColours\": [[1, 1, 1]]}",
@@ -189,10 +193,10 @@ TEST(ContentFiles, F5ReadsAnEditedStageTableIntoTheGameInPlayAndABrokenOneFallsB
   game.Frame();
   const game::Spawner* first = game::ResourceManager::Instance()->spwnProp[0];
   ASSERT_FLOAT_EQ(first->timer, 6.0f) << "stage 1 opens point 1 every 6 s";
-  ASSERT_EQ(ui.upgradeManager->currCostSCapacity, 50);
+  ASSERT_EQ(ui.upgradeManager->currCostSCapacity, 10000);
 
   folder.Edit("stages.json", "\"s1\": 6", "\"s1\": 2");
-  folder.Edit("upgrades.json", "\"priceFactor\": 50", "\"priceFactor\": 70");
+  folder.Edit("upgrades.json", "\"priceFactor\": 10000", "\"priceFactor\": 70");
   keys.next = "F5";
   game.Frame();
   EXPECT_FLOAT_EQ(first->timer, 2.0f) << "the running stage takes the new interval";

@@ -123,6 +123,9 @@ TEST(Upgrades, PricesValuesAndPurchases) {
     engine::Log log;
     Controller c(std::make_unique<engine::SettingsStore>(log, path.string()));
     auto* up = c.scene.CreateObject("ui")->AddComponent<game::UpgradeManager>();
+    // Round prices show the rule: level^2 x factor.
+    for (game::UpgradeTrack* t : {&up->table.shieldCapacity, &up->table.shieldRecover, &up->table.barrierDuration})
+      t->priceFactor = 50;
     up->Init();
     EXPECT_FLOAT_EQ(up->shieldCapacity, 14.2f);
     EXPECT_FLOAT_EQ(up->shieldRecover, 0.55f);

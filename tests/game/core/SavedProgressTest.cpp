@@ -126,7 +126,7 @@ TEST(SavedProgress, CoinsAndUpgradeLevelsAreClampedOnLoadAndPricesNeverOverflow)
     EXPECT_EQ(game.handles.gameManager->coin, c.expectCoin);
     EXPECT_EQ(up->sCapacityLevel, c.expectLevel);
     EXPECT_EQ(up->sRecoverLevel, c.expectLevel);
-    EXPECT_EQ(up->currCostSCapacity, int64_t{c.expectLevel} * c.expectLevel * 50);
+    EXPECT_EQ(up->currCostSCapacity, int64_t{c.expectLevel} * c.expectLevel * up->table.shieldCapacity.priceFactor);
     EXPECT_FLOAT_EQ(up->shieldCapacity, c.expectLevel * 0.2f + 14.0f);
   }
 }
@@ -152,7 +152,7 @@ TEST(SavedProgress, AWonStageAndAPurchaseAreEachOneTransactionInPlayOrder) {
 
   written.clear();
   commits = 0;
-  gm->coin = 60;
+  gm->coin = game.handles.uiManager->upgradeManager->currCostSCapacity + 10;
   EXPECT_TRUE(game.handles.uiManager->upgradeManager->SCapacityUpgrade());
   EXPECT_EQ(written, (std::vector<std::string>{"coin", "SCapacityLevel"}));
   EXPECT_EQ(commits, 1);

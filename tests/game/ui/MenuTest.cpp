@@ -23,7 +23,7 @@ namespace {
 class MenuTest : public testing_support::UiTest {
 protected:
   game::UIUpgrade& upgrades() { return ScreenComponent<game::UIUpgrade>(ui().upgradeScreen); }
-  void OpenUpgrades(int coins) {
+  void OpenUpgrades(int64_t coins) {
     gm().coin = coins;
     ui().UIState(1);
     game.Frame();
@@ -46,36 +46,38 @@ protected:
 };
 
 TEST_F(MenuTest, AnUpgradeIsPressableWithExactlyEnoughCoins) {
-  ASSERT_EQ(ui().upgradeManager->currCostSCapacity, 50);
-  ASSERT_EQ(ui().upgradeManager->currCostSRecover, 50);
-  ASSERT_EQ(ui().upgradeManager->currCostBDuration, 50);
-  for (int coins : {50, 49}) {
+  // The shipped table prices the three tracks alike: the first level costs the factor.
+  const int64_t price = ui().upgradeManager->table.shieldCapacity.priceFactor;
+  ASSERT_EQ(ui().upgradeManager->currCostSCapacity, price);
+  ASSERT_EQ(ui().upgradeManager->currCostSRecover, price);
+  ASSERT_EQ(ui().upgradeManager->currCostBDuration, price);
+  for (int64_t coins : {price, price - 1}) {
     OpenUpgrades(coins);
-    const bool pressable = coins >= 50;
+    const bool pressable = coins >= price;
     for (const Row& row : Rows()) EXPECT_EQ(row.pressable, pressable) << coins << " coins";
     EXPECT_EQ(upgrades().coin->text, std::to_string(coins));
     ui().UIState(0);
   }
   // One coin short: pressing the button buys nothing.
-  OpenUpgrades(49);
+  OpenUpgrades(price - 1);
   Tap(*upgrades().shieldCapacity);
-  EXPECT_EQ(gm().coin, 49);
+  EXPECT_EQ(gm().coin, price - 1);
   EXPECT_EQ(ui().upgradeManager->sCapacityLevel, 1);
 }
 
 TEST_F(MenuTest, APurchaseRefreshesAllThreeRows) {
-  OpenUpgrades(100);
+  const int64_t first = ui().upgradeManager->currCostSCapacity;
+  const std::string one = std::to_string(first), two = std::to_string(4 * first);
+  OpenUpgrades(2 * first);
   Tap(*upgrades().shieldCapacity);
-  EXPECT_EQ(gm().coin, 50);
-  EXPECT_EQ(upgrades().coin->text, "50");
-  EXPECT_EQ(Rows(),
-            (std::array<Row, 3>{Row{false, "200", "LVL 2"}, Row{true, "50", "LVL 1"}, Row{true, "50", "LVL 1"}}));
+  EXPECT_EQ(gm().coin, first);
+  EXPECT_EQ(upgrades().coin->text, one);
+  EXPECT_EQ(Rows(), (std::array<Row, 3>{Row{false, two, "LVL 2"}, Row{true, one, "LVL 1"}, Row{true, one, "LVL 1"}}));
 
   Tap(*upgrades().shieldRecover);
   EXPECT_EQ(gm().coin, 0);
   EXPECT_EQ(upgrades().coin->text, "0");
-  EXPECT_EQ(Rows(),
-            (std::array<Row, 3>{Row{false, "200", "LVL 2"}, Row{false, "200", "LVL 2"}, Row{false, "50", "LVL 1"}}))
+  EXPECT_EQ(Rows(), (std::array<Row, 3>{Row{false, two, "LVL 2"}, Row{false, two, "LVL 2"}, Row{false, one, "LVL 1"}}))
       << "the last purchase made the other two unaffordable";
 }
 
@@ -142,7 +144,7 @@ TEST_F(MenuTest, StartingAGameFillsTheBatteryFromTheStageStartAndReportsTheStage
 
 // A level bought in the upgrade screen applies to the next charge, not the next launch.
 TEST_F(MenuTest, BoughtUpgradesApplyToTheBatteryAtOnce) {
-  OpenUpgrades(100);
+  OpenUpgrades(2 * ui().upgradeManager->currCostSCapacity);
   Tap(*upgrades().shieldRecover);
   Tap(*upgrades().shieldCapacity);
   ASSERT_EQ(ui().upgradeManager->sRecoverLevel, 2);
