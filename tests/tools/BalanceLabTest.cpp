@@ -94,8 +94,9 @@ TEST(BalanceLab, ASmallSampleReportsSaneFigures) {
     SCOPED_TRACE(name);
     EXPECT_EQ(p["runs"], 2);
     EXPECT_GE(p["games"].get<int>(), 2);
-    for (const char* key : {"stagesReached", "hitsByStage", "hitsByCause", "clearSeconds", "coinsPerGame",
-                            "gamesPerUpgrade", "firstGameClearedStage1", "upgradesBought"})
+    for (const char* key :
+         {"stagesReached", "hitsByStage", "hitsByCause", "clearSeconds", "coinsPerGame", "gamesPerUpgrade",
+          "firstGameClearedStage1", "upgradesBought", "firstWall", "upgradesPerGame"})
       EXPECT_TRUE(p.contains(key)) << key;
     int byStage = 0, byCause = 0;
     for (const auto& [stage, n] : p["hitsByStage"].items()) byStage += n.get<int>();

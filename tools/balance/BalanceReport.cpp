@@ -68,6 +68,12 @@ struct Pool {
     if (index < coinsOfGame.size()) coinsOfGame[index].push_back(coins);
   }
 
+  int FirstWall() const {
+    for (const auto& [stage, n] : hitsByStage)
+      if (n >= BalanceReport::kWallHits * runs) return stage;
+    return 0;
+  }
+
   json Summary(int priceFactor) const {
     json out;
     out["runs"] = runs;
@@ -87,6 +93,7 @@ struct Pool {
                                        {"median", Median(seconds)},
                                        {"max", *std::max_element(seconds.begin(), seconds.end())}};
     out["hitsByStage"] = byStage;
+    out["firstWall"] = FirstWall();
     out["hitsByCause"] = byCause;
     out["clearSeconds"] = clears;
     json first = json::array();
@@ -104,6 +111,7 @@ struct Pool {
           median > 0 ? static_cast<double>(BalanceReport::Price(level, priceFactor)) / median : -1.0;
     out["gamesPerUpgrade"] = perUpgrade;
     out["upgradesBought"] = runs ? static_cast<double>(upgradesBought) / runs : 0.0;
+    out["upgradesPerGame"] = games ? static_cast<double>(upgradesBought) / games : 0.0;
     return out;
   }
 };

@@ -11,15 +11,19 @@
 //   profiles.<name>.stagesReached   {min, median, max, bySeed{seed: stage}}
 //   profiles.<name>.firstGameClearedStage1  share of sessions whose first game won stage 1
 //   profiles.<name>.hits, hitsByStage{stage: n}, hitsByCause{weapon: n}
+//   profiles.<name>.firstWall       the lowest stage where the sessions were hit kWallHits
+//                                   times each on average (0: nowhere)
 //   profiles.<name>.clearSeconds{stage: {count, median, max}}
 //   profiles.<name>.coinsPerGame    {median, mean, max, firstGames[mean of game 1, 2, ...]}
 //   profiles.<name>.gamesPerUpgrade{atLevel: games of median coins that pay for the next level}
 //   profiles.<name>.upgradesBought  mean per session
+//   profiles.<name>.upgradesPerGame upgrades bought over games played
 //   upgradePrices[{atLevel, price}] what the cheapest track's next level costs at each level,
 //                                   by the upgrade table the sessions played with
 class BalanceReport {
 public:
   static constexpr int kFirstGames = 10;  // games averaged one by one at the start of a session
+  static constexpr int kWallHits = 3;     // a stage a typical session needs four tries at is a wall
 
   static nlohmann::json Build(const std::vector<nlohmann::json>& runs);
   // What the upgrade screen asks for the next level of a track at `level`.

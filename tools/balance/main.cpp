@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tools/balance/BalanceBounds.h"
 #include "tools/balance/BalanceChart.h"
 #include "tools/balance/BalanceReport.h"
 #include "tools/balance/BalanceRun.h"
@@ -110,6 +111,33 @@ bool PlayAll(const std::vector<Session>& sessions, int jobs, std::vector<nlohman
   return ok;
 }
 
+// Reads the bounds file into `bounds`; false, having said why, when it cannot.
+bool ReadBounds(const std::string& path, BalanceBounds& bounds) {
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "bulwark-balance: cannot read %s\n", path.c_str());
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (bounds.Parse(text.str(), error)) return true;
+  std::fprintf(stderr, "bulwark-balance: %s: %s\n", path.c_str(), error.c_str());
+  return false;
+}
+
+// Says which figures left their bounds; true when none did.
+bool WithinBounds(const BalanceBounds& bounds, const std::string& path, const nlohmann::json& report) {
+  const std::vector<std::string> outside = bounds.Check(report);
+  for (const std::string& line : outside) std::fprintf(stderr, "bulwark-balance: out of bounds: %s\n", line.c_str());
+  if (outside.empty())
+    std::printf("all %zu figures within the bounds of %s\n", bounds.size(), path.c_str());
+  else
+    std::fprintf(stderr, "bulwark-balance: %zu of %zu figures out of the bounds of %s\n", outside.size(), bounds.size(),
+                 path.c_str());
+  return outside.empty();
+}
+
 bool WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::trunc);
   out << text;
@@ -126,10 +154,11 @@ int main(int argc, char** argv) {
   int jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 6u));
   uint64_t firstSeed = 1;
   std::string content;
+  std::string boundsFile;
   CLI::App cli{"Bulwark's balance lab: bots of several profiles play headless and the lab reports what they met."};
   cli.add_option("batches", batches,
-                 "PROFILE×SEEDS×MINUTES (x for ×), e.g. casual×8×15; profiles: " + BotProfile::Names())
-      ->required();
+                 "PROFILE×SEEDS×MINUTES (x for ×), e.g. casual×8×15; profiles: " + BotProfile::Names() +
+                     " (default with --bounds: the bounds' sample)");
   cli.add_option("--out", out, "Folder for report.json, report.svg and the sessions (default ./balance)");
   cli.add_option("--jobs", jobs, "Sessions played at once (default: half the cores, at most 6)")
       ->check(CLI::Range(1, 64));
@@ -137,10 +166,22 @@ int main(int argc, char** argv) {
   cli.add_option("--content", content,
                  "Folder of content files (stages.json, upgrades.json) to play instead of the built-in ones")
       ->check(CLI::ExistingDirectory);
+  cli.add_option("--bounds", boundsFile,
+                 "Bounds file: plays its sample unless batches are given, and exits 3 when a figure leaves its "
+                 "bounds");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
+  }
+  BalanceBounds bounds;
+  if (!boundsFile.empty()) {
+    if (!ReadBounds(boundsFile, bounds)) return 2;
+    if (batches.empty()) batches = bounds.sample();
+  }
+  if (batches.empty()) {
+    std::fprintf(stderr, "bulwark-balance: give the batches to play, or --bounds FILE\n");
+    return 2;
   }
   LabPlan plan;
   for (const std::string& b : batches) {
@@ -167,5 +208,6 @@ int main(int argc, char** argv) {
   const bool written =
       WriteFile(dir / "report.json", report.dump(2) + "\n") && WriteFile(dir / "report.svg", BalanceChart::Svg(report));
   if (written) std::printf("wrote %s and %s\n", (dir / "report.json").c_str(), (dir / "report.svg").c_str());
-  return played && written ? 0 : 1;
+  if (!played || !written) return 1;
+  return boundsFile.empty() || WithinBounds(bounds, boundsFile, report) ? 0 : 3;
 }
