@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,24 +35,34 @@ public:
   std::string failure;  // reported once by the next TakeError, as a file found broken while playing
 };
 
-// The scene's video backend and the folder where downloaded clips are kept.
+// The scene's video players and the folder where downloaded clips are kept. Each picture
+// a clip plays into has a player of its own, so clips on screen together never take one
+// another's: the promotion panel's over the menu, a full-screen ad's and the banner's.
 class VideoService : public SceneSystem {
 public:
-  // The sprite name a backend with a picture draws the playing clip as.
-  static constexpr const char* kPictureSprite = "Video";
+  // The sprite names a backend with a picture draws each player's clip as.
+  static constexpr const char* kPictureSprite = "Video";  // the promotion panel
+  static constexpr const char* kAdPicture = "AdVideo";    // a full-screen ad
+  static constexpr const char* kBannerPicture = "BannerVideo";
+  static constexpr const char* kPictures[] = {kPictureSprite, kAdPicture, kBannerPicture};
+  using Factory = std::function<std::unique_ptr<VideoBackend>()>;
 
-  explicit VideoService(Scene&) : backend_(std::make_unique<RecordingVideoBackend>()) {}
-  VideoBackend& backend() { return *backend_; }
-  // nullptr puts the recorder back.
-  void SetBackend(std::unique_ptr<VideoBackend> backend) {
-    backend_ = backend ? std::move(backend) : std::make_unique<RecordingVideoBackend>();
+  explicit VideoService(Scene&) {}
+  // The player of that picture, made on first use.
+  VideoBackend& backend(std::string_view picture = kPictureSprite);
+  // The player of that picture if it has been made, else nullptr.
+  VideoBackend* Find(std::string_view picture);
+  // Makes the players from now on; the ones made so far go. nullptr puts the recorders back.
+  void SetBackendFactory(Factory factory);
+  RecordingVideoBackend* recorder(std::string_view picture = kPictureSprite) {
+    return dynamic_cast<RecordingVideoBackend*>(&backend(picture));
   }
-  RecordingVideoBackend* recorder() { return dynamic_cast<RecordingVideoBackend*>(backend_.get()); }
 
   std::string cacheDir;  // empty: clips cannot be downloaded
 
 private:
-  std::unique_ptr<VideoBackend> backend_;
+  Factory factory_;
+  std::vector<std::pair<std::string, std::unique_ptr<VideoBackend>>> players_;
 };
 
 }  // namespace engine

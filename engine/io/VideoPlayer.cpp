@@ -21,6 +21,24 @@ bool RecordingVideoBackend::Open(const std::string& path, bool muted, std::strin
   return true;
 }
 
+VideoBackend& VideoService::backend(std::string_view picture) {
+  if (VideoBackend* known = Find(picture)) return *known;
+  auto made = factory_ ? factory_() : nullptr;
+  if (!made) made = std::make_unique<RecordingVideoBackend>();
+  return *players_.emplace_back(std::string(picture), std::move(made)).second;
+}
+
+VideoBackend* VideoService::Find(std::string_view picture) {
+  for (auto& [name, player] : players_)
+    if (name == picture) return player.get();
+  return nullptr;
+}
+
+void VideoService::SetBackendFactory(Factory factory) {
+  players_.clear();
+  factory_ = std::move(factory);
+}
+
 std::string VideoPlayer::CachePath(const std::string& clipUrl) const {
   const std::string& dir = scene().System<VideoService>().cacheDir;
   if (dir.empty()) return {};
@@ -66,21 +84,21 @@ void VideoPlayer::Stop() {
   ++generation_;
   if (request_) scene().System<HttpClient>().Cancel(request_);
   request_ = 0;
-  if (state_ == State::Playing) scene().System<VideoService>().backend().Close();
+  if (state_ == State::Playing) scene().System<VideoService>().backend(picture).Close();
   state_ = State::Stopped;
   error_.clear();
 }
 
 void VideoPlayer::SetMuted(bool on) {
   muted = on;
-  if (state_ == State::Playing) scene().System<VideoService>().backend().SetMuted(on);
+  if (state_ == State::Playing) scene().System<VideoService>().backend(picture).SetMuted(on);
 }
 
 void VideoPlayer::Update() {
   if (state_ != State::Playing) return;
-  std::string error = scene().System<VideoService>().backend().TakeError();
+  std::string error = scene().System<VideoService>().backend(picture).TakeError();
   if (!error.empty()) {
-    scene().System<VideoService>().backend().Close();
+    scene().System<VideoService>().backend(picture).Close();
     // Most broken files are only found once playing: drop it too, so the next play fetches
     // the clip again instead of failing on the same file at every showing.
     std::error_code ec;
@@ -91,7 +109,7 @@ void VideoPlayer::Update() {
 
 void VideoPlayer::Open(const std::string& path) {
   std::string error;
-  if (!scene().System<VideoService>().backend().Open(path, muted, error)) {
+  if (!scene().System<VideoService>().backend(picture).Open(path, muted, error)) {
     // A broken cache file is dropped so that the next play fetches it again.
     std::error_code ec;
     std::filesystem::remove(path, ec);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/io/VideoBackend.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ public:
 
   std::string url;
   bool muted = false;
+  std::string picture = VideoService::kPictureSprite;  // whose player the clip plays in
 
   void Play();
   void Stop();

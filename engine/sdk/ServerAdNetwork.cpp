@@ -85,7 +85,7 @@ std::unique_ptr<RewardedAd> ServerAdNetwork::CreateRewarded(const std::string&, 
 ServerAdNetwork::BannerState ServerAdNetwork::banner() const {
   auto slot = banner_.lock();
   if (!slot) return {};
-  return {slot->visible, slot->creativePath};
+  return {slot->visible, slot->creativePath, slot->clickURL};
 }
 
 void ServerAdNetwork::Load(const std::shared_ptr<Slot>& slot) {

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/sdk/AdNetwork.h"
@@ -15,7 +16,7 @@ class Log;
 // "/ads/decision?format=banner|interstitial|rewarded" for a decision
 //   {"imageURL": ..., "videoURL": ..., "clickURL": ..., "rewardSeconds": N}
 // and then fetches the creative (the video if there is one, else the image) into the
-// cache folder; only then is the ad loaded. Any failure on the way is a failed load
+// cache folder; only then is the ad loaded. The banner keeps its click URL too. Any failure on the way is a failed load
 // with the reason as its message. A shown full-screen ad runs for its reward seconds
 // (rewarded) or `interstitialSeconds`, then earns its reward (rewarded) and closes.
 //
@@ -38,9 +39,12 @@ public:
     std::string clickURL;
     double remaining = 0;  // seconds
   };
+  // Read in place (no copies a frame): the texts stay valid until the banner loads again
+  // or is dropped.
   struct BannerState {
     bool visible = false;
-    std::string creativePath;
+    std::string_view creativePath;
+    std::string_view clickURL;
   };
 
   ServerAdNetwork(HttpClient& http, Log& log, Config config);

@@ -171,7 +171,10 @@ ServerAdView& BuildServerAdView(engine::SceneObject& overlay) {
   // The banner: the standard 320 x 50 size at three canvas units to a point, along the
   // bottom edge, with the creative at its left.
   engine::SceneObject& strip = Group(holder, "Banner", At(0.5f, 0.0f, 960, 150, 0, 75));
-  Panel(strip, "Back", Fill({960, 150}), pal::PANEL_SOLID, 0).raycastTarget = false;
+  // The whole strip is the banner's button.
+  engine::Image& back = Panel(strip, "Back", Fill({960, 150}), pal::PANEL_SOLID, 0);
+  back.raycastTarget = true;
+  back.object().AddComponent<engine::Button>()->onClick.AddListener([view] { view->BannerClicked(); });
   engine::Image& bannerPicture = Panel(strip, "Picture", At(0.0f, 0.5f, 84, 150, 42, 0), kWhite, 0);
   Label(strip, "Headline", At(0.5f, 0.5f, 620, 80, 0, 0), "Sponsored", type::SMALL, pal::TEXT, LEFT, true);
   Label(strip, "Tag", At(1.0f, 0.5f, 150, 60, -90, 0), "AD", type::SMALL, pal::WARM, CENTRE, true);

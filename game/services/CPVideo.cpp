@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/core/SettingsKeys.h"
+#include "game/services/LinkOpener.h"
 
 namespace game {
 
@@ -25,14 +26,7 @@ void CPVideo::Play(const std::string& title, const std::string& urlVideo, const 
   object().SetAsLastSibling();
 }
 
-void CPVideo::Clicked() {
-  if (urlClicked.empty()) return;
-  if (!engine::IsOpenableLink(urlClicked)) {
-    scene().log.Error("cross-promotion: link not opened (only https, http and market): " + urlClicked);
-    return;
-  }
-  scene().app.OpenURL(urlClicked);
-}
+void CPVideo::Clicked() { OpenCheckedLink(scene(), urlClicked, "cross-promotion"); }
 
 void CPVideo::Stop() {
   if (videoPlayer) videoPlayer->Stop();

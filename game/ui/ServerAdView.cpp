@@ -2,28 +2,18 @@
 
 #include <cmath>
 
-#include "engine/io/SettingsStore.h"
-#include "engine/io/UrlText.h"
 #include "engine/io/VideoBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/sdk/ServerAdNetwork.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/services/LinkOpener.h"
 
 namespace game {
 
-namespace {
-bool EndsWith(const std::string& text, const char* tail) {
-  const std::string_view t(tail);
-  return text.size() >= t.size() && text.compare(text.size() - t.size(), t.size(), t) == 0;
-}
-}  // namespace
-
-bool ServerAdView::IsClip(const std::string& creativePath) {
-  return EndsWith(creativePath, ".webm") || EndsWith(creativePath, ".mp4");
+bool ServerAdView::IsClip(std::string_view creativePath) {
+  return creativePath.ends_with(".webm") || creativePath.ends_with(".mp4");
 }
 
 engine::ServerAdNetwork* ServerAdView::network() const {
@@ -32,32 +22,28 @@ engine::ServerAdNetwork* ServerAdView::network() const {
 
 bool ServerAdView::fullScreenShown() const { return fullScreen && fullScreen->activeInHierarchy(); }
 
-void ServerAdView::Clicked() {
-  if (clickUrl_.empty()) return;
-  if (!engine::IsOpenableLink(clickUrl_)) {
-    scene().log.Error("ads: link not opened (only https, http and market): " + clickUrl_);
-    return;
-  }
-  scene().app.OpenURL(clickUrl_);
+void ServerAdView::Clicked() { OpenCheckedLink(scene(), clickUrl_, "ads"); }
+
+void ServerAdView::BannerClicked() {
+  if (banner && banner->activeInHierarchy()) OpenCheckedLink(scene(), bannerClickUrl_, "ads");
 }
 
 void ServerAdView::LateUpdate() {
   engine::ServerAdNetwork* server = network();
   const engine::ServerAdNetwork::BannerState strip = server ? server->banner() : engine::ServerAdNetwork::BannerState{};
   if (banner) banner->SetActive(strip.visible);
-  // A clip in the strip would take the one video backend from the full-screen ads: the
-  // strip shows pictures only.
-  if (strip.visible && bannerPicture) {
-    const bool still = !strip.creativePath.empty() && !IsClip(strip.creativePath);
-    bannerPicture->enabled = still;
-    if (still && bannerPicture->sprite.name != strip.creativePath)
-      bannerPicture->sprite = engine::Sprite::Picture(strip.creativePath);
+  if (strip.visible) {
+    ShowBanner(strip.creativePath);
+    if (bannerClickUrl_ != strip.clickURL) bannerClickUrl_ = strip.clickURL;
+  } else {
+    bannerClip_.Stop(scene());
+    bannerClickUrl_.clear();
   }
 
   const engine::ServerAdNetwork::Presentation* shown = server ? &server->presentation() : nullptr;
   if (!shown || !shown->active) {
     if (fullScreen) fullScreen->SetActive(false);
-    StopClip();
+    fullScreenClip_.Stop(scene());
     shownSeconds_ = -1;
     clickUrl_.clear();
     return;
@@ -66,14 +52,30 @@ void ServerAdView::LateUpdate() {
   ShowFullScreen(shown->creativePath, shown->format == engine::ServerAdNetwork::Format::Rewarded, shown->remaining);
 }
 
+// Names are compared before a sprite is set, so a frame that changes nothing copies nothing.
+void ServerAdView::ShowBanner(std::string_view creativePath) {
+  if (!bannerPicture) return;
+  if (IsClip(creativePath)) {
+    bannerPicture->enabled = bannerClip_.Play(scene(), creativePath);
+    if (bannerPicture->sprite.name != bannerClip_.picture())
+      bannerPicture->sprite = engine::Sprite::Named(bannerClip_.picture());
+    return;
+  }
+  bannerClip_.Stop(scene());
+  bannerPicture->enabled = !creativePath.empty();
+  if (!creativePath.empty() && bannerPicture->sprite.name != creativePath)
+    bannerPicture->sprite = engine::Sprite::Picture(std::string(creativePath));
+}
+
 void ServerAdView::ShowFullScreen(const std::string& creativePath, bool rewarded, double remaining) {
   if (fullScreen) fullScreen->SetActive(true);
   if (picture) {
     if (IsClip(creativePath)) {
-      PlayClip(creativePath);
-      picture->sprite = engine::Sprite::Named(engine::VideoService::kPictureSprite);
+      fullScreenClip_.Play(scene(), creativePath);
+      if (picture->sprite.name != fullScreenClip_.picture())
+        picture->sprite = engine::Sprite::Named(fullScreenClip_.picture());
     } else if (picture->sprite.name != creativePath) {
-      StopClip();
+      fullScreenClip_.Stop(scene());
       picture->sprite = engine::Sprite::Picture(creativePath);
     }
   }
@@ -86,31 +88,9 @@ void ServerAdView::ShowFullScreen(const std::string& creativePath, bool rewarded
     countdown->text = seconds > 0 ? "Ends in " + std::to_string(seconds) + " s" : "";
 }
 
-void ServerAdView::PlayClip(const std::string& path) {
-  if (clipFailed_) return;  // not tried again in this showing
-  engine::VideoBackend& backend = scene().System<engine::VideoService>().backend();
-  std::string error;
-  if (clip_ == path) {
-    error = backend.TakeError();
-    if (error.empty()) return;
-    backend.Close();
-    clip_.clear();
-  } else {
-    const bool soundOff = scene().settings().GetInt("Music", 0) == 1;
-    if (backend.Open(path, soundOff, error)) {
-      clip_ = path;
-      return;
-    }
-  }
-  scene().log.Error("ads: the clip cannot be played: " + error);
-  clipFailed_ = true;
-}
-
 void ServerAdView::StopClip() {
-  clipFailed_ = false;
-  if (clip_.empty()) return;
-  scene().System<engine::VideoService>().backend().Close();
-  clip_.clear();
+  fullScreenClip_.Stop(scene());
+  bannerClip_.Stop(scene());
 }
 
 }  // namespace game

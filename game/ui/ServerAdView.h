@@ -1,7 +1,10 @@
 #pragma once
 #include <string>
+#include <string_view>
 
+#include "engine/io/VideoBackend.h"
 #include "engine/scene/Component.h"
+#include "game/ui/AdClip.h"
 
 namespace engine {
 class Image;
@@ -14,10 +17,10 @@ namespace game {
 
 // Draws what the server's ad network shows: the banner strip along the bottom and the
 // full-screen ad with its countdown, each with the creative the server chose. A picture
-// is drawn from its file; a clip plays through the scene's video backend (full screen
-// only, silent while the game's sound is off). Tapping the full-screen creative opens its
-// click link, web and store links only. It draws nothing while another network is
-// installed.
+// is drawn from its file; a clip plays in a video player of its own (one for the banner,
+// one for full-screen ads, apart from the promotion panel's), silent while the game's
+// sound is off. Tapping either creative opens its click link, web and store links only.
+// It draws nothing while another network is installed.
 class ServerAdView : public engine::Component {
 public:
   engine::SceneObject* banner = nullptr;
@@ -31,18 +34,20 @@ public:
   // The network being drawn, or nullptr while it is not the server's.
   engine::ServerAdNetwork* network() const;
   bool fullScreenShown() const;
-  void Clicked();  // the full-screen creative was tapped
+  void Clicked();        // the full-screen creative was tapped
+  void BannerClicked();  // the banner was tapped
 
-  static bool IsClip(const std::string& creativePath);
+  static bool IsClip(std::string_view creativePath);
 
 private:
+  void ShowBanner(std::string_view creativePath);
   void ShowFullScreen(const std::string& creativePath, bool rewarded, double remaining);
-  void PlayClip(const std::string& path);
   void StopClip();
 
-  std::string clip_;         // the creative playing in the video backend, "" when none
-  bool clipFailed_ = false;  // this showing's clip cannot be played
+  AdClip bannerClip_{engine::VideoService::kBannerPicture};
+  AdClip fullScreenClip_{engine::VideoService::kAdPicture};
   std::string clickUrl_;
+  std::string bannerClickUrl_;
   int shownSeconds_ = -1;
 };
 

@@ -63,7 +63,7 @@ SdlRunner::~SdlRunner() {
     if (auto* audio = scene_.FindSystem<engine::AudioSystem>()) audio->SetMixer(nullptr);
   }
   if (videoInstalled_) {  // the player's GL objects go while the context still exists
-    if (auto* video = scene_.FindSystem<engine::VideoService>()) video->SetBackend(nullptr);
+    if (auto* video = scene_.FindSystem<engine::VideoService>()) video->SetBackendFactory(nullptr);
   }
   input_.reset();
   renderer_.reset();  // GL objects go while the context still exists
@@ -116,16 +116,18 @@ bool SdlRunner::Open(std::string& error) {
   return true;
 }
 
-// Clips play into a texture that the UI pass draws as the promotion panel's picture. The
-// UI pass asks the scene for the backend each time, so one put in later is never missed.
+// Clips play into textures that the UI pass draws as the pictures of their players (the
+// promotion panel's, a full-screen ad's, the banner's). Each player is made on its first
+// clip; the UI pass asks the scene for it each time, so one made later is never missed.
 void SdlRunner::InstallVideo() {
-  scene_.System<engine::VideoService>().SetBackend(std::make_unique<MpvVideoBackend>());
+  scene_.System<engine::VideoService>().SetBackendFactory([] { return std::make_unique<MpvVideoBackend>(); });
   videoInstalled_ = true;
-  renderer_->ui().SetTextureSource(engine::VideoService::kPictureSprite, [&scene = scene_](int width, int height) {
-    auto* video = scene.FindSystem<engine::VideoService>();
-    auto* player = video ? dynamic_cast<MpvVideoBackend*>(&video->backend()) : nullptr;
-    return player ? player->Refresh(width, height) : 0u;
-  });
+  for (const char* picture : engine::VideoService::kPictures)
+    renderer_->ui().SetTextureSource(picture, [&scene = scene_, picture](int width, int height) {
+      auto* video = scene.FindSystem<engine::VideoService>();
+      auto* player = video ? dynamic_cast<MpvVideoBackend*>(video->Find(picture)) : nullptr;
+      return player ? player->Refresh(width, height) : 0u;
+    });
 }
 
 void SdlRunner::FollowApp() {

@@ -1,6 +1,7 @@
 // The server network's ads as the player sees them, against the development server: the
-// banner's picture, a full-screen picture that opens its link, a rewarded clip played
-// through the video backend and stopped with the ad.
+// banner's picture or clip and its link, a full-screen picture that opens its link, a
+// rewarded clip played in its own player and stopped with the ad, while the promotion
+// panel's clip plays on in its own.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/io/VideoBackend.h"
+#include "engine/io/VideoPlayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/ServerAdNetwork.h"
 #include "engine/time/FrameLoop.h"
@@ -60,7 +62,9 @@ protected:
     }
     ASSERT_TRUE(done());
   }
-  std::vector<std::string>& played() { return scene.System<engine::VideoService>().recorder()->journal; }
+  std::vector<std::string>& played(const char* picture = engine::VideoService::kAdPicture) {
+    return scene.System<engine::VideoService>().recorder(picture)->journal;
+  }
 
   LocalServer server;
   TempDir cache{"ad-view"};
@@ -82,8 +86,11 @@ TEST_F(ServerAdViewTest, ShowsTheBannersPictureAndAFullScreenPictureThatOpensIts
   banner->Show();
   loop.Frame(0.1f);
   ASSERT_TRUE(view->banner->activeSelf());
-  EXPECT_EQ(view->bannerPicture->sprite, engine::Sprite::Picture(network->banner().creativePath));
+  EXPECT_EQ(view->bannerPicture->sprite, engine::Sprite::Picture(std::string(network->banner().creativePath)));
   EXPECT_TRUE(view->bannerPicture->enabled);
+  view->BannerClicked();
+  ASSERT_EQ(scene.app.openedUrls().size(), 1u) << "the banner's tap opens its link";
+  EXPECT_EQ(scene.app.openedUrls()[0], server->address() + "/apps/menu");
 
   interstitial->Show();
   RunUntil([&] { return view->fullScreenShown(); });
@@ -91,17 +98,19 @@ TEST_F(ServerAdViewTest, ShowsTheBannersPictureAndAFullScreenPictureThatOpensIts
   EXPECT_EQ(view->countdown->text.rfind("Ends in ", 0), 0u) << view->countdown->text;
   EXPECT_TRUE(played().empty()) << "a picture plays no clip";
   view->Clicked();
-  ASSERT_EQ(scene.app.openedUrls().size(), 1u);
-  EXPECT_EQ(scene.app.openedUrls()[0], server->address() + "/apps/menu");
+  ASSERT_EQ(scene.app.openedUrls().size(), 2u);
+  EXPECT_EQ(scene.app.openedUrls()[1], server->address() + "/apps/menu");
 
   RunUntil([&] { return closed == 1; });
   loop.Frame(0.1f);
   EXPECT_FALSE(view->fullScreenShown());
   view->Clicked();
-  EXPECT_EQ(scene.app.openedUrls().size(), 1u) << "no link once the ad is gone";
+  EXPECT_EQ(scene.app.openedUrls().size(), 2u) << "no link once the ad is gone";
   banner->Hide();
   loop.Frame(0.1f);
   EXPECT_FALSE(view->banner->activeSelf());
+  view->BannerClicked();
+  EXPECT_EQ(scene.app.openedUrls().size(), 2u) << "nor once the banner is hidden";
 }
 
 TEST_F(ServerAdViewTest, ARewardedClipPlaysSilentlyWithTheSoundOffAndStopsWithTheAd) {
@@ -113,12 +122,57 @@ TEST_F(ServerAdViewTest, ARewardedClipPlaysSilentlyWithTheSoundOffAndStopsWithTh
   RunUntil([&] { return view->fullScreenShown(); });
   const std::string clip = (cache.path() / "ad-rewarded.webm").string();
   EXPECT_EQ(played(), (std::vector<std::string>{"play " + clip}));
-  EXPECT_TRUE(scene.System<engine::VideoService>().recorder()->muted);
-  EXPECT_EQ(view->picture->sprite, engine::Sprite::Named(engine::VideoService::kPictureSprite));
+  EXPECT_TRUE(scene.System<engine::VideoService>().recorder(engine::VideoService::kAdPicture)->muted);
+  EXPECT_EQ(view->picture->sprite, engine::Sprite::Named(engine::VideoService::kAdPicture));
   EXPECT_EQ(view->countdown->text, "Reward in 5 s");
   RunUntil([&] { return closed == 1; });
   loop.Frame(0.1f);
   EXPECT_EQ(played(), (std::vector<std::string>{"play " + clip, "stop"}));
+}
+
+// The promotion panel plays over the menu while ads come and go: each clip has a player of
+// its own, so the panel's is neither stopped nor replaced by the banner's or the rewarded one.
+TEST_F(ServerAdViewTest, ABannerClipAndARewardedClipLeaveThePanelsClipPlaying) {
+  scene.System<engine::VideoService>().cacheDir = (cache.path() / "clips").string();
+  engine::SceneObject* panel = scene.CreateObject("Panel");
+  auto* promo = panel->AddComponent<engine::VideoPlayer>();
+  promo->url = server.url("/media/menu.webm");
+  promo->Play();
+  RunUntil([&] { return promo->state() == engine::VideoPlayer::State::Playing; });
+  const std::vector<std::string> panelPlays = played(engine::VideoService::kPictureSprite);
+  ASSERT_EQ(panelPlays.size(), 1u);
+
+  server->SetAdDecision(R"({"videoURL": ")" + server.url("/media/play.webm") + R"(", "clickURL": ")" +
+                        server.url("/apps/play") + R"(", "rewardSeconds": 1})");
+  auto banner = network->CreateBanner("unit", engine::AdSize::StandardBanner(), engine::AdPosition::Bottom, Listener());
+  auto rewarded = network->CreateRewarded("unit", Listener());
+  banner->Load({});
+  rewarded->Load({});
+  RunUntil([&] { return loaded == 2; });
+  banner->Show();
+  loop.Frame(0.1f);
+  const std::string bannerClip = (cache.path() / "ad-banner.webm").string();
+  EXPECT_EQ(played(engine::VideoService::kBannerPicture), (std::vector<std::string>{"play " + bannerClip}));
+  EXPECT_EQ(view->bannerPicture->sprite, engine::Sprite::Named(engine::VideoService::kBannerPicture));
+  EXPECT_TRUE(view->bannerPicture->enabled);
+  view->BannerClicked();
+  EXPECT_EQ(scene.app.openedUrls(), (std::vector<std::string>{server.url("/apps/play")}));
+
+  rewarded->Show();
+  RunUntil([&] { return view->fullScreenShown(); });
+  RunUntil([&] { return closed == 1; });
+  loop.Frame(0.1f);
+  const std::string rewardedClip = (cache.path() / "ad-rewarded.webm").string();
+  EXPECT_EQ(played(), (std::vector<std::string>{"play " + rewardedClip, "stop"}));
+  EXPECT_EQ(played(engine::VideoService::kBannerPicture), (std::vector<std::string>{"play " + bannerClip}))
+      << "the banner's clip plays on under the full-screen ad";
+  EXPECT_EQ(played(engine::VideoService::kPictureSprite), panelPlays) << "the panel's clip was never stopped";
+  EXPECT_EQ(promo->state(), engine::VideoPlayer::State::Playing);
+
+  banner->Hide();
+  loop.Frame(0.1f);
+  EXPECT_EQ(played(engine::VideoService::kBannerPicture).back(), "stop");
+  EXPECT_EQ(played(engine::VideoService::kPictureSprite), panelPlays);
 }
 
 TEST_F(ServerAdViewTest, ALinkThatIsNotForTheWebOrTheStoreIsNotOpened) {
