@@ -134,6 +134,13 @@ std::string DevServer::ListBody() const {
 void DevServer::Route() {
   httplib::SSLServer& s = *server_;
 
+  s.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs_.load());
+    while (!stopping_ && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+
   s.Get(kListPath, [this](const httplib::Request& req, httplib::Response& res) {
     // The raw query as it arrived, before any decoding.
     const size_t q = req.target.find('?');

@@ -47,6 +47,8 @@ public:
   const CertificatePaths& certificates() const { return certs_; }
 
   void SetFault(Fault fault) { fault_ = fault; }
+  // Every answer waits this long first: a slow network, for benchmarks. 0: none.
+  void SetDelay(int milliseconds) { delayMs_ = milliseconds; }
   // Replaces the list served at kListPath (a JSON array); empty restores the built-in one.
   void SetList(std::string body);
 
@@ -71,6 +73,7 @@ private:
   int port_ = 0;
   std::atomic<Fault> fault_{Fault::None};
   std::atomic<bool> stopping_{false};
+  std::atomic<int> delayMs_{0};
 
   mutable std::mutex mutex_;
   std::string list_;
