@@ -7,12 +7,15 @@
 
 namespace game {
 
+void DesktopControls::Start() {
+  gameMaster_ = &Require<GameManager>();
+  screens_ = &Require<UIManager>();
+}
+
 void DesktopControls::Update() {
   engine::Input& input = scene().System<engine::Input>();
-  if (input.GetCommandDown(engine::Input::Command::Pause))
-    if (UIManager* ui = Existing<UIManager>()) ui->PauseKey();
-  const GameManager* gm = Existing<GameManager>();
-  const bool started = gm && gm->isGameStarted;
+  if (input.GetCommandDown(engine::Input::Command::Pause)) screens_->PauseKey();
+  const bool started = gameMaster_->isGameStarted;
   if (started && !wasStarted_) input.CentreAim();
   wasStarted_ = started;
 }

@@ -53,6 +53,8 @@ engine::Input::Binding& DesktopOptions::BindingOf(Bindable what) {
 }
 
 void DesktopOptions::Awake() {
+  sound_ = &Require<SoundManager>();
+  screens_ = &Require<UIManager>();
   engine::SettingsStore& store = scene().settings();
   musicVolume = Percent(store.GetInt(MUSIC_VOLUME, FULL_VOLUME));
   effectsVolume = Percent(store.GetInt(EFFECTS_VOLUME, FULL_VOLUME));
@@ -84,13 +86,12 @@ void DesktopOptions::Update() {
 }
 
 void DesktopOptions::Apply() {
-  if (SoundManager* sound = Existing<SoundManager>()) {
-    if (sound->BGM) sound->BGM->volume = static_cast<float>(musicVolume) / FULL_VOLUME;
-    if (sound->SFX) sound->SFX->volume = static_cast<float>(effectsVolume) / FULL_VOLUME;
-  }
+  if (sound_->BGM) sound_->BGM->volume = static_cast<float>(musicVolume) / FULL_VOLUME;
+  if (sound_->SFX) sound_->SFX->volume = static_cast<float>(effectsVolume) / FULL_VOLUME;
   scene().System<engine::HapticsSystem>().enabled = haptics;
-  UIManager* ui = Existing<UIManager>();
-  if (FlashFade* flash = ui && ui->deflectScreen ? ui->deflectScreen->GetComponent<FlashFade>() : nullptr) {
+  // The flash screen comes with the boot's screens.
+  engine::SceneObject* flashScreen = screens_->deflectScreen;
+  if (FlashFade* flash = flashScreen ? flashScreen->GetComponent<FlashFade>() : nullptr) {
     if (!flash->fullPeakAlpha) flash->fullPeakAlpha = flash->peakAlpha;
     const float strength = reduceFlashing ? REDUCED_FLASH : 1.0f;
     flash->peakAlpha = static_cast<uint8_t>(static_cast<float>(*flash->fullPeakAlpha) * strength + 0.5f);
@@ -149,9 +150,7 @@ void DesktopOptions::SetReduceFlashing(bool on) {
 }
 
 // The next game from the main menu opens with the tutorial, as the first of a run does.
-void DesktopOptions::ShowTutorialAgain() {
-  if (UIManager* ui = Existing<UIManager>()) ui->isTutorial = false;
-}
+void DesktopOptions::ShowTutorialAgain() { screens_->isTutorial = false; }
 
 void DesktopOptions::Bind(Bindable what, bool pad, const std::string& name) {
   if (name.empty()) return;

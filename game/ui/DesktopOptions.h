@@ -7,6 +7,9 @@
 
 namespace game {
 
+class SoundManager;
+class UIManager;
+
 // The player's desktop options, kept in the settings store and applied to the running
 // game: music and effects volumes, full screen, vsync, the window's place, haptics,
 // reduced flashing and the key and pad bindings. Every change is stored the moment it is
@@ -43,6 +46,8 @@ private:
   void Apply();
   void StoreWindow();
 
+  SoundManager* sound_ = nullptr;  // both taken when added
+  UIManager* screens_ = nullptr;
   engine::Application::WindowPlace storedPlace_;
   bool storedFullscreen_ = false;
 };

@@ -14,6 +14,7 @@
 #include "game/actors/Bullet.h"
 #include "game/actors/Enemy.h"
 #include "game/core/GameManager.h"
+#include "game/core/SettingsKeys.h"
 #include "game/core/Wiring.h"
 #include "game/ui/UIManager.h"
 
@@ -48,8 +49,10 @@ engine::MeshPtr MakeRing() {
 }  // namespace
 
 void KillCam::Start() {
+  gameMaster_ = &Require<GameManager>();
+  screens_ = &Require<UIManager>();
   history_ = &scene().System<engine::DrawHistory>();
-  on_ = watched && scene().settings().GetInt(SETTING, 1) != 0;
+  on_ = watched && scene().settings().GetInt(SettingsKeys::SHOW_HOW_I_WAS_HIT, 1) != 0;
   shotParts_.reserve(32);
   shooterParts_.reserve(64);
   found_.reserve(64);
@@ -62,7 +65,7 @@ void KillCam::Start() {
 }
 
 void KillCam::SetOn(bool on) {
-  scene().settings().SetInt(SETTING, on ? 1 : 0);
+  scene().settings().SetInt(SettingsKeys::SHOW_HOW_I_WAS_HIT, on ? 1 : 0);
   on_ = watched && on;
   if (!history_) return;
   if (on_) {
@@ -97,9 +100,9 @@ bool KillCam::Play(engine::SceneObject& shot) {
   state_ = State::Waiting;  // the hit's own frame is still to be kept
   scene().time.held = true;
   // The revive offer waits behind the replay, so that no key meant for the replay reaches it.
-  UIManager* ui = Existing<UIManager>();
-  rewardHidden_ = ui && ui->rewardAds && ui->rewardAds->activeSelf();
-  if (rewardHidden_) ui->rewardAds->SetActive(false);
+  engine::SceneObject* offer = screens_->rewardAds;
+  rewardHidden_ = offer && offer->activeSelf();
+  if (rewardHidden_) offer->SetActive(false);
   if (overlay) overlay->SetActive(true);
   return true;
 }
@@ -136,8 +139,7 @@ void KillCam::Begin() {
 void KillCam::Update() {
   if (state_ == State::Idle) {
     // A new run (or a revive) starts its own story: nothing from before it is shown.
-    const GameManager* gm = Existing<GameManager>();
-    const bool started = gm && gm->isGameStarted;
+    const bool started = gameMaster_->isGameStarted;
     if (started && !wasStarted_ && history_) history_->Forget();
     wasStarted_ = started;
     return;
@@ -218,7 +220,7 @@ void KillCam::End() {
     history_->Forget();
     if (on_) history_->Start();
   }
-  if (UIManager* ui = Existing<UIManager>(); rewardHidden_ && ui && ui->rewardAds) ui->rewardAds->SetActive(true);
+  if (rewardHidden_ && screens_->rewardAds) screens_->rewardAds->SetActive(true);
   rewardHidden_ = false;
   if (overlay) overlay->SetActive(false);
 }

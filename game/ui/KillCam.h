@@ -16,6 +16,9 @@ class Slider;
 
 namespace game {
 
+class GameManager;
+class UIManager;
+
 // "Why did I die": when the character is hit, the last seconds of what was drawn play
 // again at half speed with the fatal shot and the robot that fired it ringed, before the
 // revive offer or the result screen. It shows kept pictures and never re-runs the game:
@@ -28,8 +31,7 @@ public:
   static constexpr float SECONDS = 3.0f;  // game time shown again
   static constexpr float SPEED = 0.5f;    // of real time
   static constexpr float HOLD = 0.6f;     // real seconds on the fatal picture before it ends
-  static constexpr const char* SETTING = "ShowHowIWasHit";
-  static constexpr size_t MARKS = 2;  // the shot's ring and the shooter's
+  static constexpr size_t MARKS = 2;      // the shot's ring and the shooter's
 
   // Whether someone watches this run (a window): headless runs never replay a hit, so the
   // option counts only when set. The app sets it; a replay takes it from the recording.
@@ -58,6 +60,8 @@ public:
 
 private:
   enum class State { Idle, Waiting, Playing };
+  GameManager* gameMaster_ = nullptr;  // both taken at the start
+  UIManager* screens_ = nullptr;
   void Begin();
   void Advance(float realSeconds);
   void Compose();

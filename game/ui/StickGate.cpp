@@ -7,13 +7,13 @@
 namespace game {
 
 void StickGate::Awake() {
+  gameMaster_ = &Require<GameManager>();
   if (!touchArea) touchArea = GetComponent<engine::Image>();
 }
 
 void StickGate::Apply() {
   if (!touchArea) return;
-  const GameManager* gm = Existing<GameManager>();
-  touchArea->raycastTarget = gm && gm->isGameStarted;
+  touchArea->raycastTarget = gameMaster_->isGameStarted;
 }
 
 }  // namespace game

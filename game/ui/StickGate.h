@@ -7,6 +7,8 @@ class Image;
 
 namespace game {
 
+class GameManager;
+
 // Lets touches reach the shield's stick only while play runs. The stick's touch area
 // covers most of the screen, so outside play it would catch presses meant for the menus
 // and draw its ring over them.
@@ -20,6 +22,7 @@ public:
 
 private:
   void Apply();
+  GameManager* gameMaster_ = nullptr;  // taken when made
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/render/DrawHistory.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/SettingsKeys.h"
 #include "game/ui/KillCam.h"
 #include "game/ui/UIOptions.h"
 #include "tests/game/actors/ActorFixture.h"
@@ -178,9 +179,9 @@ TEST_F(KillCamTest, TheOptionTurnsItOffAndIsStored) {
   Frame();
   EXPECT_TRUE(cam->on());
   EXPECT_EQ(options->showHit.caption->text, "ON");
-  EXPECT_EQ(scene().settings().GetInt(game::KillCam::SETTING, 0), 1);
+  EXPECT_EQ(scene().settings().GetInt(game::SettingsKeys::SHOW_HOW_I_WAS_HIT, 0), 1);
   options->showHit.button->onClick.Invoke();
-  EXPECT_EQ(scene().settings().GetInt(game::KillCam::SETTING, 1), 0);
+  EXPECT_EQ(scene().settings().GetInt(game::SettingsKeys::SHOW_HOW_I_WAS_HIT, 1), 0);
 }
 
 }  // namespace
