@@ -184,7 +184,7 @@ void Player::Die() {
   SetFlag(AnimationNames::IS_DEAD, true);
   SetFlag(AnimationNames::IS_RUN, false);
   SetFlag(AnimationNames::IS_IDLE, false);
-  const bool rewardReady = gameMaster->adsManager && gameMaster->adsManager->IsRewardedVideoReady();
+  const bool rewardReady = gameMaster->adsManager->IsRewardedVideoReady();
   if (screens_->ReviveOffered() && rewardReady) {
     gameMaster->ForRevive();
     screens_->CallReviveOffer();

@@ -18,7 +18,12 @@ namespace {
 constexpr int TARGET_FRAME_RATE = 30;
 }  // namespace
 
+// Every manager the flow drives is set by the scene before the first frame.
 void GameManager::Start() {
+  Wired(stageMaster, "StageManager");
+  Wired(uiMaster, "UIManager");
+  Wired(resourceMaster, "ResourceManager");
+  Wired(adsManager, "AdsManager");
   LoadHighScore(scene().settings());
   scene().time.targetFrameRate = TARGET_FRAME_RATE;
   scene().System<engine::Input>().multiTouchEnabled = false;
@@ -35,40 +40,36 @@ void GameManager::Update() {
 }
 
 void GameManager::StartGame() {
-  if (uiMaster) uiMaster->ResetStageDistanceText();
+  uiMaster->ResetStageDistanceText();
   bossTime = false;
   BeginPlay();
-  if (uiMaster) uiMaster->PauseCall();
-  if (stageMaster) stageMaster->ResetStage();
-  if (resourceMaster) resourceMaster->CallMeshPlayer();
+  uiMaster->PauseCall();
+  stageMaster->ResetStage();
+  resourceMaster->CallMeshPlayer();
 }
 
 void GameManager::FinishSequence(float wait, bool win) {
-  if (uiMaster) {
-    uiMaster->StartCharging();
-    uiMaster->HideJoystickIcon();
-    uiMaster->KillJoystick();
-  }
+  uiMaster->StartCharging();
+  uiMaster->HideJoystickIcon();
+  uiMaster->KillJoystick();
   bossTime = false;
   isGameStarted = false;
   // The boss's shots too: a fallen boss's shots would otherwise carry into the next stage.
-  if (resourceMaster) resourceMaster->DespawnShots();
-  if (uiMaster) uiMaster->ResetSlider();
+  resourceMaster->DespawnShots();
+  uiMaster->ResetSlider();
   StartTask(Wait(wait, win));
   isGameEnded = true;
-  if (uiMaster) uiMaster->CallVirtualJoystick();
+  uiMaster->CallVirtualJoystick();
 }
 
 void GameManager::FinishGame(bool win) { FinishSequence(1.2f, win); }
 void GameManager::FinishGameNew(bool win) { FinishSequence(0.1f, win); }
 
 engine::Task GameManager::Wait(float s, bool win) {
-  if (uiMaster) {
-    uiMaster->PauseHide();
-    uiMaster->BugPause();
-  }
+  uiMaster->PauseHide();
+  uiMaster->BugPause();
   co_await engine::RealSeconds(s);
-  if (resourceMaster) resourceMaster->DeactivateSpawner();
+  resourceMaster->DeactivateSpawner();
   if (win)
     Win();
   else
@@ -76,7 +77,7 @@ engine::Task GameManager::Wait(float s, bool win) {
 }
 
 void GameManager::Win() {
-  if (stageMaster) stageMaster->stageCount = WinStage(scene().settings(), stageMaster->stageCount);
+  stageMaster->stageCount = WinStage(scene().settings(), stageMaster->stageCount);
   DespawnAll();
   StartGame();
   SendProgression(engine::ProgressionStatus::Complete);
@@ -84,10 +85,8 @@ void GameManager::Win() {
 
 void GameManager::Lose() {
   CheckHighScore();
-  if (uiMaster) {
-    uiMaster->EndGameScreen();
-    uiMaster->ResetSlider();
-  }
+  uiMaster->EndGameScreen();
+  uiMaster->ResetSlider();
   SendProgression(engine::ProgressionStatus::Fail);
 }
 
@@ -96,22 +95,19 @@ void GameManager::DistanceIncrement() { AdvanceStage(scene().settings()); }
 void GameManager::CheckHighScore() { RecordHighScore(scene().settings()); }
 
 void GameManager::EndGame() {
-  if (resourceMaster) resourceMaster->ResetPlayer();
+  resourceMaster->ResetPlayer();
   bossTime = false;
   isGameStarted = false;
   isGameEnded = false;
-  if (uiMaster) uiMaster->OfferRevive();
-  if (resourceMaster) {
-    resourceMaster->DespawnShots();
-    resourceMaster->DeactivateSpawner();
-    resourceMaster->DespawnEnemy();
-    resourceMaster->DespawnBoss();
-    resourceMaster->CallMeshPlayer();
-  }
+  uiMaster->OfferRevive();
+  resourceMaster->DespawnShots();
+  resourceMaster->DeactivateSpawner();
+  resourceMaster->DespawnEnemy();
+  resourceMaster->DespawnBoss();
+  resourceMaster->CallMeshPlayer();
 }
 
 void GameManager::DespawnAll() {
-  if (!resourceMaster) return;
   resourceMaster->ResetPlayer();
   resourceMaster->DespawnShots();
   resourceMaster->DeactivateSpawner();
@@ -120,7 +116,7 @@ void GameManager::DespawnAll() {
 }
 
 void GameManager::Retry() {
-  if (uiMaster) uiMaster->OfferRevive();
+  uiMaster->OfferRevive();
   EndGame();
   StartGame();
   ResetToStageStart();
@@ -137,9 +133,9 @@ void GameManager::SetCoin() { CreditCoins(scene().settings()); }
 
 void GameManager::AddCombo() {
   ++combo;
-  if (!resourceMaster || !resourceMaster->PlayerBarrierUp()) ++comboBarrier;
-  if (uiMaster) uiMaster->ComboCalling();
-  if (resourceMaster) resourceMaster->CallBarrier();
+  if (!resourceMaster->PlayerBarrierUp()) ++comboBarrier;
+  uiMaster->ComboCalling();
+  resourceMaster->CallBarrier();
   timer = COMBO_WINDOW;
 }
 
@@ -151,7 +147,7 @@ int GameManager::AddScore() {
 void GameManager::StartBoss() {
   bossTime = true;
   const int r = scene().random.Range(0, 3);
-  if (resourceMaster) resourceMaster->SpawnBoss(r);
+  resourceMaster->SpawnBoss(r);
 }
 
 int64_t GameManager::SetScorePlayerShield() {
@@ -165,10 +161,6 @@ int64_t GameManager::SetScorePlayerEnemy() {
 }
 
 engine::Task GameManager::PreLoad() {
-  Wired(stageMaster, "StageManager");
-  Wired(uiMaster, "UIManager");
-  Wired(resourceMaster, "ResourceManager");
-  Wired(adsManager, "AdsManager");
   if (const std::string problem = LoadProgress(scene().settings()); !problem.empty()) scene().log.Error(problem);
   if (cam && resourceMaster->PlayerObject()) cam->SetParent(resourceMaster->PlayerObject());
   LoadCoin(scene().settings());
@@ -176,53 +168,46 @@ engine::Task GameManager::PreLoad() {
 }
 
 void GameManager::ActionRewardAds() {
-  if (!adsManager) return;
   adsManager->ShowRewardedVideo([this] { Revive(); }, [this] { CancelAds(); });
 }
 
 void GameManager::LiftPause() {
-  if (uiMaster) uiMaster->HidePauseScreen();
+  uiMaster->HidePauseScreen();
   scene().time.timeScale = 1;
   isGamePaused = false;
-  if (uiMaster) uiMaster->UnpauseGameSound();  // the pause held the music
+  uiMaster->UnpauseGameSound();  // the pause held the music
 }
 
 void GameManager::CancelAds() {
   LiftPause();
-  if (uiMaster) uiMaster->HideRewardAds();
+  uiMaster->HideRewardAds();
   FinishGameNew(false);
 }
 
 void GameManager::Revive() {
   StopAllTasks();
-  if (resourceMaster) resourceMaster->StopCallDead();
+  resourceMaster->StopCallDead();
   LiftPause();
-  if (uiMaster) uiMaster->ResetStageDistanceText();
+  uiMaster->ResetStageDistanceText();
   BeginPlay();
   // Every shot, the boss's included: one trailing the shot that hit would kill again.
-  if (resourceMaster) {
-    resourceMaster->DespawnShots();
-    resourceMaster->DespawnEnemy();
-  }
-  if (uiMaster) uiMaster->CallVirtualJoystick();
-  if (resourceMaster) {
-    resourceMaster->CallMeshPlayer();
-    resourceMaster->ResetForRevive();
-  }
-  if (uiMaster) uiMaster->HideRewardAds();
+  resourceMaster->DespawnShots();
+  resourceMaster->DespawnEnemy();
+  uiMaster->CallVirtualJoystick();
+  resourceMaster->CallMeshPlayer();
+  resourceMaster->ResetForRevive();
+  uiMaster->HideRewardAds();
 }
 
 void GameManager::ForRevive() {
-  if (uiMaster) {
-    uiMaster->StartCharging();
-    uiMaster->KillJoystick();
-  }
+  uiMaster->StartCharging();
+  uiMaster->KillJoystick();
   isGameStarted = false;
   isGameEnded = true;
 }
 
 void GameManager::SendProgression(engine::ProgressionStatus status) {
-  game::SendProgression(status, stageMaster ? stageMaster->stageCount : 1, score);
+  game::SendProgression(status, stageMaster->stageCount, score);
 }
 
 }  // namespace game

@@ -20,7 +20,7 @@ class VibrateController;
 class GameManager : public engine::SingletonComponent<GameManager>, public Run {
 public:
   // The managers the flow drives, set by the scene (the world, the stage manager, the
-  // screen manager and the ad manager); the boot stops at once when one is missing.
+  // screen manager and the ad manager); the first frame stops at once when one is missing.
   PlayField* resourceMaster = nullptr;
   StageManager* stageMaster = nullptr;
   Screens* uiMaster = nullptr;

@@ -100,6 +100,7 @@ void UIManager::Start() {
   particleMaster = &Require<ParticleManager>();
   camera = &Require<CameraMovement>();
   Wired(killCam, "kill-cam");
+  Wired(GetComponent<UpgradeManager>(), "UpgradeManager");
   StartTask(UIStart());
 }
 
@@ -143,11 +144,9 @@ engine::Task UIManager::UIStart() {
 
   engine::SceneObject* icon = virtualJoystick ? virtualJoystick->Child(1) : nullptr;
   iconJoystick = icon ? icon->GetComponent<engine::Image>() : nullptr;
-  upgradeManager = GetComponent<UpgradeManager>();
-  if (upgradeManager) {
-    upgradeManager->Init();
-    GM->chargeShield = upgradeManager->shieldCapacity;
-  }
+  upgradeManager = GetComponent<UpgradeManager>();  // read now; the screens know it from here on
+  upgradeManager->Init();
+  GM->chargeShield = upgradeManager->shieldCapacity;
   SetActive(mainMenu, true);
   SetActive(inGame, false);
   SetActive(loadingScreen, false);
@@ -212,7 +211,7 @@ bool UIManager::PauseKey() {
 }
 
 void UIManager::Battery() {
-  if (!GM->isGameStarted || GM->isGamePaused || !upgradeManager) return;
+  if (!GM->isGameStarted || GM->isGamePaused) return;
   // Both read from the upgrades every frame, so a level bought in the upgrade screen
   // applies to the next charge.
   const float capacity = upgradeManager->shieldCapacity;
@@ -283,9 +282,7 @@ void UIManager::ResetSlider() {
   if (UIG && UIG->distance) UIG->distance->SetValue(0);
 }
 
-void UIManager::CallCharge() {
-  if (upgradeManager) GM->chargeShield = upgradeManager->shieldCapacity;
-}
+void UIManager::CallCharge() { GM->chargeShield = upgradeManager->shieldCapacity; }
 
 void UIManager::HideJoystickIcon() {
   if (iconJoystick) iconJoystick->object().SetActive(false);

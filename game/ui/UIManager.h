@@ -57,7 +57,7 @@ public:
   engine::Image* iconJoystick = nullptr;
   UIGameplay* UIG = nullptr;
   engine::Joystick* joystick = nullptr;
-  UpgradeManager* upgradeManager = nullptr;
+  UpgradeManager* upgradeManager = nullptr;  // on the same object; known once the boot has read it
   engine::Slider* battery = nullptr;
   bool isCharge = true;     // shield down, battery charging
   bool isTutorial = false;  // the tutorial has been shown in this run of the app

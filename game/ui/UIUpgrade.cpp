@@ -58,7 +58,7 @@ void UIUpgrade::HomeButton() {
 template <class Purchase>
 void UIUpgrade::Buy(Purchase purchase) {
   SM->PlayClickSound();
-  if (UIM->upgradeManager) purchase(*UIM->upgradeManager);
+  purchase(*UIM->upgradeManager);
   CheckIfUpgradeable();
 }
 

@@ -20,6 +20,7 @@
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlRunner.h"
+#include "tests/game/support/QuietManagers.h"
 #include "tests/platform/PngPicture.h"
 #include "tests/support/ColourVision.h"
 
@@ -56,8 +57,9 @@ glm::vec3 MeanSeen(const std::vector<glm::vec3>& pixels, cv::Kind kind) {
 }
 
 TEST(BulletColours, DrawnBulletsStayApartForColourBlindPlayers) {
+  testing_support::QuietManagers quiet;
   engine::Scene scene;
-  scene.CreateObject("Managers")->AddComponent<game::GameManager>();  // bullets play under it
+  quiet.Wire(*scene.CreateObject("Managers"));  // bullets play under the controller
   game::RegisterWorldTemplates(scene.resources);
   engine::SceneObject* eye = scene.CreateObject("Camera");
   eye->transform.localPosition = {0, 0.4f, -2.4f};

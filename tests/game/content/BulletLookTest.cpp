@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/content/WorldTemplates.h"
 #include "game/core/GameManager.h"
+#include "tests/game/support/QuietManagers.h"
 #include "tests/support/ColourVision.h"
 
 namespace {
@@ -40,8 +41,9 @@ Look CoreOf(engine::Scene& scene, int key) {
 }
 
 TEST(BulletLook, EveryWeaponHasItsOwnShapeAndTheColoursStayApartForColourBlindPlayers) {
+  testing_support::QuietManagers quiet;
   engine::Scene scene;
-  scene.CreateObject("Managers")->AddComponent<game::GameManager>();  // bullets play under it
+  quiet.Wire(*scene.CreateObject("Managers"));  // bullets play under the controller
   game::RegisterWorldTemplates(scene.resources);
   std::vector<Look> looks;
   for (int key = 1; key <= 7; ++key) looks.push_back(CoreOf(scene, key));

@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Progression.h"
 #include "game/core/UpgradeManager.h"
+#include "tests/game/support/QuietManagers.h"
 
 using game::GameManager;
 
@@ -17,12 +18,13 @@ namespace {
 struct Controller {
   explicit Controller(std::unique_ptr<engine::SettingsStore> store = nullptr) {
     if (store) scene.SetSettings(std::move(store));
-    gm = scene.CreateObject("Managers")->AddComponent<GameManager>();
+    gm = &quiet.Wire(*scene.CreateObject("Managers"));
     gm->stageCheck = scene.settings().GetInt("StageCheck", 30);
     gm->distanceTemp = scene.settings().GetInt("DistanceTemp", 30);
     gm->distance = scene.settings().GetInt("Distance", 0);
     gm->alrFirst = scene.settings().GetInt("alrFirst", 0);
   }
+  testing_support::QuietManagers quiet;
   engine::Scene scene;
   GameManager* gm = nullptr;
 };

@@ -10,46 +10,15 @@
 #include "game/content/StageTable.h"
 #include "game/content/WorldTemplates.h"
 #include "game/core/GameManager.h"
-#include "game/core/Screens.h"
 #include "game/core/StageManager.h"
 #include "game/core/UpgradeManager.h"
 #include "game/world/ResourceManager.h"
 #include "game/world/Spawner.h"
+#include "tests/game/support/QuietManagers.h"
 
 namespace world_test {
 
 constexpr float kFrame = 1.0f / 30;
-
-// The world plays here without the screens: what the flow and the character ask of them
-// is answered quietly, as by screens that show nothing.
-class NoScreens : public game::Screens {
-public:
-  void PauseCall() override {}
-  void PauseHide() override {}
-  void BugPause() override {}
-  void EndGameScreen() override {}
-  void ResetSlider() override {}
-  void KillJoystick() override {}
-  void CallVirtualJoystick() override {}
-  void HideJoystickIcon() override {}
-  void HidePauseScreen() override {}
-  void HideRewardAds() override {}
-  void ResetStageDistanceText() override {}
-  void ComboCalling() override {}
-  void StartCharging() override { charging = true; }
-  void OfferRevive() override { reviveOffered = true; }
-  void UnpauseGameSound() override {}
-  bool ReviveOffered() const override { return reviveOffered; }
-  void CallReviveOffer() override { reviveOffered = false; }
-  bool Charging() const override { return charging; }
-  void StopCharging() override { charging = false; }
-  void ShowJoystickIcon() override {}
-  bool MenuShown() const override { return false; }
-  void ReplayHit(engine::SceneObject& /*shot*/) override {}
-
-  bool charging = true;
-  bool reviveOffered = true;
-};
 
 // The world managers on a real scene with the real templates and stage table, the scene
 // parents a scene builder sets, and a dust effect built from a template (the pool clones
@@ -63,10 +32,10 @@ protected:
     scene.resources.Register("Test/Dust",
                              [](engine::SceneObject& root) { root.AddComponent<engine::ParticleSystem>(); });
     managers = scene.CreateObject("Managers");
-    gm = managers->AddComponent<game::GameManager>();
-    gm->uiMaster = &screens;
-    managers->AddComponent<game::UpgradeManager>();
+    // The controller drives no world here: the tests drive it themselves.
     sm = managers->AddComponent<game::StageManager>();
+    gm = &quiet.Wire(*managers, nullptr, sm);
+    managers->AddComponent<game::UpgradeManager>();
     rm = managers->AddComponent<game::ResourceManager>();
     rm->bulletParent = scene.CreateObject("Bullets");
     rm->enemyParent = scene.CreateObject("Enemies");
@@ -108,7 +77,7 @@ protected:
     return n;
   }
 
-  NoScreens screens;
+  testing_support::QuietManagers quiet;
   engine::Scene scene{7};
   engine::FrameLoop loop{scene};
   engine::SceneObject* managers = nullptr;

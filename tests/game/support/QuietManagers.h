@@ -1,0 +1,92 @@
+#pragma once
+#include <functional>
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "game/core/Ads.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayField.h"
+#include "game/core/Screens.h"
+#include "game/core/StageManager.h"
+
+namespace testing_support {
+
+// What the controller drives, answered quietly, for a controller tested without the
+// screens, the world or the ads: screens that show nothing, a field with nothing on it
+// and ads that are never ready.
+class NoScreens : public game::Screens {
+public:
+  void PauseCall() override {}
+  void PauseHide() override {}
+  void BugPause() override {}
+  void EndGameScreen() override {}
+  void ResetSlider() override {}
+  void KillJoystick() override {}
+  void CallVirtualJoystick() override {}
+  void HideJoystickIcon() override {}
+  void HidePauseScreen() override {}
+  void HideRewardAds() override {}
+  void ResetStageDistanceText() override {}
+  void ComboCalling() override {}
+  void StartCharging() override { charging = true; }
+  void OfferRevive() override { reviveOffered = true; }
+  void UnpauseGameSound() override {}
+  bool ReviveOffered() const override { return reviveOffered; }
+  void CallReviveOffer() override { reviveOffered = false; }
+  bool Charging() const override { return charging; }
+  void StopCharging() override { charging = false; }
+  void ShowJoystickIcon() override {}
+  bool MenuShown() const override { return false; }
+  void ReplayHit(engine::SceneObject& /*shot*/) override {}
+
+  bool charging = true;
+  bool reviveOffered = true;
+};
+
+class EmptyField : public game::PlayField {
+public:
+  void ResetPlayer() override {}
+  void DespawnShots() override {}
+  void DeactivateSpawner() override {}
+  void DespawnEnemy() override {}
+  void DespawnBoss() override {}
+  void SpawnBoss(int /*type*/) override {}
+  void StartSpawner(int /*position*/, int /*weapon*/, float /*sec*/) override {}
+  engine::SceneObject* PlayerObject() override { return nullptr; }
+  bool PlayerBarrierUp() const override { return false; }
+  void CallMeshPlayer() override {}
+  void CallBarrier() override {}
+  void StopCallDead() override {}
+  void ResetForRevive() override {}
+};
+
+class NoAds : public game::Ads {
+public:
+  void ShowBanner() override {}
+  void HideBanner() override {}
+  void ShowInterstitial() override {}
+  bool IsRewardedVideoReady() const override { return false; }
+  void ShowRewardedVideo(std::function<void()> /*earned*/, std::function<void()> cancelled) override {
+    if (cancelled) cancelled();
+  }
+};
+
+// The controller on `managers` with quiet screens and ads, and a field and a stage
+// manager when the test brings none. The quiet parts must outlive the scene.
+struct QuietManagers {
+  NoScreens screens;
+  EmptyField field;
+  NoAds ads;
+
+  game::GameManager& Wire(engine::SceneObject& managers, game::PlayField* world = nullptr,
+                          game::StageManager* stage = nullptr) {
+    auto* gm = managers.AddComponent<game::GameManager>();
+    gm->uiMaster = &screens;
+    gm->adsManager = &ads;
+    gm->resourceMaster = world ? world : &field;
+    gm->stageMaster = stage ? stage : managers.AddComponent<game::StageManager>();
+    return *gm;
+  }
+};
+
+}  // namespace testing_support
