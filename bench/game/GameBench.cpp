@@ -7,16 +7,14 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+#include "bench/game/BusyStage.h"
 #include "bench/game/FullPools.h"
 #include "bench/support/AllocationCounter.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameLoop.h"
 #include "game/GameScene.h"
-#include "game/actors/Player.h"
 #include "game/core/GameManager.h"
-#include "game/core/StageManager.h"
-#include "game/core/UpgradeManager.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ResourceManager.h"
 
@@ -60,9 +58,8 @@ void BM_PlayFrameWithFullPools(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameWithFullPools)->Unit(benchmark::kMicrosecond);
 
-// Play at a given stage's spawn table with a runner that cannot fall: a barrier that never
-// closes sends every bullet back, so robots, bullets, deflections, kills and effects all
-// run frame after frame. Each frame is timed on its own, for its median and p95.
+// Play at a given stage's spawn table (bench::StartBusyStage). Each frame is timed on its
+// own, for its median and p95.
 // Arguments: the stage (24, the table's last record, is its peak), and 0 to stop following
 // turns between physics steps, to measure what following them costs.
 void BM_Stage(benchmark::State& state) {
@@ -71,14 +68,7 @@ void BM_Stage(benchmark::State& state) {
   auto h = game::GameScene::Build(scene);
   if (state.range(1) == 0) scene.System<engine::PhysicsWorld>().turnTolerance = 1e9f;
   while (!h.uiManager->bootFinished()) loop.Frame(kFrame);
-  game::StageManager::Instance()->stageCount = static_cast<int>(state.range(0));
-  h.gameManager->distanceTemp = 400;  // a long stage: no boss within the run
-  h.gameManager->stageCheck = 4000;
-  h.uiManager->isTutorial = true;
-  h.uiManager->Retry();  // the start button
-  h.uiManager->upgradeManager->barrierDuration = 1e9f;
-  h.gameManager->comboBarrier = 10;
-  game::ResourceManager::Instance()->ply->CallBarrier();
+  bench::StartBusyStage(h, static_cast<int>(state.range(0)));
   for (int i = 0; i < 300; ++i) loop.Frame(kFrame);
   std::vector<double> micros;
   micros.reserve(static_cast<size_t>(state.max_iterations));

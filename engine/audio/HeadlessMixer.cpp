@@ -24,6 +24,8 @@ const HeadlessMixer::Channel* HeadlessMixer::Find(AudioSourceId source) const {
 }
 
 void HeadlessMixer::Record(Kind kind, const Channel& channel, const AudioClipPtr& clip, float volume) {
+  // The whole history at the first call, so a long run's sounds allocate nothing later.
+  if (events_.capacity() == 0 && historyLimit > 0) events_.reserve(historyLimit);
   if (historyLimit > 0 && events_.size() >= historyLimit)
     events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(events_.size() / 2 + 1));
   events_.push_back({kind, channel.id, clip, volume, channel.mute});

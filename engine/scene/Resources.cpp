@@ -12,7 +12,7 @@ std::string LastPart(std::string_view path) {
 }  // namespace
 
 void Resources::Register(std::string path, std::function<void(SceneObject&)> build, bool active) {
-  ObjectTemplate t{path, std::move(build), active};
+  ObjectTemplate t{path, std::move(build), active, ++registered_};
   templates_.insert_or_assign(std::move(path), std::move(t));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -15,6 +16,7 @@ struct ObjectTemplate {
   std::string path;
   std::function<void(SceneObject& root)> build;
   bool active = true;
+  uint64_t version = 0;  // a new number each time the path is registered, from 1
 };
 
 // Templates and text resources by resource path ("Prefabs/UI/HomeScreen", "Stage").
@@ -43,6 +45,7 @@ private:
   Scene& scene_;
   std::map<std::string, ObjectTemplate, std::less<>> templates_;
   std::map<std::string, std::string, std::less<>> texts_;
+  uint64_t registered_ = 0;
 };
 
 }  // namespace engine

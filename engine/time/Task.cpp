@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/time/TaskFrames.h"
 #include "engine/time/TaskScheduler.h"
 
 namespace engine {
@@ -42,6 +43,10 @@ std::coroutine_handle<> TaskPromise::FinalAwaiter::await_suspend(TaskHandle h) n
   p.done = true;
   return std::noop_coroutine();
 }
+
+void* TaskPromise::operator new(size_t size) { return TaskFrames::Take(size); }
+
+void TaskPromise::operator delete(void* frame, size_t size) noexcept { TaskFrames::Give(frame, size); }
 
 TaskPromise::~TaskPromise() {
   if (scheduler) scheduler->Forget(*this);

@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -52,6 +53,10 @@ struct TaskPromise {
   bool cancelled = false;  // stopped while it was running; freed when it yields
 
   ~TaskPromise();
+
+  // The coroutine's state block comes from TaskFrames, which reuses blocks of its size.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* frame, std::size_t size) noexcept;
 
   Task get_return_object() { return Task(TaskHandle::from_promise(*this)); }
   std::suspend_always initial_suspend() noexcept { return {}; }

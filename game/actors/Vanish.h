@@ -3,12 +3,16 @@
 
 namespace game {
 
-// Hides its object 3 s (game time) after each activation: spent effects go back to
-// their pools this way.
+// Hides its object `delay` seconds (game time) after each activation: spent effects go
+// back to their pools this way.
 class Vanish : public engine::Component {
 public:
   static constexpr float DELAY = 3.0f;  // seconds
-  void OnEnable() override { StartTask(VanishItem(DELAY)); }
+  explicit Vanish(float seconds = DELAY) : delay(seconds) {}
+
+  float delay;  // seconds; read at each activation
+
+  void OnEnable() override { StartTask(VanishItem(delay)); }
   engine::Task VanishItem(float time);
 };
 

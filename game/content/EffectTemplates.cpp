@@ -12,6 +12,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "game/actors/Vanish.h"
 #include "game/core/BuiltinContent.h"
 #include "game/core/FieldError.h"
 #include "game/core/Tags.h"
@@ -280,8 +281,9 @@ void RegisterNamed(engine::Resources& resources, const std::string& name, const 
       active);
 }
 
-// A combo copy is made for every event and nothing else removes it: it is destroyed as
-// soon as its last particle is gone, counted in game time like the particles themselves.
+// A combo copy shows once for each event and nothing else hides it: it switches itself off
+// as soon as its last particle is gone, counted in game time like the particles
+// themselves, and waits to be shown again.
 void RegisterCombo(engine::Resources& resources, const Recipes& recipes, const std::string& name) {
   for (int level = 1; level <= LEVELS; ++level) {
     const std::vector<Emitter> emitters = recipes.combo[level - 1].at(name);
@@ -289,7 +291,7 @@ void RegisterCombo(engine::Resources& resources, const Recipes& recipes, const s
     resources.Register(PARTICLE + name + std::to_string(level), [emitters, life](SceneObject& root) {
       root.tag = Tags::PARTICLE;
       for (size_t i = 0; i < emitters.size(); ++i) AddEmitter(root, "Emitter" + std::to_string(i), emitters[i]);
-      root.scene().Destroy(&root, life);
+      root.AddComponent<Vanish>(life);
     });
   }
 }

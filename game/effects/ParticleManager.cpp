@@ -3,7 +3,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/Scene.h"
+#include "game/actors/Vanish.h"
 #include "game/core/Outcomes.h"
+#include "game/core/Wiring.h"
 #include "game/effects/SoundManager.h"
 
 namespace game {
@@ -16,10 +18,16 @@ constexpr const char* EXPLODE_PATH = "Prefabs/Particles/Bazooka_Explosion";
 constexpr const char* FRONT_PATH = "Prefabs/Particles/Bazooka_Shoot_Particle";
 constexpr const char* BEHIND_PATH = "Prefabs/Particles/Bazooka_Shoot_Particle_Back";
 constexpr const char* SHIELD_HIT_PATH = "Prefabs/Particles/ShieldHit";
-constexpr const char* SHIELD_COMBO_PATH = "Prefabs/Particles/ShieldDeflect";
-constexpr const char* EXPLODE_COMBO_PATH = "Prefabs/Particles/ExplosionCombo";
-constexpr const char* TEXT_COMBO_PATH = "Prefabs/Particles/ComboParticleText";
+// By ComboKind.
+constexpr const char* COMBO_PATHS[] = {"Prefabs/Particles/ShieldDeflect", "Prefabs/Particles/ExplosionCombo",
+                                       "Prefabs/Particles/ComboParticleText"};
 }  // namespace
+
+ParticleManager::ParticleManager() {
+  comboPools_.reserve(COMBO_KINDS * COMBO_SLOTS);
+  for (const char* base : COMBO_PATHS)
+    for (int level = 0; level < COMBO_SLOTS; ++level) comboPools_.emplace_back(base + std::to_string(level));
+}
 
 void ParticleManager::OneShot::Push(double when) {
   if (count == CAPACITY) {
@@ -33,6 +41,8 @@ void ParticleManager::OneShot::Push(double when) {
 }
 
 void ParticleManager::Awake() { scene().System<Outcomes>().AddReader(*this); }
+
+void ParticleManager::Start() { sound_ = Existing<SoundManager>(); }
 
 void ParticleManager::OnDestroy() {
   if (auto* outcomes = scene().FindSystem<Outcomes>()) outcomes->RemoveReader(*this);
@@ -76,11 +86,7 @@ void ParticleManager::Update() {
   SwitchOffDue(shieldHit, shieldHitDue_, now);
 
   // Named effects come in bursts from collisions: start one request a frame, in order.
-  if (!queueTasks.empty()) {
-    engine::Task next = std::move(queueTasks.front());
-    queueTasks.pop_front();
-    StartTask(std::move(next));
-  }
+  if (!queueTasks.empty()) StartTask(queueTasks.PopFront());
 }
 
 engine::Task ParticleManager::PreLoad() {
@@ -104,33 +110,33 @@ engine::Task ParticleManager::PreLoad() {
   co_await engine::NextPhysicsStep();
 }
 
-SceneObject* ParticleManager::CallCombo(const char* base, int32_t combo, glm::vec3 pos,
+SceneObject* ParticleManager::CallCombo(ComboKind kind, int32_t combo, glm::vec3 pos,
                                         std::array<engine::Ref<SceneObject>, COMBO_SLOTS>& slots) {
   if (combo < 0 || combo >= COMBO_SLOTS) {
     scene().log.Error(std::string("ParticleManager: combo level ") + std::to_string(combo) + " out of range for " +
-                      base);
+                      COMBO_PATHS[kind]);
     return nullptr;
   }
-  engine::Resources& resources = scene().resources;
-  const std::string path = base + std::to_string(combo);
-  SceneObject* copy = resources.Instantiate(resources.Find(path), ParticleTemp);
+  EffectPool& pool = comboPools_[static_cast<size_t>(kind * COMBO_SLOTS + combo)];
+  SceneObject* copy = pool.Take(scene(), ParticleTemp);
   if (!copy) return nullptr;  // Resources wrote the debug line
-  // The copy held before is left to remove itself.
+  // The copy held before is left to play out and switch itself off.
   slots[static_cast<size_t>(combo)] = copy->ref();
   copy->transform.SetPosition(pos);
+  if (!copy->activeSelf()) copy->SetActive(true);
   return copy;
 }
 
 void ParticleManager::CallShieldCombo(int32_t combo, glm::vec3 pos) {
-  CallCombo(SHIELD_COMBO_PATH, combo, pos, shieldCombo);
+  CallCombo(SHIELD_COMBO, combo, pos, shieldCombo);
 }
 
 void ParticleManager::CallExplodeCombo(int32_t combo, glm::vec3 pos) {
-  CallCombo(EXPLODE_COMBO_PATH, combo, pos, explodeCombo);
+  CallCombo(EXPLODE_COMBO, combo, pos, explodeCombo);
 }
 
 void ParticleManager::PlayTextComboParticle(int32_t combo, glm::vec3 pos) {
-  CallCombo(TEXT_COMBO_PATH, combo, pos + glm::vec3(0, TEXT_HEIGHT, 0), textParticleComb);
+  CallCombo(TEXT_COMBO, combo, pos + glm::vec3(0, TEXT_HEIGHT, 0), textParticleComb);
 }
 
 void ParticleManager::PlayOneShot(SceneObject* instance, OneShot& pending, glm::vec3 pos, float seconds,
@@ -158,8 +164,7 @@ void ParticleManager::PlayExplode(glm::vec3 pos) {
   // Off first, so a running explosion starts over at the new place.
   if (explode) explode->SetActive(false);
   PlayOneShot(explode, explodeDue_, pos, EXPLODE_TIME, "explosion");
-  if (explode)
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayExplosionSound();
+  if (explode && sound_) sound_->PlayExplosionSound();
 }
 
 void ParticleManager::PlayBazookaHead(glm::vec3 pos) {
@@ -176,17 +181,32 @@ void ParticleManager::PlayShieldBash(glm::vec3 pos) {
 
 void ParticleManager::InstantiateVfx(std::string id, glm::vec3 vec, float lifeTime) {
   // Created now, started by the per-frame pass.
-  queueTasks.push_back(SpawnVfx(std::move(id), vec, lifeTime));
+  queueTasks.Push(SpawnVfx(std::move(id), vec, lifeTime));
+}
+
+EffectPool& ParticleManager::NamedPool(std::string_view id) {
+  const std::string_view folder(PARTICLE);
+  for (EffectPool& pool : namedPools_) {
+    const std::string_view path(pool.path());
+    if (path.size() == folder.size() + id.size() && path.substr(folder.size()) == id) return pool;
+  }
+  return namedPools_.emplace_back(std::string(folder) + std::string(id));
 }
 
 engine::Task ParticleManager::SpawnVfx(std::string id, glm::vec3 vec, float lifeTime) {
   co_await engine::NextPhysicsStep();
-  engine::Resources& resources = scene().resources;
-  SceneObject* copy = resources.Instantiate(resources.Find(PARTICLE + id), nullptr);
+  SceneObject* copy = NamedPool(id).Take(scene(), nullptr);
   if (!copy) co_return;  // Resources wrote the debug line
   copy->transform.SetPosition(vec);
   copy->transform.SetRotation(glm::quat(1, 0, 0, 0));
-  scene().Destroy(copy, lifeTime);
+  // Switched off after its lifetime, to be handed out again.
+  if (auto* vanish = copy->GetComponent<Vanish>()) {
+    vanish->delay = lifeTime;
+    if (!copy->activeSelf()) copy->SetActive(true);
+  } else {
+    if (!copy->activeSelf()) copy->SetActive(true);
+    copy->AddComponent<Vanish>(lifeTime);
+  }
 }
 
 }  // namespace game

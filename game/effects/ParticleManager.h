@@ -1,14 +1,17 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <glm/vec3.hpp>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/scene/Ref.h"
 #include "engine/scene/SingletonComponent.h"
 #include "engine/time/Task.h"
+#include "engine/time/TaskQueue.h"
 #include "game/core/Outcome.h"
+#include "game/effects/EffectPool.h"
 
 namespace engine {
 class SceneObject;
@@ -16,11 +19,15 @@ class SceneObject;
 
 namespace game {
 
+class SoundManager;
+
 // The game's visual effects, in three kinds:
 //  - four shared one-shots (explosion, muzzle flashes, shield hit) made once at boot and
 //    only moved and toggled afterwards;
-//  - combo-graded effects (levels 1..4), a fresh copy per event that removes itself;
-//  - named one-offs, queued and started at most one a frame, destroyed after their lifetime.
+//  - combo-graded effects (levels 1..4), a copy per event that switches itself off when
+//    spent and is handed out again later;
+//  - named one-offs, queued and started at most one a frame, switched off after their
+//    lifetime and handed out again later.
 // The effects of play come from the frame's outcomes.
 class ParticleManager : public engine::SingletonComponent<ParticleManager>, public OutcomeReader {
 public:
@@ -44,16 +51,18 @@ public:
   engine::SceneObject* bazookaFront = nullptr;
   engine::SceneObject* bazookaBehind = nullptr;
   engine::SceneObject* shieldHit = nullptr;
-  // The latest copy of each combo level; the copies destroy themselves, so weak handles.
+  // The latest copy of each combo level; weak handles, as anything may destroy a copy.
   std::array<engine::Ref<engine::SceneObject>, COMBO_SLOTS> shieldCombo{};
   std::array<engine::Ref<engine::SceneObject>, COMBO_SLOTS> explodeCombo{};
   std::array<engine::Ref<engine::SceneObject>, COMBO_SLOTS> textParticleComb{};
   // Parent of the shared and combo-graded copies; set by the scene, or made under this
   // object by PreLoad when the scene leaves it empty.
   engine::SceneObject* ParticleTemp = nullptr;
-  std::deque<engine::Task> queueTasks;  // named-effect requests not started yet
+  engine::TaskQueue queueTasks;  // named-effect requests not started yet
 
+  ParticleManager();
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
   void Update() override;
   void Read(std::span<const Outcome> outcomes) override;
@@ -86,13 +95,18 @@ private:
 
   void PlayOneShot(engine::SceneObject* instance, OneShot& pending, glm::vec3 pos, float seconds, const char* what);
   void SwitchOffDue(engine::SceneObject* instance, OneShot& pending, double now);
-  engine::SceneObject* CallCombo(const char* base, int32_t combo, glm::vec3 pos,
+  enum ComboKind { SHIELD_COMBO, EXPLODE_COMBO, TEXT_COMBO, COMBO_KINDS };
+  engine::SceneObject* CallCombo(ComboKind kind, int32_t combo, glm::vec3 pos,
                                  std::array<engine::Ref<engine::SceneObject>, COMBO_SLOTS>& slots);
+  EffectPool& NamedPool(std::string_view id);
   engine::Task SpawnVfx(std::string id, glm::vec3 vec, float lifeTime);
   void ShowDeflection(const Outcome& o);
   void ShowRobotHit(const Outcome& o);
 
   OneShot explodeDue_, frontDue_, behindDue_, shieldHitDue_;
+  std::vector<EffectPool> comboPools_;  // COMBO_SLOTS a kind, by kind then level
+  std::vector<EffectPool> namedPools_;  // one for each id asked for
+  SoundManager* sound_ = nullptr;       // the explosion's sound; none in a scene without one
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameLoop.h"
 #include "game/content/EffectTemplates.h"
+#include "game/effects/EffectPool.h"
 #include "game/effects/ParticleManager.h"
 #include "game/effects/SoundManager.h"
 #include "tests/game/support/BootedGame.h"
@@ -155,9 +156,9 @@ TEST(Particles, ANewComboCopyTakesTheSlotAndLeavesTheOldOnePlaying) {
   ExpectNear(fx.pm->textParticleComb[2]->transform.position(), {1, 6, 3});
 }
 
-// Nothing else removes a combo copy, so each must go by itself once its particles are
-// spent, and not before.
-TEST(Particles, ComboCopiesDestroyThemselvesOnceTheirParticlesAreSpent) {
+// Nothing else hides a combo copy, so each must switch itself off once its particles are
+// spent, and not before; the next event of its level shows the same copy again.
+TEST(Particles, ComboCopiesSwitchThemselvesOffWhenSpentAndAreShownAgain) {
   for (int level = 1; level <= 4; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     Effects fx;
@@ -172,13 +173,61 @@ TEST(Particles, ComboCopiesDestroyThemselvesOnceTheirParticlesAreSpent) {
     const int framesAlive = static_cast<int>(life / kFrame + 1e-3f);
     fx.Frames(framesAlive - 1);
     for (const auto& copy : copies) {
-      ASSERT_TRUE(copy) << "still there just before its lifetime ends";
+      ASSERT_TRUE(copy);
+      EXPECT_TRUE(copy->activeSelf()) << "still showing just before its lifetime ends";
       EXPECT_EQ(Effects::LiveParticles(*copy), 0u) << copy->templatePath() << " has spent its particles";
     }
     fx.Frames(2);
-    for (const auto& copy : copies) EXPECT_FALSE(copy) << "gone after its lifetime";
-    EXPECT_EQ(fx.pm->ParticleTemp->childCount(), 4u) << "only the shared effects remain";
+    for (const auto& copy : copies) {
+      ASSERT_TRUE(copy) << "kept to be shown again";
+      EXPECT_FALSE(copy->activeSelf()) << "off after its lifetime";
+    }
+    EXPECT_EQ(fx.pm->ParticleTemp->childCount(), 7u) << "the shared effects and the three idle copies";
+
+    fx.pm->CallExplodeCombo(level, {5, 0, 50});
+    EXPECT_EQ(fx.pm->explodeCombo[level].get(), copies[1].get()) << "the idle copy is shown again";
+    EXPECT_TRUE(copies[1]->activeSelf());
+    ExpectNear(copies[1]->transform.position(), {5, 0, 50});
+    EXPECT_EQ(fx.pm->ParticleTemp->childCount(), 7u);
+    fx.Frame();
+    EXPECT_GT(Effects::LiveParticles(*copies[1]), 0u) << "it plays from the start";
   }
+}
+
+// A burst larger than the pool keeps: the copy shown longest ago starts over at the new
+// place, so a long burst cannot pile up copies.
+TEST(Particles, ABurstPastThePoolRestartsTheOldestCopy) {
+  Effects fx;
+  const size_t most = game::EffectPool::MAX_COPIES;
+  std::vector<engine::Ref<SceneObject>> shown;
+  for (size_t i = 0; i < most; ++i) {
+    fx.pm->CallExplodeCombo(4, {static_cast<float>(i), 0, 0});
+    shown.push_back(fx.pm->explodeCombo[4]);
+  }
+  fx.Frame();
+  fx.pm->CallExplodeCombo(4, {99, 0, 0});
+  EXPECT_EQ(fx.CopiesOf("Prefabs/Particles/ExplosionCombo4").size(), most);
+  EXPECT_EQ(fx.pm->explodeCombo[4].get(), shown.front().get());
+  ExpectNear(shown.front()->transform.position(), {99, 0, 0});
+  EXPECT_EQ(Effects::LiveParticles(*shown.front()), 0u) << "cleared, to burst again at the new place";
+  fx.Frame();
+  EXPECT_GT(Effects::LiveParticles(*shown.front()), 0u);
+  fx.pm->CallExplodeCombo(4, {98, 0, 0});
+  EXPECT_EQ(fx.pm->explodeCombo[4].get(), shown[1].get()) << "then the next oldest";
+}
+
+// After the recipes are registered again (a content reload) every copy shown is built
+// from the new ones: the kept copies are dropped.
+TEST(Particles, CopiesKeptFromBeforeAReloadAreNotShownAgain) {
+  Effects fx;
+  fx.pm->CallShieldCombo(2, {0, 0, 0});
+  const engine::Ref<SceneObject> before = fx.pm->shieldCombo[2];
+  before->SetActive(false);  // idle, as after its lifetime
+  game::RegisterEffectTemplates(fx.scene.resources);
+  fx.pm->CallShieldCombo(2, {0, 0, 0});
+  EXPECT_NE(fx.pm->shieldCombo[2].get(), before.get());
+  fx.Frame();
+  EXPECT_FALSE(before) << "the old copy is destroyed";
 }
 
 TEST(Particles, ComboLevelOutsideTheSlotsIsRefusedWithAnError) {
@@ -195,7 +244,8 @@ TEST(Particles, ComboLevelOutsideTheSlotsIsRefusedWithAnError) {
 }
 
 // Named effects come in bursts from collisions: one starts a frame, in request order,
-// each at a physics step, free-standing, and goes when its lifetime is over.
+// each at a physics step, free-standing, and switches off when its lifetime is over, to
+// be shown again by a later request.
 TEST(Particles, NamedEffectsStartOnePerFrameInOrderAndGoAfterTheirLifetime) {
   Effects fx;
   const char* path = "Prefabs/Particles/Bullet_Break";
@@ -224,9 +274,17 @@ TEST(Particles, NamedEffectsStartOnePerFrameInOrderAndGoAfterTheirLifetime) {
     made.push_back(copies[i]->ref());
   }
   fx.Frames(34);  // 1.8 s after the first copy
-  for (const auto& copy : made) EXPECT_TRUE(copy);
+  for (const auto& copy : made) EXPECT_TRUE(copy->activeSelf());
   fx.Frames(6);
-  for (const auto& copy : made) EXPECT_FALSE(copy) << "destroyed 2 s after it was made";
+  for (const auto& copy : made) EXPECT_FALSE(copy->activeSelf()) << "off 2 s after it was made";
+
+  fx.pm->InstantiateVfx("Bullet_Break", {7, 0, 0}, 0.5f);
+  fx.Frames(2);
+  EXPECT_EQ(fx.CopiesOf(path).size(), 3u) << "an idle copy is shown again";
+  EXPECT_TRUE(made[0]->activeSelf());
+  ExpectNear(made[0]->transform.position(), {7, 0, 0});
+  fx.Frames(10);
+  EXPECT_FALSE(made[0]->activeSelf()) << "after the new request's own lifetime";
 }
 
 TEST(Particles, ABurstOfNamedEffectsIsSpreadOverTheFramesAtTheGamesFrameRate) {
@@ -331,24 +389,32 @@ TEST(Particles, PlayingBeforeThePreloadIsAnErrorLineAndNoCrash) {
   EXPECT_TRUE(scene.log.Contains("before the preload"));
 }
 
-// The shared effects are made once so that playing them costs nothing: a busy stretch of
-// explosions, muzzle flashes and shield hits allocates nothing once warmed up.
-TEST(Particles, SharedEffectsAllocateNothingFrameByFrame) {
-  TempSettings settings;
-  BootedGame game(settings.path());
-  ASSERT_TRUE(game.Boot());
-  ParticleManager* pm = ParticleManager::Instance();
+// The shared effects are made once and the others are kept once spent, so that playing
+// them costs nothing: a busy stretch of explosions, muzzle flashes, shield hits, combo
+// effects and shards allocates nothing once warmed up.
+TEST(Particles, EffectsAllocateNothingFrameByFrame) {
+  Effects fx;
+  ParticleManager* pm = fx.pm;
   auto busyFrame = [&](int i) {
     const glm::vec3 at(static_cast<float>(i % 7), 1, static_cast<float>(i % 5));
     if (i % 3 == 0) pm->PlayExplode(at);
     if (i % 4 == 0) pm->PlayBazookaHead(at);
     if (i % 5 == 0) pm->PlayBazookaBack(at);
     pm->PlayShieldBash(at);
-    game.Frame();
+    if (i % 2 == 0) pm->CallShieldCombo(ParticleManager::ShieldComboLevel(i + 1), at);
+    if (i % 6 == 0) {
+      pm->CallExplodeCombo(ParticleManager::ExplodeComboLevel(i % 5), at);
+      pm->PlayTextComboParticle(ParticleManager::ExplodeComboLevel(i % 5), at);
+      pm->InstantiateVfx(ParticleManager::BREAK_EFFECT, at, ParticleManager::BREAK_LIFETIME);
+    }
+    fx.Frame();
   };
-  for (int i = 0; i < 90; ++i) busyFrame(i);  // every effect has played and gone off
+  // Twice: the second round starts with the first round's last copies still showing.
+  for (int i = 0; i < 180; ++i) busyFrame(i % 90);
   const size_t before = bench_support::Allocations();
+  bench_support::TraceAllocations(true);  // BENCH_TRACE_ALLOCATIONS=1 prints where they are made
   for (int i = 0; i < 90; ++i) busyFrame(i);
+  bench_support::TraceAllocations(false);
   EXPECT_EQ(bench_support::Allocations() - before, 0u);
 }
 
