@@ -267,6 +267,8 @@ void GlUiRenderer::AddImage(const engine::Image& image, float pixelsPerUnit) {
   if (color.a == 0) return;  // an invisible touch area
 
   const unsigned picture = SourceTexture(image, rect);
+  // A picture file being read shows nothing for those few frames rather than a flash of its colour.
+  if (!picture && image.sprite.shape == engine::Sprite::Shape::Picture && pictures_.Waiting(image.sprite.name)) return;
   bool unknown = false;
   const float kind = picture ? static_cast<float>(kPicture) : KindOf(image.sprite, unknown);
   if (unknown && unknownSprites_.insert(image.sprite.name).second)

@@ -56,6 +56,7 @@ public:
   void Draw(engine::Scene& scene, glm::ivec2 viewport);
   void CollectText() { text_.Collect(); }
   void CollectPictures() { pictures_.Collect(); }
+  PictureCache& pictures() { return pictures_; }
   const Stats& stats() const { return stats_; }
   TextCache& text() { return text_; }
 

@@ -6,6 +6,7 @@
 #include <mpv/render_gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace platform {
@@ -15,6 +16,10 @@ namespace {
 void* ProcAddress(void*, const char* name) { return SDL_GL_GetProcAddress(name); }
 
 void OnFrameReady(void* flag) { static_cast<std::atomic<bool>*>(flag)->store(true); }
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 // mpv expects GL's defaults and leaves them; the UI pass around it expects its own state.
 // This keeps what either side may rely on across one render.
@@ -96,7 +101,9 @@ MpvVideoBackend::~MpvVideoBackend() {
 bool MpvVideoBackend::Start(std::string& error) {
   if (render_) return true;
   if (!mpv_) {
+    auto start = std::chrono::steady_clock::now();
     mpv_ = mpv_create();
+    startCost_.create = MillisecondsSince(start);
     if (!mpv_) {
       error = "the video player cannot be created";
       return false;
@@ -121,13 +128,17 @@ bool MpvVideoBackend::Start(std::string& error) {
                                 {"access-references", "no"},
                                 {"load-unsafe-playlists", "no"}};
     for (const auto& [name, value] : options) mpv_set_option_string(mpv_, name, value);
-    if (const int rc = mpv_initialize(mpv_); rc < 0) {
+    start = std::chrono::steady_clock::now();
+    const int rc = mpv_initialize(mpv_);
+    startCost_.initialize = MillisecondsSince(start);
+    if (rc < 0) {
       error = std::string("the video player cannot start: ") + mpv_error_string(rc);
       mpv_terminate_destroy(mpv_);
       mpv_ = nullptr;
       return false;
     }
   }
+  const auto start = std::chrono::steady_clock::now();
   mpv_opengl_init_params gl{ProcAddress, nullptr};
   mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
                                {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
@@ -138,6 +149,7 @@ bool MpvVideoBackend::Start(std::string& error) {
     return false;
   }
   mpv_render_context_set_update_callback(render_, OnFrameReady, &frameReady_);
+  startCost_.renderContext = MillisecondsSince(start);
   return true;
 }
 

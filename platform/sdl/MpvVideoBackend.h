@@ -34,6 +34,11 @@ public:
   // while no clip is open. Before the first frame of a clip the picture is black.
   unsigned Refresh(int width, int height);
   int framesDrawn() const { return framesDrawn_; }  // clip frames drawn so far
+  // What making the player cost on the frame thread at the first clip, in milliseconds.
+  struct StartCost {
+    double create = 0, initialize = 0, renderContext = 0;
+  };
+  const StartCost& startCost() const { return startCost_; }
   // Whether the player itself has the sound off. It waits for mpv: for checks, never in a frame.
   bool PlayerMuted() const;
 
@@ -55,6 +60,7 @@ private:
   int pendingStarts_ = 0;      // clips asked for whose start has not been seen yet
   int64_t currentEntry_ = -1;  // mpv's id for the clip now open
   int framesDrawn_ = 0;
+  StartCost startCost_;
 };
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #include "platform/sdl/PictureCache.h"
 
 #include <epoxy/gl.h>
-#include <stb_image.h>  // implemented in Debian's libstb
+
+#include <utility>
 
 namespace platform {
 
@@ -10,8 +11,7 @@ constexpr uintmax_t kMissing = ~uintmax_t{0};
 }
 
 PictureCache::~PictureCache() {
-  for (auto& [path, entry] : entries_)
-    if (entry.texture) glDeleteTextures(1, &entry.texture);
+  for (auto& [path, entry] : entries_) Drop(entry);
 }
 
 unsigned PictureCache::Get(const std::string& path, std::string& error) {
@@ -25,33 +25,40 @@ unsigned PictureCache::Get(const std::string& path, std::string& error) {
   auto [it, fresh] = entries_.try_emplace(path);
   Entry& entry = it->second;
   entry.lastUsed = frame_;
+  if (!entry.error.empty()) error = std::exchange(entry.error, {});
   if (!fresh && entry.written == written && entry.bytes == bytes) return entry.texture;
   entry.written = written;
   entry.bytes = bytes;
-  bool loaded = false;
-  if (bytes == kMissing)
+  if (bytes == kMissing) {
+    entry.ticket = 0;  // a read still on its way is of a file that is gone
+    Drop(entry);
     error = "no picture at " + path;
-  else
-    loaded = Load(path, entry, error);
-  if (!loaded && entry.texture) {
-    glDeleteTextures(1, &entry.texture);
-    entry.texture = 0;
+    return 0;
   }
+  entry.ticket = ++nextTicket_;
+  decoder_.Decode(path, entry.ticket);
   return entry.texture;
 }
 
-bool PictureCache::Load(const std::string& path, Entry& entry, std::string& error) {
-  int width = 0, height = 0, channels = 0;
-  stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-  if (!pixels) {
-    error = "cannot read the picture " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
-    return false;
+void PictureCache::NextFrame() {
+  ++frame_;
+  decoder_.TakeDone(finished_);
+  for (const PictureDecoder::Result& read : finished_) {
+    auto it = entries_.find(read.path);
+    if (it == entries_.end() || it->second.ticket != read.ticket) continue;  // dropped or read again since
+    Entry& entry = it->second;
+    entry.ticket = 0;
+    if (read.pixels.empty()) {
+      Drop(entry);
+      entry.error = read.error;
+    } else {
+      Upload(read, entry);
+    }
   }
-  if (width > kMaxSide || height > kMaxSide) {
-    stbi_image_free(pixels);
-    error = "the picture " + path + " is larger than " + std::to_string(kMaxSide) + " pixels a side";
-    return false;
-  }
+  finished_.clear();
+}
+
+void PictureCache::Upload(const PictureDecoder::Result& read, Entry& entry) {
   GLint previous = 0, alignment = 4, rowLength = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
@@ -64,12 +71,15 @@ bool PictureCache::Load(const std::string& path, Entry& entry, std::string& erro
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, read.width, read.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, read.pixels.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-  stbi_image_free(pixels);
-  return true;
+}
+
+void PictureCache::Drop(Entry& entry) {
+  if (entry.texture) glDeleteTextures(1, &entry.texture);
+  entry.texture = 0;
 }
 
 void PictureCache::Collect() {
@@ -78,7 +88,7 @@ void PictureCache::Collect() {
       ++it;
       continue;
     }
-    if (it->second.texture) glDeleteTextures(1, &it->second.texture);
+    Drop(it->second);
     it = entries_.erase(it);
   }
 }

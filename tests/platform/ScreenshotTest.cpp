@@ -238,6 +238,7 @@ TEST_F(WindowPicture, DrawsPictureFilesAndReadsOneWrittenAgain) {
   std::vector<std::string> shots;
   runner.onFrame = [&](const platform::SdlRunner::FrameTiming& t) {
     if (t.frame != 3 && t.frame != 6) return;
+    runner.renderer()->ui().pictures().decoder().WaitIdle();  // files are read on the decoder's thread
     runner.renderer()->Render(scene);
     shots.push_back(path_ + "." + std::to_string(t.frame) + ".png");
     std::string writeError;
