@@ -113,15 +113,12 @@ bool PlayAll(const std::vector<Session>& sessions, int jobs, std::vector<nlohman
 
 // Reads the bounds file into `bounds`; false, having said why, when it cannot.
 bool ReadBounds(const std::string& path, BalanceBounds& bounds) {
-  std::ifstream in(path);
-  if (!in) {
+  if (!std::ifstream(path)) {
     std::fprintf(stderr, "bulwark-balance: cannot read %s\n", path.c_str());
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   std::string error;
-  if (bounds.Parse(text.str(), error)) return true;
+  if (bounds.Parse(ReadFile(path), error)) return true;
   std::fprintf(stderr, "bulwark-balance: %s: %s\n", path.c_str(), error.c_str());
   return false;
 }
