@@ -1,8 +1,10 @@
 // What an ad's picture and a clip's player cost the frame thread, in a real window:
 //   tests/platform/run_under_xvfb.sh build/bench/render/bench_media
-// A picture: the read (now on the decoder's thread) against the calls the frame still
-// makes (asking, then the upload). A clip: making the player at the first clip, each
-// refresh until its first frame shows, and a second clip on the same player.
+// A picture: the read (on the decoder's thread) against the calls the frame still makes
+// (asking, then the upload). A clip: the first open, making the player (its core on the
+// starter thread, its render context on the frame thread), each refresh until the clip's
+// first frame shows (that one includes mpv's own first drawing set-up, on the GL thread),
+// and a second clip on the same player.
 // Numbers are printed, never asserted.
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -91,7 +93,8 @@ void Clip(const std::string& first, const std::string& second) {
   player.Open(second, true, error);
   const double secondOpen = Ms(start);
   std::printf(
-      "clip: first open %.2f ms on the frame thread (create %.2f, initialise %.2f, render context %.2f); "
+      "clip: first open %.2f ms on the frame thread; the player's core on the starter thread (create %.2f, "
+      "initialise %.2f ms), its render context %.2f ms on the frame thread; "
       "first frame after %.0f ms of wall time, %d refreshes, worst %.2f ms, the one that drew it %.2f ms; "
       "a second clip's open %.3f ms\n",
       open, cost.create, cost.initialize, cost.renderContext, toFirstFrame, refreshes, worstRefresh, firstFrameRefresh,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace platform {
 
@@ -91,6 +92,8 @@ private:
 }  // namespace
 
 MpvVideoBackend::~MpvVideoBackend() {
+  if (starter_.joinable()) starter_.join();
+  if (!mpv_) mpv_ = core_;
   // The render context goes first, while the GL context is still current.
   if (render_) mpv_render_context_free(render_);
   if (mpv_) mpv_terminate_destroy(mpv_);
@@ -98,43 +101,62 @@ MpvVideoBackend::~MpvVideoBackend() {
   if (texture_) glDeleteTextures(1, &texture_);
 }
 
-bool MpvVideoBackend::Start(std::string& error) {
+// On the starter thread: the player's core, which needs no GL. Only core_, coreError_ and
+// the two costs are written here, all read after the join.
+void MpvVideoBackend::MakeCore() {
+  auto start = std::chrono::steady_clock::now();
+  mpv_handle* core = mpv_create();
+  startCost_.create = MillisecondsSince(start);
+  if (!core) {
+    coreError_ = "the video player cannot be created";
+    coreDone_ = true;
+    return;
+  }
+  // Pictures go to our texture only; no user configuration, scripts or web helpers;
+  // without a sound device the clip plays on silently. A downloaded file is played as
+  // a clip and nothing else: a playlist or a reference inside it is never followed.
+  const char* options[][2] = {{"vo", "libmpv"},
+                              {"config", "no"},
+                              {"load-scripts", "no"},
+                              {"ytdl", "no"},
+                              {"terminal", "no"},
+                              {"input-default-bindings", "no"},
+                              {"osc", "no"},
+                              {"idle", "yes"},
+                              {"loop-file", "inf"},
+                              {"keep-open", "no"},
+                              {"hwdec", "no"},
+                              {"audio-fallback-to-null", "yes"},
+                              {"audio-display", "no"},
+                              {"gpu-hwdec-interop", "no"},
+                              {"access-references", "no"},
+                              {"load-unsafe-playlists", "no"}};
+  for (const auto& [name, value] : options) mpv_set_option_string(core, name, value);
+  start = std::chrono::steady_clock::now();
+  const int rc = mpv_initialize(core);
+  startCost_.initialize = MillisecondsSince(start);
+  if (rc < 0) {
+    coreError_ = std::string("the video player cannot start: ") + mpv_error_string(rc);
+    mpv_terminate_destroy(core);
+  } else {
+    core_ = core;
+  }
+  coreDone_ = true;
+}
+
+// Making the core takes milliseconds (its threads, its option tables), so it is made on a
+// thread of its own at the first clip; the render context needs the GL context and is
+// made here once the core is there. False while the player is not ready yet or cannot start.
+bool MpvVideoBackend::Ready() {
   if (render_) return true;
+  if (!startError_.empty()) return false;
   if (!mpv_) {
-    auto start = std::chrono::steady_clock::now();
-    mpv_ = mpv_create();
-    startCost_.create = MillisecondsSince(start);
+    if (!starter_.joinable() && !coreDone_) starter_ = std::thread([this] { MakeCore(); });
+    if (!coreDone_) return false;
+    if (starter_.joinable()) starter_.join();
+    mpv_ = core_;
     if (!mpv_) {
-      error = "the video player cannot be created";
-      return false;
-    }
-    // Pictures go to our texture only; no user configuration, scripts or web helpers;
-    // without a sound device the clip plays on silently. A downloaded file is played as
-    // a clip and nothing else: a playlist or a reference inside it is never followed.
-    const char* options[][2] = {{"vo", "libmpv"},
-                                {"config", "no"},
-                                {"load-scripts", "no"},
-                                {"ytdl", "no"},
-                                {"terminal", "no"},
-                                {"input-default-bindings", "no"},
-                                {"osc", "no"},
-                                {"idle", "yes"},
-                                {"loop-file", "inf"},
-                                {"keep-open", "no"},
-                                {"hwdec", "no"},
-                                {"audio-fallback-to-null", "yes"},
-                                {"audio-display", "no"},
-                                {"gpu-hwdec-interop", "no"},
-                                {"access-references", "no"},
-                                {"load-unsafe-playlists", "no"}};
-    for (const auto& [name, value] : options) mpv_set_option_string(mpv_, name, value);
-    start = std::chrono::steady_clock::now();
-    const int rc = mpv_initialize(mpv_);
-    startCost_.initialize = MillisecondsSince(start);
-    if (rc < 0) {
-      error = std::string("the video player cannot start: ") + mpv_error_string(rc);
-      mpv_terminate_destroy(mpv_);
-      mpv_ = nullptr;
+      startError_ = coreError_;
       return false;
     }
   }
@@ -144,7 +166,7 @@ bool MpvVideoBackend::Start(std::string& error) {
                                {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
                                {MPV_RENDER_PARAM_INVALID, nullptr}};
   if (const int rc = mpv_render_context_create(&render_, mpv_, params); rc < 0) {
-    error = std::string("the video player cannot draw here: ") + mpv_error_string(rc);
+    startError_ = std::string("the video player cannot draw here: ") + mpv_error_string(rc);
     render_ = nullptr;
     return false;
   }
@@ -160,30 +182,61 @@ bool MpvVideoBackend::Open(const std::string& path, bool muted, std::string& err
     error = "cannot open the clip " + path;
     return false;
   }
-  if (!Start(error)) return false;
-  SetMuted(muted);
-  const char* command[] = {"loadfile", path.c_str(), "replace", nullptr};
-  if (const int rc = mpv_command_async(mpv_, 0, command); rc < 0) {
-    error = "cannot open the clip " + path + ": " + mpv_error_string(rc);
+  if (!startError_.empty()) {
+    error = startError_;
     return false;
   }
   path_ = path;
+  muted_ = muted;
   width_ = height_ = 0;  // the next refresh clears the picture: nothing of the last clip shows
   error_.clear();
   open_ = true;
+  if (!Ready()) {
+    starting_ = true;  // the clip is loaded once the player is ready
+    return true;
+  }
+  if (!Load(error)) {
+    open_ = false;
+    return false;
+  }
+  return true;
+}
+
+bool MpvVideoBackend::Load(std::string& error) {
+  SetMuted(muted_);
+  const char* command[] = {"loadfile", path_.c_str(), "replace", nullptr};
+  if (const int rc = mpv_command_async(mpv_, 0, command); rc < 0) {
+    error = "cannot open the clip " + path_ + ": " + mpv_error_string(rc);
+    return false;
+  }
   ++pendingStarts_;
   return true;
+}
+
+// The clip asked for while the player was starting, once it is ready; a player that
+// cannot start fails that clip, reported like any failure while playing.
+void MpvVideoBackend::FinishStart() {
+  if (!starting_) return;
+  if (!Ready() && startError_.empty()) return;
+  starting_ = false;
+  if (!open_) return;
+  std::string error = startError_;
+  if (error.empty() && Load(error)) return;
+  error_ = "cannot play the clip " + path_ + ": " + error;
+  open_ = false;
 }
 
 void MpvVideoBackend::Close() {
   if (!open_) return;
   open_ = false;
   error_.clear();
+  if (starting_ || !mpv_) return;  // nothing was loaded yet
   const char* command[] = {"stop", nullptr};
   mpv_command_async(mpv_, 0, command);
 }
 
 void MpvVideoBackend::SetMuted(bool muted) {
+  muted_ = muted;
   if (!mpv_) return;
   int flag = muted ? 1 : 0;
   mpv_set_property_async(mpv_, 0, "mute", MPV_FORMAT_FLAG, &flag);
@@ -195,6 +248,7 @@ bool MpvVideoBackend::PlayerMuted() const {
 }
 
 std::string MpvVideoBackend::TakeError() {
+  FinishStart();
   Poll();
   return std::exchange(error_, {});
 }
@@ -244,8 +298,13 @@ bool MpvVideoBackend::FitTarget(int width, int height) {
 }
 
 unsigned MpvVideoBackend::Refresh(int width, int height) {
-  if (!open_ || !render_) return 0;
+  FinishStart();
+  if (!open_) return 0;
   GlStateKeeper keep;
+  if (!render_) {  // still starting: the clip's place shows black
+    FitTarget(width, height);
+    return texture_;
+  }
   const bool remade = FitTarget(width, height);
   // mpv raised its flag from its own thread; asking it what changed is the render side's call.
   const bool asked = frameReady_.exchange(false);

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "engine/io/VideoBackend.h"
 
@@ -14,7 +15,8 @@ namespace platform {
 // picture. Everything here runs on the frame thread, which is also the GL thread: mpv is
 // only driven by calls that do not wait for its core (queued commands, polled events),
 // so rendering can never deadlock with it. mpv's own thread only raises a flag when a
-// new frame is ready. The player is made on the first clip, not at start-up, and is
+// new frame is ready. The player is made at the first clip, not at start-up: its core on
+// a starter thread (the clip shows black meanwhile), its render context here; it is
 // never asked for sound while the game's sound is off.
 class MpvVideoBackend final : public engine::VideoBackend {
 public:
@@ -34,7 +36,8 @@ public:
   // while no clip is open. Before the first frame of a clip the picture is black.
   unsigned Refresh(int width, int height);
   int framesDrawn() const { return framesDrawn_; }  // clip frames drawn so far
-  // What making the player cost on the frame thread at the first clip, in milliseconds.
+  // What making the player cost at the first clip, in milliseconds: the core on the
+  // starter thread, the render context on the frame thread.
   struct StartCost {
     double create = 0, initialize = 0, renderContext = 0;
   };
@@ -43,7 +46,10 @@ public:
   bool PlayerMuted() const;
 
 private:
-  bool Start(std::string& error);  // mpv and its render context, once
+  void MakeCore();  // on the starter thread
+  bool Ready();
+  bool Load(std::string& error);  // the clip at path_ into the ready player
+  void FinishStart();
   void Poll();
   bool FitTarget(int width, int height);  // true when the texture was (re)made
   void Draw();
@@ -61,6 +67,13 @@ private:
   int64_t currentEntry_ = -1;  // mpv's id for the clip now open
   int framesDrawn_ = 0;
   StartCost startCost_;
+  bool muted_ = false;
+  bool starting_ = false;   // a clip waits for the player to be ready
+  std::string startError_;  // the player cannot start: every clip fails with this
+  std::thread starter_;
+  std::atomic<bool> coreDone_{false};
+  mpv_handle* core_ = nullptr;  // written by the starter thread before coreDone_
+  std::string coreError_;       // likewise
 };
 
 }  // namespace platform
