@@ -1,7 +1,7 @@
 // How fast the balance lab plays: one session of each profile from fresh progress, boot
 // included, in game seconds per second of wall time on one core (each session saves its
-// progress to disk, so wall time is well above CPU time). The gate's sample is 12 sessions of
-// 15 minutes, so on two cores it takes about 12 x 900 / 2 / this rate seconds.
+// progress to disk, so a busy disk shows here). The gate's sample is 12 sessions of 15
+// minutes, so on two cores it takes about 12 x 900 / 2 / this rate seconds.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
