@@ -1,6 +1,7 @@
 #include "game/core/UpgradeTable.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "game/core/BuiltinContent.h"
 #include "game/core/FieldError.h"
