@@ -9,7 +9,6 @@
 #include "game/actors/Player.h"
 #include "game/core/AnimationNames.h"
 #include "game/core/GameManager.h"
-#include "game/core/Outcomes.h"
 #include "game/core/Tags.h"
 #include "game/core/Wiring.h"
 
@@ -175,7 +174,6 @@ void Enemy::Kill() {
   isDeath = true;
   if (target) target->SetActive(false);
   if (box) box->enabled = false;
-  scene().System<Outcomes>().Push(Outcome::Kind::RobotKilled, transform().position());
 }
 
 void Enemy::OnContactEnter(engine::SceneObject& other) {
@@ -197,7 +195,6 @@ void Enemy::TakeHit(bool rocket) {
   if (isBoss()) {
     arena->DespawnEnemy();
     gameMaster->FinishGame(true);
-    scene().System<Outcomes>().Push(Outcome::Kind::StageWon, transform().position());
   }
 }
 

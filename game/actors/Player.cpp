@@ -92,7 +92,6 @@ void Player::CallBarrier() {
   isCounting = true;
   if (immuneObject) immuneObject->SetActive(true);
   gameMaster->comboBarrier = 0;
-  scene().System<Outcomes>().Push(Outcome::Kind::BarrierUp, transform().position());
 }
 
 void Player::IdleBarrier() {

@@ -9,14 +9,11 @@ namespace game {
 // changed by the time one is pushed; an outcome only carries what the effects need.
 struct Outcome {
   enum class Kind : uint8_t {
-    Deflected,    // the shield sent a bullet back; at: the shield, combo: after the raise
-    RobotHit,     // a deflected shot struck a robot; at: the robot, blast: the shot shows its blast
-    RobotKilled,  // a robot started to die; at: the robot
-    PlayerHit,    // an outbound shot reached the character; at: the character
-    PlayerDown,   // the character died (or waits on the revive offer); at: the character
-    BarrierUp,    // the immunity barrier rose
-    StageWon,     // the boss fell
-    ShotFired,    // a bullet came into play; at: where it appeared
+    Deflected,   // the shield sent a bullet back; at: the shield, combo: after the raise
+    RobotHit,    // a deflected shot struck a robot; at: the robot, blast: the shot shows its blast
+    PlayerHit,   // an outbound shot reached the character; at: the character
+    PlayerDown,  // the character died (or waits on the revive offer); at: the character
+    ShotFired,   // a bullet came into play; at: where it appeared
     ShieldRaised,
     BatteryBeep,     // the low-battery pulse
     BatteryWarning,  // the battery ran out

@@ -44,10 +44,6 @@ void SoundManager::Read(std::span<const Outcome> outcomes) {
       case Kind::BatteryWarning:
         PlayWarningSound();
         break;
-      case Kind::RobotKilled:
-      case Kind::BarrierUp:
-      case Kind::StageWon:
-        break;
     }
   }
 }
