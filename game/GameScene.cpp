@@ -113,7 +113,7 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   h.gameManager->stageMaster = stage;
   h.gameManager->resourceMaster = resources;
 
-  scene.CreateObject("ParticleManager")->AddComponent<ParticleManager>();
+  auto* particles = scene.CreateObject("ParticleManager")->AddComponent<ParticleManager>();
 
   engine::SceneObject* soundObject = scene.CreateObject("SoundManager");
   auto* sound = soundObject->AddComponent<SoundManager>();
@@ -125,7 +125,7 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   engine::SceneObject* uiObject = scene.CreateObject("UIManager");
   auto* upgrades = uiObject->AddComponent<UpgradeManager>();
   h.uiManager = uiObject->AddComponent<UIManager>();
-  GameContent::Install(scene, {h.gameManager, stage, upgrades});
+  GameContent::Install(scene, {h.gameManager, stage, upgrades, particles});
   h.uiManager->canvas = h.canvas;
   h.uiManager->cameraLoading = loadingCamera;
   h.gameManager->uiMaster = h.uiManager;

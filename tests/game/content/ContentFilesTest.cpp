@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app/Input.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/actors/Player.h"
 #include "game/content/ContentLibrary.h"
 #include "game/content/EffectTemplates.h"
@@ -20,6 +21,7 @@
 #include "game/core/StageData.h"
 #include "game/core/UpgradeManager.h"
 #include "game/core/UpgradeTable.h"
+#include "game/effects/ParticleManager.h"
 #include "game/ui/UIMainMenu.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ResourceManager.h"
@@ -231,6 +233,44 @@ TEST(ContentFiles, F5ReadsAnEditedStageTableIntoTheGameInPlayAndABrokenOneFallsB
   keys.next = "F5";
   game.Frame();
   EXPECT_FLOAT_EQ(first->timer, 6.0f);
+}
+
+// The four shared effects the boot made take the new recipes too, hidden until shown.
+TEST(ContentFiles, F5RemakesTheSharedEffectsFromTheEditedRecipes) {
+  ContentFolder folder;
+  testing_support::TempSettings settings;
+  testing_support::BootedGame game(settings.path(), 1, false, [&](engine::Scene& scene) {
+    auto& library = scene.System<game::ContentLibrary>();
+    library.SetSearchDirs({folder.path()});
+    library.reloadEnabled = true;
+  });
+  KeyPress keys(game.script);
+  game.input->SetSource(&keys);
+  ASSERT_TRUE(game.Boot());
+  game::ParticleManager& particles = *game::ParticleManager::Instance();
+  auto bursts = [](const engine::SceneObject* effect) {
+    std::vector<engine::ParticleSystem*> systems;
+    effect->GetComponentsInChildren<engine::ParticleSystem>(systems, true);
+    std::vector<int> counts;
+    for (const auto* system : systems) counts.push_back(system->burstCount);
+    return counts;
+  };
+  const engine::SceneObject* before = particles.explode;
+  ASSERT_NE(before, nullptr);
+  ASSERT_FALSE(bursts(before).empty());
+  EXPECT_EQ(bursts(before).front(), 14);
+
+  folder.Edit("particles.json", "\"burst\": 14", "\"burst\": 3");
+  keys.next = "F5";
+  game.Frame();
+  ASSERT_NE(particles.explode, nullptr);
+  EXPECT_NE(particles.explode, before) << "made again";
+  EXPECT_EQ(bursts(particles.explode).front(), 3);
+  EXPECT_FALSE(particles.explode->activeSelf()) << "hidden until it is next shown";
+  for (const engine::SceneObject* shared : {particles.bazookaFront, particles.bazookaBehind, particles.shieldHit})
+    EXPECT_NE(shared, nullptr);
+  particles.PlayExplode({0, 1, 20});
+  EXPECT_TRUE(particles.explode->activeSelf()) << "the new one is what plays";
 }
 
 }  // namespace
