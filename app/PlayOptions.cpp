@@ -7,13 +7,14 @@
 #include "game/ui/KillCam.h"
 
 std::string PlayOptions::ToJson() const {
-  const nlohmann::json out = {{"adNetwork", adNetwork},
-                              {"adFillRate", house.fillRate},
-                              {"adLatency", house.loadLatency},
-                              {"adFailShow", house.failToShow},
-                              {"adCloseEarly", house.closeBeforeReward},
-                              {"adInterstitialCap", house.interstitialCap},
-                              {"killCam", killCam}};
+  nlohmann::json out = {{"adNetwork", adNetwork},
+                        {"adFillRate", house.fillRate},
+                        {"adLatency", house.loadLatency},
+                        {"adFailShow", house.failToShow},
+                        {"adCloseEarly", house.closeBeforeReward},
+                        {"adInterstitialCap", house.interstitialCap},
+                        {"killCam", killCam}};
+  if (!content.empty()) out["content"] = content;
   return out.dump();
 }
 
@@ -31,6 +32,7 @@ bool PlayOptions::FromJson(std::string_view json, PlayOptions& out, std::string&
     out.house.closeBeforeReward = in.value("adCloseEarly", out.house.closeBeforeReward);
     out.house.interstitialCap = in.value("adInterstitialCap", out.house.interstitialCap);
     out.killCam = in.value("killCam", out.killCam);
+    if (in.contains("content")) out.content = in.at("content").get<std::map<std::string, std::string>>();
   } catch (const nlohmann::json::exception& e) {
     error = std::string("the run's options: ") + e.what();
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ struct PlayOptions {
   // player's option is on; headless runs never do. Carried so that a replay of a game
   // holds it for as many frames.
   bool killCam = false;
+  // By content file name, the fingerprint of the text the run played with: a replay that
+  // reads other content plays differently. Empty in recordings made before it was kept.
+  std::map<std::string, std::string> content;
 
   std::string ToJson() const;
   // False with `error` for text that is not an object; missing keys keep their defaults.

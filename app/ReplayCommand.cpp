@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -74,6 +75,23 @@ int64_t RunWindowed(engine::Scene& scene, engine::ReplayInput& replay, const Rep
   return scene.time.frameCount;
 }
 
+// Says each content file that differs from the one the recording was played with; a
+// recording that names none (made before they were kept) is taken as it is.
+bool SameContent(const std::string& path, const std::map<std::string, std::string>& recorded,
+                 const std::map<std::string, std::string>& now) {
+  bool same = true;
+  for (const auto& [file, fingerprint] : recorded) {
+    const auto it = now.find(file);
+    if (it != now.end() && it->second == fingerprint) continue;
+    std::fprintf(stderr,
+                 "bulwark: %s was recorded with another %s than this replay reads; pass --content with the folder of "
+                 "content files it was recorded with.\n",
+                 path.c_str(), file.c_str());
+    same = false;
+  }
+  return same;
+}
+
 }  // namespace
 
 bool ReplayCommand::Load(const std::string& path, engine::Recording& out, std::string& error) {
@@ -122,8 +140,10 @@ int ReplayCommand::Run(const Options& options) {
     return 2;
   }
   play.InstallAdNetwork(scene, seed);
-  scene.System<game::ContentLibrary>().SetSearchDirs(ContentDirs(""));
+  auto& content = scene.System<game::ContentLibrary>();
+  content.SetSearchDirs(ContentDirs(options.content));
   game::GameScene::Build(scene);
+  if (!SameContent(options.path, play.content, content.fingerprints())) trusted = false;
   play.InstallKillCam(scene);
   GameStateProbe probe(scene);
   engine::ReplayInput replay(scene.time, recording, &probe);

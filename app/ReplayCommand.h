@@ -19,11 +19,12 @@ struct ReplayCommand {
     bool headless = true;
     std::optional<uint64_t> seed;  // replaces the recording's own
     platform::SdlRunner::Options window;
-    std::string report;  // a run report at the end, as a normal run writes
+    std::string report;   // a run report at the end, as a normal run writes
+    std::string content;  // the folder of content files to play with; the installed ones when empty
   };
 
-  // The process exit status: 0; 1 when --verify finds a difference, or the build or
-  // seed differ; 2 when the file cannot be replayed at all.
+  // The process exit status: 0; 1 when --verify finds a difference, or the build, seed
+  // or content files differ; 2 when the file cannot be replayed at all.
   static int Run(const Options& options);
 
   // Reads and parses `path`; false with `error` naming the file and what is wrong.

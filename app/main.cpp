@@ -401,6 +401,7 @@ int main(int argc, char** argv) {
     if (cli.count("--seed") > 0) replayOptions.seed = opt.seed;
     replayOptions.window = WindowOptions(opt, nullptr);
     replayOptions.report = opt.report;
+    replayOptions.content = opt.content;
     return ReplayCommand::Run(replayOptions);
   }
 
@@ -440,7 +441,9 @@ int main(int argc, char** argv) {
   Autoplay bot(scene, tuning, opt.bot, opt.seed);
   if (opt.start) scene.System<engine::Input>().SetSource(&presser);
   if (opt.autoplay) scene.System<engine::Input>().SetSource(&bot);  // it presses start itself
-  SessionRecorder session(scene, opt.seed, PlayOptionsOf(opt).ToJson());
+  PlayOptions played = PlayOptionsOf(opt);
+  played.content = content.fingerprints();  // what the boot read, so a replay can tell its own apart
+  SessionRecorder session(scene, opt.seed, played.ToJson());
   RunRecording rec{session, tail, dataDir, opt, BugReport::Machine("backend: headless, no GL, silent audio")};
   CrashHandler::Install((dataDir / CrashHandler::kFileName).string(), session.recorder(), tail, rec.machine);
 

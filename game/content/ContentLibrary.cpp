@@ -1,5 +1,7 @@
 #include "game/content/ContentLibrary.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -49,6 +51,21 @@ bool ContentLibrary::ReadFile(const std::filesystem::path& path, std::string& te
 }
 
 std::string ContentLibrary::Read(std::string_view fileName, const Check& check) {
+  std::string text = Choose(fileName, check);
+  fingerprints_[std::string(fileName)] = Fingerprint(text);
+  return text;
+}
+
+// FNV-1a, 64 bits: enough to tell two versions of a file apart, not a seal.
+std::string ContentLibrary::Fingerprint(std::string_view text) {
+  uint64_t hash = 1469598103934665603ull;
+  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return hex;
+}
+
+std::string ContentLibrary::Choose(std::string_view fileName, const Check& check) {
   const std::string builtIn(BuiltinContent(fileName));
   if (folder_.empty()) return builtIn;
   const std::filesystem::path path = folder_ / fileName;

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -29,6 +30,11 @@ public:
   // `check`, else the built-in one.
   std::string Read(std::string_view fileName, const Check& check);
 
+  // By file name, a fingerprint of the text that plays now (the last read of each file),
+  // so a recording can carry which content it was played with.
+  const std::map<std::string, std::string>& fingerprints() const { return fingerprints_; }
+  static std::string Fingerprint(std::string_view text);
+
   // Reading the files again in place (F5): on in a debug build, or when the app asks.
   bool reloadEnabled = engine::Application::isDebugBuild;
   void OnReload(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
@@ -38,12 +44,14 @@ public:
   static constexpr std::uintmax_t MAX_FILE_BYTES = 4 * 1024 * 1024;
 
 private:
+  std::string Choose(std::string_view fileName, const Check& check);
   bool ReadFile(const std::filesystem::path& path, std::string& text);
   void Refuse(const std::filesystem::path& path, const std::string& why);
 
   engine::Scene& scene_;
   std::filesystem::path folder_;
   std::vector<std::function<void()>> listeners_;
+  std::map<std::string, std::string> fingerprints_;
 };
 
 }  // namespace game

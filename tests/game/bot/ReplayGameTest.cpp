@@ -17,6 +17,8 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/replay/Recording.h"
 #include "engine/replay/RecordingFile.h"
+#include "game/content/ContentLibrary.h"
+#include "game/core/BuiltinContent.h"
 #include "tests/game/support/BootedGame.h"
 
 using testing_support::BootedGame;
@@ -249,6 +251,45 @@ TEST(ReplayGame, InputScriptsReachTheirScreens) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(ReadJson(report)["screens"].get<std::vector<std::string>>(), c.screens) << c.script;
   }
+}
+
+// A game played with other content files replays the same only with them: the recording
+// carries each file's fingerprint, and a replay reading another copy names the file and
+// does not pass as the same.
+TEST(ReplayGame, ARecordingKnowsTheContentFilesItWasPlayedWith) {
+  TempSettings dir;
+  const std::filesystem::path folder = std::filesystem::path(Dir(dir)) / "content";
+  std::filesystem::create_directories(folder);
+  std::string stages(game::BuiltinContent("stages.json"));
+  const size_t at = stages.find("\"s1\": 6");
+  ASSERT_NE(at, std::string::npos);
+  std::ofstream(folder / "stages.json") << stages.replace(at, 7, "\"s1\": 2");
+
+  const std::string path = Dir(dir) + "/tuned.gz";
+  {
+    BootedGame game(dir.path(), 9, false,
+                    [&](engine::Scene& scene) { scene.System<game::ContentLibrary>().SetSearchDirs({folder}); });
+    Autoplay bot(game.scene);
+    game.input->SetSource(&bot);
+    PlayOptions play;
+    play.house.fillRate = 0;
+    play.content = game.scene.System<game::ContentLibrary>().fingerprints();
+    ASSERT_EQ(play.content.count("stages.json"), 1u);
+    SessionRecorder session(game.scene, 9, play.ToJson());
+    game.Frames(900);
+    std::string error;
+    ASSERT_TRUE(session.Save(path, "exit", error)) << error;
+  }
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ReplayCommand::Run(Headless(path)), 1) << "the installed stage table is not the one it was played with";
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("was recorded with another stages.json than this replay reads"), std::string::npos) << said;
+  EXPECT_EQ(said.find("upgrades.json"), std::string::npos) << "the files that are the same are not named: " << said;
+
+  ReplayCommand::Options same = Headless(path);
+  same.content = folder.string();
+  EXPECT_EQ(ReplayCommand::Run(same), 0);
 }
 
 }  // namespace
