@@ -36,7 +36,7 @@ void OnSlide(engine::Slider* bar, std::function<void(int)> action) {
 }
 
 void Click() {
-  if (SoundManager* sound = Existing<SoundManager>()) sound->PlayClickSound();
+  Require<SoundManager>().PlayClickSound();
 }
 
 constexpr DesktopOptions::Bindable kRows[] = {DesktopOptions::Bindable::Shield, DesktopOptions::Bindable::Pause,
@@ -45,9 +45,10 @@ constexpr DesktopOptions::Bindable kRows[] = {DesktopOptions::Bindable::Shield, 
 }  // namespace
 
 void UIOptions::Open(engine::Scene& scene) {
-  UIManager* ui = Existing<UIManager>();
+  UIManager* ui = &Require<UIManager>();
+  // A build without the desktop's options (a phone) has no screen to open.
   DesktopOptions* options = scene.FindObjectOfType<DesktopOptions>();
-  if (!ui || !ui->canvas || !options) return;
+  if (!ui->canvas || !options) return;
   if (!ui->optionsScreen) {
     ui->optionsScreen = engine::Instantiate(engine::Resources::Load(PATH), ui->canvas);
     if (!ui->optionsScreen) return;
