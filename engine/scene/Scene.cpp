@@ -17,6 +17,11 @@ Scene::Scene(uint64_t seed) : random(seed), previous_(g_current) { g_current = t
 
 Scene::~Scene() {
   tearingDown_ = true;
+  // Every root is switched off before any is freed: a component's OnDisable may still call a
+  // manager that lives on another root (the menu hides the promotion video through the
+  // services controller).
+  for (size_t i = roots_.size(); i-- > 0;)
+    if (i < roots_.size()) roots_[i]->SetActive(false);
   while (!roots_.empty()) DestroyNow(*roots_.back());
   destroyQueue_.clear();
   systems_.clear();

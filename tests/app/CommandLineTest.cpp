@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -65,6 +66,18 @@ TEST(CommandLine, TheProgramRefusesBadCountsInOneLine) {
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
     EXPECT_EQ(printed.find(std::string(args).substr(0, std::string(args).find(' ')) + ": expected"), 9u) << printed;
   }
+}
+
+// The program ends with the main menu up: its teardown hides the promotion video through the
+// services controller, which must still be there (a sanitizer build fails on a freed one).
+TEST(CommandLine, AHeadlessRunEndingOnTheMainMenuExitsCleanly) {
+  const fs::path dir = fs::temp_directory_path() / ("bulwark-menu-exit-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const std::string command =
+      std::string(BULWARK_BINARY) + " --headless --frames 150 --data-dir " + dir.string() + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  fs::remove_all(dir);
 }
 
 // The real program, headless: a signal ends the run after its frame, the report is written, exit 0.

@@ -149,6 +149,21 @@ TEST_F(Lifecycle, DestroyWithDelayRemovesAtTheEndOfTheDueFrame) {
   EXPECT_TRUE(scene.roots().empty());
 }
 
+TEST_F(Lifecycle, TeardownSwitchesEveryRootOffBeforeAnyIsDestroyed) {
+  {
+    Scene ending;
+    ending.CreateObject("menu")->AddComponent<Spy>(log, "menu");
+    SceneObject* services = ending.CreateObject("services");
+    services->AddComponent<Spy>(log, "services");
+    services->AddChild("panel")->AddComponent<Spy>(log, "panel");
+    engine::FrameLoop{ending}.Frame(1.0f / 30);
+    log.clear();
+  }
+  // The menu's OnDisable may still call the services: nothing is destroyed until all are off.
+  EXPECT_THAT(log, ElementsAre("panel:OnDisable", "services:OnDisable", "menu:OnDisable", "panel:OnDestroy",
+                               "services:OnDestroy", "menu:OnDestroy"));
+}
+
 TEST_F(Lifecycle, ChildrenByIndexAndReparenting) {
   SceneObject* a = scene.CreateObject("a");
   SceneObject* b = scene.CreateObject("b");
