@@ -55,24 +55,31 @@ std::string VideoPlayer::CachePath(const std::string& clipUrl) const {
 
 void VideoPlayer::Play() {
   Stop();
-  const uint64_t generation = ++generation_;
   if (url.rfind("https://", 0) != 0) return Fail("only https clips are played: " + url);
   const std::string path = CachePath(url);
   if (path.empty()) return Fail("no cache folder for clips");
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) return Open(path);
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   state_ = State::Loading;
+  // The same clip still coming from an earlier showing: wait for it rather than start over,
+  // or a slow network and short showings would never see it arrive.
+  if (request_ && downloading_ == url) return;
+  if (request_) scene().System<HttpClient>().Cancel(request_);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   HttpRequest request;
   request.url = url;
   request.saveTo = path;
   request.maxBytes = MAX_CLIP_BYTES;
   request.timeoutMs = 120000;
   Ref<Component> self = ref();
-  request_ = scene().System<HttpClient>().Send(std::move(request), [self, generation, path](HttpResponse& r) {
+  downloading_ = url;
+  request_ = scene().System<HttpClient>().Send(std::move(request), [self, clip = url, path](HttpResponse& r) {
     auto* player = static_cast<VideoPlayer*>(self.get());
-    if (!player || player->generation_ != generation) return;
+    if (!player) return;
     player->request_ = 0;
+    player->downloading_.clear();
+    // Stopped meanwhile, or asked for another clip: this one stays in the cache for later.
+    if (player->state_ != State::Loading || player->url != clip) return;
     if (r.ok())
       player->Open(path);
     else
@@ -81,9 +88,7 @@ void VideoPlayer::Play() {
 }
 
 void VideoPlayer::Stop() {
-  ++generation_;
-  if (request_) scene().System<HttpClient>().Cancel(request_);
-  request_ = 0;
+  // A download in flight goes on into the cache: the next showing plays it from there.
   if (state_ == State::Playing) scene().System<VideoService>().backend(picture).Close();
   state_ = State::Stopped;
   error_.clear();

@@ -10,7 +10,8 @@ namespace engine {
 // Plays a clip from an https address. The clip is first streamed into the cache
 // folder through the HTTP client (once: a later play of the same address starts from
 // the file), then handed to the scene's video backend. Nothing blocks a frame; a clip
-// that cannot be fetched or opened leaves the player Failed with the reason.
+// that cannot be fetched or opened leaves the player Failed with the reason. Stopping does
+// not cancel a download: it finishes into the cache, and a play meanwhile waits for it.
 class VideoPlayer : public Component {
 public:
   enum class State { Stopped, Loading, Playing, Failed };
@@ -40,7 +41,7 @@ private:
   std::string error_;
   std::string playing_;      // the cache file being played
   uint64_t request_ = 0;     // the download in flight, 0 when none
-  uint64_t generation_ = 0;  // bumped by every Play and Stop, so a late download is ignored
+  std::string downloading_;  // its address
 };
 
 }  // namespace engine

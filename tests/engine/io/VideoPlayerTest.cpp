@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/io/VideoBackend.h"
 #include "engine/io/VideoPlayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/FrameLoop.h"
+#include "tests/support/LocalServer.h"
 
 namespace {
 
@@ -42,6 +45,49 @@ TEST(VideoPlayer, ACachedClipFoundBrokenWhilePlayingIsDroppedFromTheCache) {
   EXPECT_EQ(video.recorder()->journal.back(), "stop");
   EXPECT_FALSE(fs::exists(cached));
   fs::remove_all(dir);
+}
+
+// A slow server and a panel shown again and again, each time for less than an answer takes:
+// the clip asked for at the first showing still arrives, and plays at the showing it lands in.
+TEST(VideoPlayer, AClipStillComingIsWaitedForAcrossShowings) {
+  testing_support::LocalServer server;
+  ASSERT_TRUE(server.started());
+  server->SetDelay(400);
+  testing_support::TempDir dir("player-slow");
+  engine::Scene scene;
+  scene.System<engine::HttpClient>().Configure(server.ClientSettings());
+  auto& video = scene.System<engine::VideoService>();
+  video.cacheDir = dir.str();
+  engine::FrameLoop loop(scene);
+  auto* player = scene.CreateObject("panel")->AddComponent<VideoPlayer>();
+  player->url = server.url("/media/menu.webm");
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+  int showings = 0;
+  while (player->state() != VideoPlayer::State::Playing && std::chrono::steady_clock::now() < deadline) {
+    player->Play();  // a showing of 150 ms, then the panel is hidden
+    ++showings;
+    for (int i = 0; i < 15 && player->state() == VideoPlayer::State::Loading; ++i) {
+      loop.Frame(1.0f / 30);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (player->state() != VideoPlayer::State::Playing) player->Stop();
+  }
+  ASSERT_EQ(player->state(), VideoPlayer::State::Playing) << player->error();
+  EXPECT_LE(showings, 5);
+  EXPECT_TRUE(fs::exists(player->CachePath(player->url)));
+
+  // Hidden before it lands: the download still finishes into the cache for the next showing.
+  player->Stop();
+  player->url = server.url("/media/play.webm");
+  player->Play();
+  player->Stop();
+  for (int i = 0; i < 400 && !fs::exists(player->CachePath(player->url)); ++i) {
+    loop.Frame(1.0f / 30);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(fs::exists(player->CachePath(player->url)));
+  EXPECT_EQ(player->state(), VideoPlayer::State::Stopped);
 }
 
 }  // namespace
