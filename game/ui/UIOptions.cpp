@@ -35,9 +35,7 @@ void OnSlide(engine::Slider* bar, std::function<void(int)> action) {
   bar->onValueChanged.AddListener([action = std::move(action)](float v) { action(static_cast<int>(std::lround(v))); });
 }
 
-void Click() {
-  Require<SoundManager>().PlayClickSound();
-}
+void Click() { Require<SoundManager>().PlayClickSound(); }
 
 constexpr DesktopOptions::Bindable kRows[] = {DesktopOptions::Bindable::Shield, DesktopOptions::Bindable::Pause,
                                               DesktopOptions::Bindable::Back};
