@@ -90,10 +90,6 @@ public:
   UpdateList& updateList() { return updateList_; }
   void BroadcastAppPause(bool paused);
 
-  // A new number each time an object moves to another parent or another place among its
-  // siblings: lists kept in hierarchy order check it to know when to sort again.
-  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-
 private:
   friend class SceneObject;
   void DestroyNow(SceneObject& object);
@@ -117,7 +113,6 @@ private:
   std::vector<Component*> activationScratch_;
   UpdateList updateList_;
   bool tearingDown_ = false;
-  uint64_t hierarchyVersion_ = 0;
 };
 
 template <class T>

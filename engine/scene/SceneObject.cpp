@@ -50,7 +50,6 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
   scene_.DetachFromOwner(*this, self);
   parent_ = newParent;
   scene_.OwnerList(newParent).push_back(std::move(self));
-  ++scene_.hierarchyVersion_;
 
   if (worldPositionStays) {
     transform.SetPosition(worldPosition);
@@ -66,7 +65,6 @@ void SceneObject::SetAsLastSibling() {
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == this; });
   // Rotating keeps the list's storage, so a walk over it by index stays valid.
   if (it != list.end()) std::rotate(it, it + 1, list.end());
-  ++scene_.hierarchyVersion_;
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {

@@ -1,15 +1,10 @@
 #pragma once
-#include <cstdint>
 #include <glm/vec2.hpp>
-#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
-
-class Image;
-class UISystem;
 
 // The root of a UI tree. Layout is written in canvas units against a portrait reference
 // resolution and scaled to the screen (Input's screenSize) by one factor:
@@ -46,31 +41,11 @@ public:
     VisitBackToFront(object(), fn);
   }
 
-  // The topmost of this canvas's raycast targets under a screen point, or nullptr. The
-  // canvas keeps its live images in drawing order, so this walks them, not the tree.
-  SceneObject* Raycast(glm::vec2 screenPoint);
-  // The live images listed, in drawing order once Refresh has run.
-  const std::vector<Image*>& targets() const { return targets_; }
-
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
 private:
-  friend class UISystem;
-  // The canvas an object draws on: its own or its nearest ancestor's, or none.
-  static Canvas* Of(SceneObject& o);
-  static bool DrawsBefore(const SceneObject& a, const SceneObject& b);
-  void AddTarget(Image& image);
-  void RemoveTarget(Image& image);
-  // After objects moved: hands images that left to the UI system, sorts the rest again.
-  void Refresh(UISystem& ui);
-
-  std::vector<Image*> targets_;
-  bool unsorted_ = false;  // an image was added since the last sort
-  uint64_t sortedAt_ = 0;  // the scene's hierarchy version at the last sort
-
   template <class Fn>
   static void VisitBackToFront(SceneObject& o, Fn& fn) {
     if (!o.activeInHierarchy()) return;

@@ -4,19 +4,12 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UISystem.h"
 
 namespace engine {
 
 Rect Image::screenRect() const {
   const auto* rt = GetComponent<RectTransform>();
   return rt ? rt->screenRect() : Rect{};
-}
-
-void Image::OnEnable() { scene().System<UISystem>().AddImage(*this); }
-
-void Image::OnDisable() {
-  if (auto* ui = scene().FindSystem<UISystem>()) ui->RemoveImage(*this);
 }
 
 Rect Image::FilledScreenRect() const {

@@ -6,8 +6,6 @@
 
 namespace engine {
 
-class Canvas;
-
 // A coloured shape filling its object's RectTransform. It is also what the pointer hits:
 // an active, enabled image with raycastTarget set catches the pointer (even when fully
 // transparent, which makes invisible touch areas) and hides whatever is drawn below it.
@@ -24,15 +22,6 @@ public:
 
   Rect screenRect() const;        // pixels; empty without a RectTransform
   Rect FilledScreenRect() const;  // the part drawn at the current fillAmount
-
-  // A live image is listed with its canvas, which the pointer's raycast walks.
-  void OnEnable() override;
-  void OnDisable() override;
-
-private:
-  friend class Canvas;
-  friend class UISystem;
-  Canvas* canvas_ = nullptr;  // where it is listed now; none while under no canvas
 };
 
 }  // namespace engine

@@ -5,10 +5,22 @@
 #include "engine/app/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 namespace {
+
+SceneObject* RaycastTree(SceneObject& o, glm::vec2 point) {
+  if (!o.activeInHierarchy()) return nullptr;
+  // Front to back: the last child is drawn last, so it is asked first.
+  for (size_t i = o.childCount(); i-- > 0;)
+    if (SceneObject* hit = RaycastTree(*o.Child(i), point)) return hit;
+  const Image* image = o.GetComponent<Image>();
+  if (!image || !image->raycastTarget || !image->enabled) return nullptr;
+  const auto* rt = o.GetComponent<RectTransform>();
+  return rt && rt->Contains(point) ? &o : nullptr;
+}
 
 template <class Handler>
 bool HasHandler(const SceneObject& o) {
@@ -48,52 +60,16 @@ void UISystem::Register(Canvas& canvas) {
   auto at = std::upper_bound(canvases_.begin(), canvases_.end(), canvas.sortingOrder,
                              [](int order, const Canvas* c) { return order < c->sortingOrder; });
   canvases_.insert(at, &canvas);
-  looseUnchecked_ = true;  // images may have gone live under it before it did
 }
 
 void UISystem::Unregister(Canvas& canvas) {
   canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &canvas), canvases_.end());
 }
 
-void UISystem::AddImage(Image& image) {
-  if (Canvas* canvas = Canvas::Of(image.object())) {
-    canvas->AddTarget(image);
-    return;
-  }
-  if (std::find(loose_.begin(), loose_.end(), &image) == loose_.end()) loose_.push_back(&image);
-}
-
-void UISystem::RemoveImage(Image& image) {
-  if (image.canvas_) {
-    image.canvas_->RemoveTarget(image);
-    return;
-  }
-  loose_.erase(std::remove(loose_.begin(), loose_.end(), &image), loose_.end());
-}
-
-void UISystem::RefreshTargets() {
-  const uint64_t version = scene_.hierarchyVersion();
-  if (looseUnchecked_ || looseCheckedAt_ != version) {
-    size_t kept = 0;
-    for (Image* image : loose_) {
-      if (Canvas* canvas = Canvas::Of(image->object()))
-        canvas->AddTarget(*image);
-      else
-        loose_[kept++] = image;
-    }
-    loose_.resize(kept);
-    looseCheckedAt_ = version;
-    looseUnchecked_ = false;
-  }
-  for (Canvas* canvas : canvases_) canvas->Refresh(*this);
-}
-
 SceneObject* UISystem::Raycast(glm::vec2 screenPoint) const {
-  // The lists are kept from the tree; bringing them up to date changes nothing a caller sees.
-  const_cast<UISystem*>(this)->RefreshTargets();
   for (size_t i = canvases_.size(); i-- > 0;) {
     if (!canvases_[i]->enabled) continue;  // a disabled canvas is neither drawn nor hit
-    if (SceneObject* hit = canvases_[i]->Raycast(screenPoint)) return hit;
+    if (SceneObject* hit = RaycastTree(canvases_[i]->object(), screenPoint)) return hit;
   }
   return nullptr;
 }

@@ -9,7 +9,6 @@
 namespace engine {
 
 class Canvas;
-class Image;
 class Input;
 
 // Delivers the primary pointer to the UI, in the input phase of every frame: after Input
@@ -44,11 +43,6 @@ public:
   void Register(Canvas& canvas);
   void Unregister(Canvas& canvas);
 
-  // Live images, listed with the canvas they draw on; those under no canvas are kept
-  // aside and listed once an object move puts them under one.
-  void AddImage(Image& image);
-  void RemoveImage(Image& image);
-
 private:
   struct Press {
     bool open = false;
@@ -64,15 +58,9 @@ private:
   void End(glm::vec2 position);
   PointerEvent MakeEvent(glm::vec2 position, SceneObject* hit) const;
 
-  // Lists moved images with the canvas they are under now, and sorts what changed.
-  void RefreshTargets();
-
   Scene& scene_;
   Input& input_;
   std::vector<Canvas*> canvases_;
-  std::vector<Image*> loose_;    // live images under no canvas
-  uint64_t looseCheckedAt_ = 0;  // hierarchy version when loose_ was last checked
-  bool looseUnchecked_ = false;  // a canvas went live since
   Press press_;
   Ref<SceneObject> hovered_;
 };
