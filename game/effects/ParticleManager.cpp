@@ -42,7 +42,7 @@ void ParticleManager::OneShot::Push(double when) {
 
 void ParticleManager::Awake() { scene().System<Outcomes>().AddReader(*this); }
 
-void ParticleManager::Start() { sound_ = Existing<SoundManager>(); }
+void ParticleManager::Start() { sound_ = &Require<SoundManager>(); }
 
 void ParticleManager::OnDestroy() {
   if (auto* outcomes = scene().FindSystem<Outcomes>()) outcomes->RemoveReader(*this);
@@ -164,7 +164,7 @@ void ParticleManager::PlayExplode(glm::vec3 pos) {
   // Off first, so a running explosion starts over at the new place.
   if (explode) explode->SetActive(false);
   PlayOneShot(explode, explodeDue_, pos, EXPLODE_TIME, "explosion");
-  if (explode && sound_) sound_->PlayExplosionSound();
+  if (explode) sound_->PlayExplosionSound();
 }
 
 void ParticleManager::PlayBazookaHead(glm::vec3 pos) {

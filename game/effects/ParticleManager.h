@@ -106,7 +106,7 @@ private:
   OneShot explodeDue_, frontDue_, behindDue_, shieldHitDue_;
   std::vector<EffectPool> comboPools_;  // COMBO_SLOTS a kind, by kind then level
   std::vector<EffectPool> namedPools_;  // one for each id asked for
-  SoundManager* sound_ = nullptr;       // the explosion's sound; none in a scene without one
+  SoundManager* sound_ = nullptr;       // the explosion's sound
 };
 
 }  // namespace game

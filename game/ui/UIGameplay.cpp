@@ -68,10 +68,8 @@ void UIGameplay::OnEnable() {
 }
 
 void UIGameplay::OnDisable() {
-  // Looked up, not GM: the scene takes the screen down after the controller at shutdown,
-  // and a controller gone by then is found as none.
-  GameManager* gm = GameManager::Instance();
-  if (gm && gm->adsManager) gm->adsManager->HideBanner();
+  // Before the set-up (a template stored active, switched off at boot) there is no controller yet.
+  if (GM && GM->adsManager) GM->adsManager->HideBanner();
 }
 
 engine::Task UIGameplay::CallMesh() {

@@ -71,10 +71,8 @@ void UIResult::OnEnable() {
 }
 
 void UIResult::OnDisable() {
-  // Looked up, not GM: the scene takes the screen down after the controller at shutdown,
-  // and a controller gone by then is found as none.
-  GameManager* gm = GameManager::Instance();
-  if (gm && gm->adsManager) gm->adsManager->HideBanner();
+  // Before the set-up (a template stored active, switched off at boot) there is no controller yet.
+  if (GM && GM->adsManager) GM->adsManager->HideBanner();
 }
 
 void UIResult::Update() {

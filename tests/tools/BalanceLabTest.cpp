@@ -126,6 +126,9 @@ TEST(BalanceLab, ASmallSampleReportsSaneFigures) {
   for (const char* title :
        {"Stage reached", "Hits by stage", "What fired the hits", "Seconds to clear", "Coins earned"})
     EXPECT_NE(svg.find(title), std::string::npos) << title;
+  EXPECT_NE(svg.find("upgrades a game"), std::string::npos);
+  for (const auto& [name, p] : report["profiles"].items())
+    EXPECT_EQ(svg.find(name + " wall") != std::string::npos, p["firstWall"].get<int>() > 0) << name;
   EXPECT_NE(svg.find("</svg>"), std::string::npos);
   fs::remove_all(dir);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/balance/BalanceReport.h"
 #include "tools/balance/SvgCanvas.h"
 
 namespace {
@@ -113,6 +114,7 @@ struct Chart {
       svg.Line(x, plot.Y(s.value("min", 0.0)), x, plot.Y(s.value("max", 0.0)), "#888", 3);
       for (const auto& [seed, stage] : s["bySeed"].items()) svg.Dot(x + 38, plot.Y(stage.get<double>()), 3, "#555");
       svg.Text(x, plot.Y(0) + 16, names[i], 12, "middle");
+      svg.Text(x, plot.Y(0) + 30, Short(Of(names[i]).value("upgradesPerGame", 0.0)) + " upgrades a game", 10, "middle");
     }
   }
 
@@ -124,7 +126,9 @@ struct Chart {
         most = std::max(most, hits.get<double>() / std::max(1, Of(n).value("runs", 1)));
     const int stages = MaxStage();
     Plot plot{svg, top, 0.5, stages + 0.5, 0, std::ceil(most)};
-    plot.Frame("Hits by stage, per session (a revived hit counts too)", "stage", "hits");
+    plot.Frame("Hits by stage, per session (a revived hit counts too; dashed: first wall, " +
+                   std::to_string(BalanceReport::kWallHits) + "+ hits a session)",
+               "stage", "hits");
     const double barWidth = plot.width() / stages / (static_cast<double>(names.size()) + 1);
     for (size_t i = 0; i < names.size(); ++i)
       for (const auto& [stage, hits] : Of(names[i])["hitsByStage"].items()) {
@@ -135,7 +139,19 @@ struct Chart {
                  names[i] + ", stage " + stage + ": " + Short(perRun) + " hits a session");
       }
     for (int s = 1; s <= stages; ++s) svg.Text(plot.X(s), plot.Y(0) + 16, std::to_string(s), 10, "middle");
+    Walls(plot);
     plot.Legend(names);
+  }
+
+  // Each profile's first wall as a dashed line over its stage; none when it never met one.
+  void Walls(const Plot& plot) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      const int wall = Of(names[i]).value("firstWall", 0);
+      if (wall <= 0) continue;
+      const double x = plot.X(wall);
+      svg.Line(x, plot.Y(plot.yMin), x, plot.Y(plot.yMax), Colour(i), 1.5, true);
+      svg.Text(x + 3, plot.Y(plot.yMax) + 12 + 12.0 * static_cast<double>(i), names[i] + " wall", 10);
+    }
   }
 
   void HitsByCause(double top) {

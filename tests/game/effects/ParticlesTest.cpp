@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/HeadlessMixer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameLoop.h"
 #include "game/content/EffectTemplates.h"
+#include "game/content/GameSounds.h"
 #include "game/effects/EffectPool.h"
 #include "game/effects/ParticleManager.h"
 #include "game/effects/SoundManager.h"
@@ -27,10 +29,14 @@ namespace {
 
 constexpr float kFrame = 0.05f;  // seconds: 0.75 s and 0.5 s are whole numbers of frames
 
-// The effect templates and a particle manager after its preload, on a bare scene.
+// The effect templates and a particle manager after its preload, beside the sound manager it plays through.
 struct Effects {
   Effects() {
     game::RegisterEffectTemplates(scene.resources);
+    engine::SceneObject* sounds = scene.CreateObject("SoundManager");
+    auto* sound = sounds->AddComponent<game::SoundManager>();
+    sound->SFX = sounds->AddChild("SFX")->AddComponent<engine::AudioSource>();
+    game::LoadGameSounds(*sound);
     pm = scene.CreateObject("ParticleManager")->AddComponent<ParticleManager>();
     pm->StartTask(pm->PreLoad());
     Frames(3);  // two physics steps
@@ -381,6 +387,7 @@ TEST(Particles, PlayingBeforeThePreloadIsAnErrorLineAndNoCrash) {
   engine::Scene scene;
   engine::FrameLoop loop(scene);
   game::RegisterEffectTemplates(scene.resources);
+  scene.CreateObject("SoundManager")->AddComponent<game::SoundManager>();
   auto* pm = scene.CreateObject("ParticleManager")->AddComponent<ParticleManager>();
   scene.log.StartCapture();
   pm->PlayExplode({0, 0, 0});
