@@ -44,6 +44,7 @@ SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
   raw->parent_ = parent;
   raw->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
   OwnerList(parent).push_back(std::move(object));
+  if (parent) parent->TreeChanged();
   return raw;
 }
 
@@ -94,6 +95,7 @@ void Scene::DestroyNow(SceneObject& object) {
       if ((*it)->awoken_) (*it)->OnDestroy();
   };
   notify(object);
+  if (object.parent_) object.parent_->TreeChanged();
   std::unique_ptr<SceneObject> doomed;
   DetachFromOwner(object, doomed);
 }

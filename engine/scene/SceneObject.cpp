@@ -46,10 +46,12 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
   const glm::quat worldRotation = transform.rotation();
   const glm::vec3 worldScale = transform.lossyScale();
 
+  if (parent_) parent_->TreeChanged();
   std::unique_ptr<SceneObject> self;
   scene_.DetachFromOwner(*this, self);
   parent_ = newParent;
   scene_.OwnerList(newParent).push_back(std::move(self));
+  TreeChanged();
 
   if (worldPositionStays) {
     transform.SetPosition(worldPosition);
@@ -65,12 +67,18 @@ void SceneObject::SetAsLastSibling() {
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == this; });
   // Rotating keeps the list's storage, so a walk over it by index stays valid.
   if (it != list.end()) std::rotate(it, it + 1, list.end());
+  if (parent_) parent_->TreeChanged();
+}
+
+void SceneObject::TreeChanged() {
+  for (SceneObject* o = this; o; o = o->parent_) ++o->treeVersion_;
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
+  TreeChanged();
   if (!activeInHierarchy_) return;
   c.awoken_ = true;
   c.Awake();

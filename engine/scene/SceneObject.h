@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ public:
   void SetParent(SceneObject* newParent, bool worldPositionStays = true);
   // Moves this object to the end of its siblings, so that it is drawn above them.
   void SetAsLastSibling();
+  // A count that grows whenever an object is added to, removed from, moved within or
+  // reordered in this object's subtree, or a component is added to one of its objects.
+  // Activation leaves it alone. Lists built from a subtree compare it to know they are stale.
+  uint64_t treeVersion() const { return treeVersion_; }
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args);
@@ -83,6 +88,8 @@ private:
   T* As(Component* c) const;
   void RefreshHierarchyActivation();
   void MarkSubtree(bool active);
+  // This object and every ancestor: their subtree has changed shape.
+  void TreeChanged();
 
   Scene& scene_;
   ComponentKinds& kinds_;
@@ -92,6 +99,7 @@ private:
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyQueued_ = false;
+  uint64_t treeVersion_ = 0;
   std::string templatePath_;
 };
 

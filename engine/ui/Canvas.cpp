@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/app/Input.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
@@ -29,6 +30,28 @@ glm::vec2 Canvas::size() const {
 glm::vec2 Canvas::ScreenToCanvas(glm::vec2 pixels) const {
   const float k = scaleFactor();
   return k > 0.0f ? pixels / k : glm::vec2(0.0f);
+}
+
+void Canvas::ListTargets(SceneObject& o) {
+  if (const Image* image = o.GetComponent<Image>()) targets_.push_back({&o, image, o.GetComponent<RectTransform>()});
+  for (size_t i = 0; i < o.childCount(); ++i) ListTargets(*o.Child(i));
+}
+
+SceneObject* Canvas::Raycast(glm::vec2 screenPoint) {
+  const uint64_t version = object().treeVersion();
+  if (!targetsListed_ || targetsVersion_ != version) {
+    targets_.clear();
+    ListTargets(object());
+    targetsVersion_ = version;
+    targetsListed_ = true;
+  }
+  // Front to back: the last drawn is asked first.
+  for (size_t i = targets_.size(); i-- > 0;) {
+    const Target& t = targets_[i];
+    if (!t.object->activeInHierarchy() || !t.image->raycastTarget || !t.image->enabled) continue;
+    if (t.rect && t.rect->Contains(screenPoint)) return t.object;
+  }
+  return nullptr;
 }
 
 void Canvas::Awake() { RectTransform::Of(object()); }

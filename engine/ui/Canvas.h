@@ -1,10 +1,15 @@
 #pragma once
+#include <cstdint>
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
+
+class Image;
+class RectTransform;
 
 // The root of a UI tree. Layout is written in canvas units against a portrait reference
 // resolution and scaled to the screen (Input's screenSize) by one factor:
@@ -41,11 +46,30 @@ public:
     VisitBackToFront(object(), fn);
   }
 
+  // The topmost raycast target of this tree under a screen point, or nullptr: the last
+  // drawn active, enabled image with raycastTarget set whose rect holds the point (an
+  // object's first image alone counts).
+  SceneObject* Raycast(glm::vec2 screenPoint);
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
 private:
+  // Every object of the tree that has an image, active or not, in drawing order. Built
+  // again only after the tree changes shape, so activity and image flags are read per
+  // raycast and a drag walks this short list instead of the tree.
+  struct Target {
+    SceneObject* object;
+    const Image* image;
+    const RectTransform* rect;
+  };
+  void ListTargets(SceneObject& o);
+
+  std::vector<Target> targets_;
+  uint64_t targetsVersion_ = 0;
+  bool targetsListed_ = false;
+
   template <class Fn>
   static void VisitBackToFront(SceneObject& o, Fn& fn) {
     if (!o.activeInHierarchy()) return;

@@ -4,23 +4,10 @@
 
 #include "engine/app/Input.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 namespace {
-
-SceneObject* RaycastTree(SceneObject& o, glm::vec2 point) {
-  if (!o.activeInHierarchy()) return nullptr;
-  // Front to back: the last child is drawn last, so it is asked first.
-  for (size_t i = o.childCount(); i-- > 0;)
-    if (SceneObject* hit = RaycastTree(*o.Child(i), point)) return hit;
-  const Image* image = o.GetComponent<Image>();
-  if (!image || !image->raycastTarget || !image->enabled) return nullptr;
-  const auto* rt = o.GetComponent<RectTransform>();
-  return rt && rt->Contains(point) ? &o : nullptr;
-}
 
 template <class Handler>
 bool HasHandler(const SceneObject& o) {
@@ -69,7 +56,7 @@ void UISystem::Unregister(Canvas& canvas) {
 SceneObject* UISystem::Raycast(glm::vec2 screenPoint) const {
   for (size_t i = canvases_.size(); i-- > 0;) {
     if (!canvases_[i]->enabled) continue;  // a disabled canvas is neither drawn nor hit
-    if (SceneObject* hit = RaycastTree(canvases_[i]->object(), screenPoint)) return hit;
+    if (SceneObject* hit = canvases_[i]->Raycast(screenPoint)) return hit;
   }
   return nullptr;
 }

@@ -1,0 +1,153 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/ui/UISystem.h"
+#include "tests/engine/ui/UIFixture.h"
+
+using engine::SceneObject;
+
+namespace {
+
+// The hit as a walk of the whole tree finds it, front to back: the last child first, then
+// its parent. The canvas's list must always agree with it.
+SceneObject* WalkTree(SceneObject& o, glm::vec2 point) {
+  if (!o.activeInHierarchy()) return nullptr;
+  for (size_t i = o.childCount(); i-- > 0;)
+    if (SceneObject* hit = WalkTree(*o.Child(i), point)) return hit;
+  const auto* image = o.GetComponent<engine::Image>();
+  if (!image || !image->raycastTarget || !image->enabled) return nullptr;
+  const auto* rt = o.GetComponent<engine::RectTransform>();
+  return rt && rt->Contains(point) ? &o : nullptr;
+}
+
+class Raycast : public ui_test::UIFixture {
+protected:
+  Raycast() {
+    // Overlapping panels three deep, so that every point below has several candidates.
+    const char* digits[] = {"0", "1", "2", "3"};
+    for (int i = 0; i < 4; ++i) {
+      const std::string pName = std::string("p") + digits[i];
+      SceneObject* p = Panel(*canvasObject, pName, {i * 100.0f, i * 100.0f}, {500, 500});
+      panels.push_back(p);
+      for (int j = 0; j < 3; ++j) {
+        const std::string cName = pName + "c" + digits[j];
+        SceneObject* c = Panel(*p, cName, {j * 150.0f, j * 150.0f}, {300, 300});
+        panels.push_back(c);
+        panels.push_back(Panel(*c, cName + "g", {50, 50}, {120, 120}));
+      }
+    }
+  }
+
+  // Every point of a grid over the panels hits what the tree walk hits.
+  void ExpectSameHits(const std::string& after) {
+    loop.Frame(1.0f / 30);
+    const auto& ui = scene.System<engine::UISystem>();
+    for (float x = 5; x < 1000; x += 37) {
+      for (float y = 5; y < 1000; y += 41) {
+        SceneObject* expected = WalkTree(*canvasObject, {x, y});
+        SceneObject* found = ui.Raycast({x, y});
+        ASSERT_EQ(found, expected) << after << " at " << x << "," << y << ": " << (found ? found->name : "nothing")
+                                   << " for " << (expected ? expected->name : "nothing");
+      }
+    }
+  }
+
+  // Panel i (0 at the back), its child j, and that child's child.
+  SceneObject* P(int i) const { return panels[static_cast<size_t>(i * 7)]; }
+  SceneObject* C(int i, int j) const { return panels[static_cast<size_t>(i * 7 + 1 + j * 2)]; }
+  SceneObject* G(int i, int j) const { return panels[static_cast<size_t>(i * 7 + 2 + j * 2)]; }
+
+  std::vector<SceneObject*> panels;
+};
+
+// The canvas's list follows every change the tree walk sees: shown and hidden subtrees,
+// images switched on and off, siblings moved to the end, subtrees moved to another parent,
+// new and destroyed panels, an image added to an object that had none.
+TEST_F(Raycast, HitsAreThoseOfAWalkOfTheWholeTreeThroughEveryChange) {
+  ExpectSameHits("the start");
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"a parent hidden", [this] { P(2)->SetActive(false); }},
+      {"a child hidden", [this] { C(3, 1)->SetActive(false); }},
+      {"the parent shown again", [this] { P(2)->SetActive(true); }},
+      {"an image no target", [this] { C(3, 2)->GetComponent<engine::Image>()->raycastTarget = false; }},
+      {"an image disabled", [this] { G(1, 0)->GetComponent<engine::Image>()->enabled = false; }},
+      {"a back panel to the front", [this] { P(0)->SetAsLastSibling(); }},
+      {"a child to the front of its siblings", [this] { C(2, 0)->SetAsLastSibling(); }},
+      {"a subtree under another parent", [this] { C(3, 0)->SetParent(C(1, 1)); }},
+      {"a subtree out of the canvas", [this] { P(1)->SetParent(nullptr); }},
+      {"and back into it, at the front", [this] { P(1)->SetParent(canvasObject); }},
+      {"a new panel",
+       [this] {
+         Panel(*C(2, 2), "new", {0, 0}, {900, 900});
+       }},
+      {"a panel destroyed", [this] { scene.DestroyImmediate(P(3)); }},
+      {"a panel destroyed at the end of the frame", [this] { scene.Destroy(C(0, 1)); }},
+      {"an image added to a bare object",
+       [this] {
+         SceneObject* bare = engine::CreateUIObject(*G(2, 1), "bare");
+         loop.Frame(1.0f / 30);
+         ExpectSameHits("the bare object");
+         auto* rt = bare->GetComponent<engine::RectTransform>();
+         rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+         rt->sizeDelta = {400, 400};
+         bare->AddComponent<engine::Image>();
+       }},
+      {"an image on an object without a rect, over a panel",
+       [this] { canvasObject->AddChild("plain")->AddComponent<engine::Image>(); }},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    ExpectSameHits(step.what);
+  }
+}
+
+// A panel built outside any canvas and moved under one is hit from then on; a second
+// canvas drawn on top is asked first.
+TEST_F(Raycast, PanelsMovedUnderACanvasAndCanvasesOnTopAreHit) {
+  SceneObject* loose = scene.CreateObject("loose");
+  SceneObject* panel = Panel(*loose, "built outside", {0, 0}, {50, 50});
+  loop.Frame(1.0f / 30);
+  auto& ui = scene.System<engine::UISystem>();
+  EXPECT_NE(ui.Raycast({10, 10}), panel) << "not under a canvas: not hit";
+  loose->SetParent(canvasObject);
+  EXPECT_EQ(ui.Raycast({10, 10}), panel);
+
+  SceneObject* topObject = scene.CreateObject("Top");
+  topObject->AddComponent<engine::Canvas>()->sortingOrder = 5;
+  SceneObject* cover = Panel(*topObject, "cover", {0, 0}, {20, 20});
+  EXPECT_EQ(ui.Raycast({10, 10}), cover);
+  topObject->GetComponent<engine::Canvas>()->enabled = false;
+  EXPECT_EQ(ui.Raycast({10, 10}), panel) << "a disabled canvas is not hit";
+}
+
+// A widget switched off in the middle of a drag stops catching the pointer at once: the
+// drag's receiver keeps the press, and what shows below it is now under the pointer.
+TEST_F(Raycast, AWidgetSwitchedOffMidDragIsNoLongerUnderThePointer) {
+  auto& ui = scene.System<engine::UISystem>();
+  SceneObject* top = panels.back();  // the last grandchild of the front panel
+  const glm::vec2 at = top->GetComponent<engine::Image>()->screenRect().center();
+  const int64_t f = NextFrame();
+  Down(f, at);
+  Move(f + 1, at + glm::vec2(1, 0));
+  Move(f + 2, at + glm::vec2(2, 0));
+  RunTo(f);
+  EXPECT_EQ(ui.hovered(), top);
+  RunTo(f + 1);
+  top->SetActive(false);
+  RunTo(f + 2);
+  SceneObject* below = WalkTree(*canvasObject, at + glm::vec2(2, 0));
+  ASSERT_NE(below, nullptr);
+  EXPECT_NE(below, top);
+  EXPECT_EQ(ui.hovered(), below);
+  top->SetActive(true);
+  EXPECT_EQ(ui.Raycast(at + glm::vec2(2, 0)), top) << "and catches it again once back";
+}
+
+}  // namespace
