@@ -41,6 +41,13 @@ uint64_t Order(uint32_t lowerSerial, uint32_t higherSerial) {
   return (static_cast<uint64_t>(lowerSerial) << 32) | higherSerial;
 }
 
+// Grows `v` ahead of what it is about to hold, so that play that grows its contacts a
+// little at a time allocates nothing in a step.
+template <typename T>
+void MakeRoom(std::vector<T>& v, size_t size) {
+  if (v.capacity() < size + size / 4 + 16) v.reserve(2 * size + 16);
+}
+
 // Tells the live, enabled components of `receiver` about `other`. Either object may be
 // deactivated or destroyed by a callback on the way, so both are looked up again each time.
 void Notify(const Ref<SceneObject>& receiver, const Ref<SceneObject>& other, bool enter) {
@@ -66,10 +73,10 @@ void Notify(const Ref<SceneObject>& receiver, const Ref<SceneObject>& other, boo
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {}
 
 PhysicsWorld::~PhysicsWorld() {
-  for (Slot& slot : slots_) {
-    if (!slot.body) continue;
-    slot.body->world_ = nullptr;
-    slot.body->slot_ = -1;
+  for (BoxBody* body : bodies_) {
+    if (!body) continue;
+    body->world_ = nullptr;
+    body->slot_ = -1;
   }
 }
 
@@ -81,19 +88,24 @@ void PhysicsWorld::Register(BoxBody& body) {
     index = freeSlots_.back();
     freeSlots_.pop_back();
   } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
+    index = static_cast<uint32_t>(bodies_.size());
+    bodies_.emplace_back();
+    objects_.emplace_back();
+    serials_.emplace_back();
+    generations_.emplace_back(0);
+    flags_.emplace_back(0);
+    inputs_.emplace_back();
+    poses_.emplace_back();
+    boxes_.emplace_back();
     previous_.emplace_back();
+    paths_.emplace_back();
+    bounds_.emplace_back();
   }
-  Slot& slot = slots_[index];
-  const uint32_t generation = slot.generation;
-  const bool listed = slot.listed;
-  slot = Slot{};
-  slot.generation = generation;
-  slot.listed = listed;
-  slot.body = &body;
-  slot.object = &body.object();
-  slot.serial = body.serial_;
+  bodies_[index] = &body;
+  objects_[index] = &body.object();
+  serials_[index] = body.serial_;
+  flags_[index] &= kListed;  // the generation and the sweep entry outlive a free
+  paths_[index] = {};
   body.world_ = this;
   body.slot_ = static_cast<int>(index);
   ++bodyCount_;
@@ -103,11 +115,10 @@ void PhysicsWorld::Register(BoxBody& body) {
 void PhysicsWorld::Unregister(BoxBody& body) {
   if (body.world_ != this || body.slot_ < 0) return;
   const auto index = static_cast<uint32_t>(body.slot_);
-  Slot& slot = slots_[index];
-  if (slot.inPlay) LeavePlay(slot);
-  ++slot.generation;
-  slot.body = nullptr;
-  slot.object = nullptr;
+  if (flags_[index] & kInPlay) LeavePlay(index);
+  ++generations_[index];
+  bodies_[index] = nullptr;
+  objects_[index] = nullptr;
   freeSlots_.push_back(index);
   body.world_ = nullptr;
   body.slot_ = -1;
@@ -128,6 +139,7 @@ void PhysicsWorld::OnFixedStep(float /*dt*/) {
     return;
   }
   SortAlongTrack();
+  MakeRoom(current_, touching_.size());
   current_.clear();
   FindContacts();
   CollectChanges();
@@ -135,13 +147,14 @@ void PhysicsWorld::OnFixedStep(float /*dt*/) {
 }
 
 void PhysicsWorld::SyncBodies() {
-  for (uint32_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].body) SyncBody(i);
+  const auto count = static_cast<uint32_t>(bodies_.size());
+  for (uint32_t i = 0; i < count; ++i)
+    if (bodies_[i]) SyncBody(i);
 }
 
-void PhysicsWorld::LeavePlay(Slot& slot) {
-  slot.inPlay = false;
-  ++slot.generation;
+void PhysicsWorld::LeavePlay(uint32_t index) {
+  flags_[index] &= static_cast<uint8_t>(~kInPlay);
+  ++generations_[index];
   changed_ = true;
 }
 
@@ -159,11 +172,15 @@ bool PhysicsWorld::SameInputs(const Inputs& kept, const Transform& t, const BoxB
           Differ(kept.rotation.w, t.localRotation.w)) == 0;
 }
 
-void PhysicsWorld::KeepInputs(Slot& slot, bool topLevel) {
-  slot.inputsKept = topLevel;
-  if (!topLevel) return;
-  const Transform& t = slot.object->transform;
-  slot.inputs = {t.localPosition, t.localRotation, t.localScale, slot.body->center, slot.body->size};
+void PhysicsWorld::KeepInputs(uint32_t index, bool topLevel) {
+  if (!topLevel) {
+    flags_[index] &= static_cast<uint8_t>(~kInputsKept);
+    return;
+  }
+  flags_[index] |= kInputsKept;
+  const BoxBody& body = *bodies_[index];
+  const Transform& t = objects_[index]->transform;
+  inputs_[index] = {t.localPosition, t.localRotation, t.localScale, body.center, body.size};
 }
 
 bool PhysicsWorld::SamePose(const BoxBody::Pose& a, const BoxBody::Pose& b) {
@@ -174,80 +191,81 @@ bool PhysicsWorld::SamePose(const BoxBody::Pose& a, const BoxBody::Pose& b) {
           Differ(a.rotation.w, b.rotation.w)) == 0;
 }
 
-void PhysicsWorld::Still(Slot& slot) {
+void PhysicsWorld::Still(uint32_t index) {
   // No path, no turn, the same bounds.
-  slot.motion = glm::vec3(0.0f);
-  slot.turnReach = 0.0f;
-  slot.placed = false;
+  paths_[index] = {};
+  flags_[index] &= static_cast<uint8_t>(~kPlaced);
 }
 
 void PhysicsWorld::SyncBody(uint32_t index) {
-  Slot& slot = slots_[index];
-  BoxBody& body = *slot.body;
+  BoxBody& body = *bodies_[index];
+  const uint8_t flags = flags_[index];
+  const bool inPlay = flags & kInPlay;
   if (!body.enabled) {
-    if (slot.inPlay) LeavePlay(slot);
+    if (inPlay) LeavePlay(index);
     return;
   }
   // Most bodies sit on top-level objects that did not move: their own fields tell.
-  const SceneObject& object = *slot.object;
+  const SceneObject& object = *objects_[index];
   const bool topLevel = object.parent() == nullptr;
-  if (slot.inPlay && slot.inputsKept && topLevel && SameInputs(slot.inputs, object.transform, body)) {
-    Still(slot);
+  if (inPlay && (flags & kInputsKept) && topLevel && SameInputs(inputs_[index], object.transform, body)) {
+    Still(index);
     return;
   }
-  slot.inputsKept = false;
   const BoxBody::Pose pose = body.WorldPose();
-  if (slot.inPlay && SamePose(pose, slot.pose)) {
-    Still(slot);
-    KeepInputs(slot, topLevel);
+  if (inPlay && SamePose(pose, poses_[index])) {
+    Still(index);
+    KeepInputs(index, topLevel);
     return;
   }
   const OrientedBox box = BoxBody::BoxOf(pose);
   if (!Usable(box)) {
-    if (!slot.invalidReported) {
-      scene_.log.Error("BoxBody on '" + body.object().name +
+    if (!(flags & kInvalidReported)) {
+      scene_.log.Error("BoxBody on '" + object.name +
                        "' has no usable world box (NaN or runaway position, rotation or scale); it takes no part in "
                        "contacts until it has one");
-      slot.invalidReported = true;
+      flags_[index] |= kInvalidReported;
     }
-    if (slot.inPlay) LeavePlay(slot);
+    flags_[index] &= static_cast<uint8_t>(~kInputsKept);
+    if (inPlay) LeavePlay(index);
     return;
   }
-  slot.invalidReported = false;
-  slot.pose = pose;
-  KeepInputs(slot, topLevel);
+  flags_[index] &= static_cast<uint8_t>(~kInvalidReported);
+  poses_[index] = pose;
+  KeepInputs(index, topLevel);
   changed_ = true;
 
+  OrientedBox& kept = boxes_[index];
   glm::vec3 motion(0.0f);
-  bool placed = !slot.inPlay;
+  bool placed = !inPlay;
   if (!placed && maxSweepDistance > 0.0f) {
-    motion = box.center - slot.box.center;
+    motion = box.center - kept.center;
     if (glm::dot(motion, motion) > maxSweepDistance * maxSweepDistance) {
       motion = glm::vec3(0.0f);
       placed = true;
     }
   }
-  slot.turnReach = placed ? 0.0f : TurnReach(slot.box, box);
-  if (slot.turnReach <= turnTolerance) slot.turnReach = 0.0f;
-  if (slot.turnReach > 0.0f) previous_[index] = slot.box;
-  slot.box = box;
-  slot.motion = motion;
-  slot.placed = placed;
+  float turnReach = placed ? 0.0f : TurnReach(kept, box);
+  if (turnReach <= turnTolerance) turnReach = 0.0f;
+  if (turnReach > 0.0f) previous_[index] = kept;
+  kept = box;
+  paths_[index] = {motion, turnReach};
   glm::vec3 min, max;
   box.Bounds(min, max);
   float room = kBoundsSlack;
-  if (slot.turnReach > 0.0f) {
+  if (turnReach > 0.0f) {
     // Room for the turn's arc: a point strays at most about 1.2 times the reach from the
     // chord, and the centre's arc at most half the travel.
-    room += 1.2f * slot.turnReach + 0.5f * std::sqrt(glm::dot(motion, motion));
+    room += 1.2f * turnReach + 0.5f * std::sqrt(glm::dot(motion, motion));
   }
-  slot.boundsMin = glm::min(min, min - motion) - room;
-  slot.boundsMax = glm::max(max, max - motion) + room;
-  slot.inPlay = true;
-  if (!slot.listed) {
+  bounds_[index] = {glm::min(min, min - motion) - room, glm::max(max, max - motion) + room};
+  uint8_t now = flags_[index] | kInPlay;
+  now = placed ? (now | kPlaced) : (now & static_cast<uint8_t>(~kPlaced));
+  if (!(now & kListed)) {
     sweepOrder_.push_back(index);
-    slot.listed = true;
+    now |= kListed;
   }
+  flags_[index] = now;
 }
 
 void PhysicsWorld::SortAlongTrack() {
@@ -257,14 +275,13 @@ void PhysicsWorld::SortAlongTrack() {
   extents_.clear();
   size_t kept = 0;
   for (const uint32_t index : sweepOrder_) {
-    Slot& slot = slots_[index];
-    if (!slot.body || !slot.inPlay) {
-      slot.listed = false;
+    if (!bodies_[index] || !(flags_[index] & kInPlay)) {
+      flags_[index] &= static_cast<uint8_t>(~kListed);
       continue;
     }
     sweepOrder_[kept++] = index;
-    extents_.push_back({slot.boundsMin.z, slot.boundsMax.z, slot.boundsMin.x, slot.boundsMax.x, slot.boundsMin.y,
-                        slot.boundsMax.y, index});
+    const Bounds& b = bounds_[index];
+    extents_.push_back({b.min.z, b.max.z, b.min.x, b.max.x, b.min.y, b.max.y, index});
   }
   sweepOrder_.resize(kept);
   for (size_t i = 1; i < extents_.size(); ++i) {
@@ -273,64 +290,91 @@ void PhysicsWorld::SortAlongTrack() {
     for (; j > 0 && extents_[j - 1].minZ > e.minZ; --j) extents_[j] = extents_[j - 1];
     extents_[j] = e;
   }
-  for (size_t i = 0; i < extents_.size(); ++i) sweepOrder_[i] = extents_[i].slot;
+  movers_.resize(extents_.size());
+  for (size_t i = 0; i < extents_.size(); ++i) {
+    const uint32_t index = extents_[i].slot;
+    sweepOrder_[i] = index;
+    // Field by field: a whole Mover built first would be stored in parts and read back whole.
+    Mover& m = movers_[i];
+    m.box = boxes_[index];
+    m.motion = paths_[index].motion;
+    m.turnReach = paths_[index].turnReach;
+    m.object = objects_[index];
+    m.slot = index;
+    m.serial = serials_[index];
+    m.generation = generations_[index];
+    m.placed = (flags_[index] & kPlaced) != 0;
+  }
 }
 
 void PhysicsWorld::FindContacts() {
   const size_t n = extents_.size();
+  candidates_.resize(n);
   for (size_t i = 0; i < n; ++i) {
-    const Extent& a = extents_[i];
+    const Extent a = extents_[i];
+    // Gather first, without a branch on the outcome: about one neighbour along the track
+    // in several also overlaps across it, which no predictor guesses.
+    size_t found = 0;
     for (size_t j = i + 1; j < n && extents_[j].minZ <= a.maxZ; ++j) {
       const Extent& b = extents_[j];
-      if (b.minX > a.maxX || a.minX > b.maxX || b.minY > a.maxY || a.minY > b.maxY) continue;
-      TestPair(a.slot, b.slot);
+      candidates_[found] = static_cast<uint32_t>(j);
+      found += static_cast<size_t>(!(b.minX > a.maxX) & !(a.minX > b.maxX) & !(b.minY > a.maxY) & !(a.minY > b.maxY));
     }
+    for (size_t k = 0; k < found; ++k) TestPair(movers_[i], movers_[candidates_[k]]);
   }
 }
 
-void PhysicsWorld::TestPair(uint32_t ia, uint32_t ib) {
-  const Slot& a = slots_[ia];
-  const Slot& b = slots_[ib];
+void PhysicsWorld::TestPair(const Mover& a, const Mover& b) {
   if (a.object == b.object) return;
   // A placed body was never on the way to its new spot: only where it stands counts.
   const bool placed = a.placed || b.placed;
   const glm::vec3 motion = placed ? glm::vec3(0.0f) : b.motion - a.motion;
   const bool turned = !placed && (a.turnReach > 0.0f || b.turnReach > 0.0f);
-  float entry = 0.0f;
+  const bool moved = turned || motion != glm::vec3(0.0f);
   const bool atEnd = Overlap(a.box, b.box);
+  if (!atEnd && !moved) return;
+  const bool aLower = a.serial < b.serial;
+  const Mover& lower = aLower ? a : b;
+  const Mover& higher = aLower ? b : a;
+  Pair* last = LastTouching(lower, higher);
+  float entry = 0.0f;
   bool touching = atEnd;
-  if ((turned || motion != glm::vec3(0.0f)) && !WasTouching(a, b)) {
+  if (moved && !last) {
     // A new contact along a path: when it began orders it among the step's others. A
     // pass-through between two steps counts as a contact that begins (unless the pair was
     // already touching: then it has just ended).
     float swept = 1.0f;
-    if (turned ? TurnsMeet(ia, ib, &swept) : SweptOverlap(a.box, b.box, motion, &swept)) {
+    if (turned ? TurnsMeet(a, b, &swept) : SweptOverlap(a.box, b.box, motion, &swept)) {
       touching = true;
       entry = swept;
     } else if (touching) {
       entry = 1.0f;  // rounding lost the path's window; it touches at the end
     }
   }
-  if (touching) AddTouching(ia, ib, entry, !atEnd);
+  if (!touching) return;
+  if (last) last->kept = true;
+  current_.push_back({Order(lower.serial, higher.serial), lower.slot, higher.slot, lower.generation, higher.generation,
+                      entry, !atEnd, last == nullptr, false, false});
 }
 
-void PhysicsWorld::AddTouching(uint32_t slotA, uint32_t slotB, float entry, bool passThrough) {
-  if (slots_[slotA].serial > slots_[slotB].serial) std::swap(slotA, slotB);
-  const Slot& a = slots_[slotA];
-  const Slot& b = slots_[slotB];
-  current_.push_back({Order(a.serial, b.serial), slotA, slotB, a.generation, b.generation, entry, passThrough, false});
+PhysicsWorld::Pair* PhysicsWorld::LastTouching(const Mover& lower, const Mover& higher) {
+  if (lower.slot + 1 >= touchingFrom_.size()) return nullptr;  // a slot made since
+  for (uint32_t k = touchingFrom_[lower.slot]; k < touchingFrom_[lower.slot + 1]; ++k) {
+    Pair& p = touching_[k];
+    // The same slots and generations: the same two bodies, in play ever since.
+    if (p.slotB == higher.slot && p.generationA == lower.generation && p.generationB == higher.generation) return &p;
+  }
+  return nullptr;
 }
 
-bool PhysicsWorld::TurnsMeet(uint32_t ia, uint32_t ib, float* entry) const {
-  const Slot& a = slots_[ia];
-  const Slot& b = slots_[ib];
-  const BoxPath pathA{a.turnReach > 0.0f ? previous_[ia] : a.box, a.box};
-  const BoxPath pathB{b.turnReach > 0.0f ? previous_[ib] : b.box, b.box};
+bool PhysicsWorld::TurnsMeet(const Mover& a, const Mover& b, float* entry) const {
+  const BoxPath pathA{a.turnReach > 0.0f ? previous_[a.slot] : a.box, a.box};
+  const BoxPath pathB{b.turnReach > 0.0f ? previous_[b.slot] : b.box, b.box};
   // Without a turn of its own a body keeps its orientation and slides straight.
-  auto place = [](const Slot& slot, const BoxPath& path, float s) {
-    if (slot.turnReach > 0.0f) return path.At(s);
-    OrientedBox box = slot.box;
-    box.center -= (1.0f - s) * slot.motion;
+  auto place = [](const Mover& m, const BoxPath& path, float s) {
+    if (m.turnReach > 0.0f) return path.At(s);
+    OrientedBox box = m.box;
+    box.center -= (1.0f - s) * m.motion;
     return box;
   };
   const float thin = std::min(HalfThickness(a.box), HalfThickness(b.box));
@@ -353,45 +397,27 @@ bool PhysicsWorld::TurnsMeet(uint32_t ia, uint32_t ib, float* entry) const {
   return false;
 }
 
-bool PhysicsWorld::WasTouching(const Slot& a, const Slot& b) const {
-  const uint64_t order = a.serial < b.serial ? Order(a.serial, b.serial) : Order(b.serial, a.serial);
-  const auto it = std::lower_bound(touching_.begin(), touching_.end(), order,
-                                   [](const Pair& p, uint64_t o) { return p.order < o; });
-  return it != touching_.end() && it->order == order && Current(it->slotA, it->generationA) &&
-         Current(it->slotB, it->generationB);
-}
-
 bool PhysicsWorld::Current(uint32_t slot, uint32_t generation) const {
-  const Slot& s = slots_[slot];
-  return s.generation == generation && s.body && s.body->enabled;
+  return generations_[slot] == generation && bodies_[slot] && bodies_[slot]->enabled;
 }
 
 void PhysicsWorld::CollectChanges() {
-  std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.order < y.order; });
+  // Exits: the last step's pairs not found again, unless a body left the world since (it
+  // dropped its pairs without an exit); in the pairs' order.
   events_.clear();
-  size_t i = 0;
-  size_t j = 0;
-  enters_.clear();
-  auto enter = [&](size_t index) {
-    const Pair& p = current_[index];
-    enters_.push_back({p.slotA, p.slotB, p.generationA, p.generationB, static_cast<uint32_t>(index), true});
-  };
-  while (i < touching_.size() || j < current_.size()) {
-    if (j == current_.size() || (i < touching_.size() && touching_[i].order < current_[j].order)) {
-      const Pair& p = touching_[i++];
-      // A body that left the world since has dropped its pairs without an exit.
-      if (Current(p.slotA, p.generationA) && Current(p.slotB, p.generationB))
-        events_.push_back({p.slotA, p.slotB, p.generationA, p.generationB, 0, false});
-    } else if (i == touching_.size() || current_[j].order < touching_[i].order) {
-      enter(j++);
-    } else {
-      // The same two bodies; if one of them left and came back in between, this is a new contact.
-      const Pair& p = touching_[i++];
-      if (p.generationA != current_[j].generationA || p.generationB != current_[j].generationB) enter(j);
-      ++j;
-    }
+  for (size_t k = 0; k < touching_.size(); ++k) {
+    const Pair& p = touching_[k];
+    if (!p.kept && Current(p.slotA, p.generationA) && Current(p.slotB, p.generationB))
+      events_.push_back({p.slotA, p.slotB, p.generationA, p.generationB, static_cast<uint32_t>(k), false});
   }
-  // Exits keep the pairs' order; enters go by when they happened, then by that order.
+  std::sort(events_.begin(), events_.end(),
+            [this](const Event& x, const Event& y) { return touching_[x.pair].order < touching_[y.pair].order; });
+  // Enters go by when they happened, then by that order.
+  enters_.clear();
+  for (size_t k = 0; k < current_.size(); ++k) {
+    const Pair& p = current_[k];
+    if (p.fresh) enters_.push_back({p.slotA, p.slotB, p.generationA, p.generationB, static_cast<uint32_t>(k), true});
+  }
   std::sort(enters_.begin(), enters_.end(), [this](const Event& x, const Event& y) {
     const Pair& p = current_[x.pair];
     const Pair& q = current_[y.pair];
@@ -414,8 +440,8 @@ void PhysicsWorld::Deliver() {
       if (e.enter) current_[e.pair].dropped = true;  // so it can enter at a later step
       continue;
     }
-    const Ref<SceneObject> a = slots_[e.slotA].object->ref();
-    const Ref<SceneObject> b = slots_[e.slotB].object->ref();
+    const Ref<SceneObject> a = objects_[e.slotA]->ref();
+    const Ref<SceneObject> b = objects_[e.slotB]->ref();
     Notify(a, b, e.enter);
     Notify(b, a, e.enter);
   }
@@ -427,6 +453,21 @@ void PhysicsWorld::Deliver() {
   if (current_.size() != found ||
       std::any_of(current_.begin(), current_.end(), [](const Pair& p) { return p.passThrough; }))
     changed_ = true;
+  std::swap(touching_, current_);
+  GroupTouching();
+}
+
+void PhysicsWorld::GroupTouching() {
+  // A counting sort by the lower body's slot, so that the next step finds a pair's last
+  // state among the few pairs of one body.
+  const size_t slots = bodies_.size();
+  touchingFrom_.assign(slots + 2, 0);
+  for (const Pair& p : touching_) ++touchingFrom_[p.slotA + 2];
+  for (size_t s = 2; s < touchingFrom_.size(); ++s) touchingFrom_[s] += touchingFrom_[s - 1];
+  MakeRoom(current_, touching_.size());
+  current_.resize(touching_.size());
+  for (const Pair& p : touching_) current_[touchingFrom_[p.slotA + 1]++] = p;
+  touchingFrom_.pop_back();  // now slot s's pairs are [touchingFrom_[s], touchingFrom_[s + 1])
   std::swap(touching_, current_);
 }
 

@@ -55,6 +55,19 @@ public:
 private:
   friend class BoxBody;
 
+  // The bodies are kept by slot as parallel arrays, one per use, so that each pass of the
+  // step reads only what it needs: the check for a moved body reads a slot's flags and
+  // inputs, the pose and box are read and written only for a body that moved, the bounds
+  // only by the sort. The pair tests read none of them: the sort gathers what they need
+  // into `movers_`, in sweep order, so the pairs of a body are tested against its
+  // neighbours in memory as on the track.
+  enum Flag : uint8_t {
+    kInPlay = 1,  // enabled with a usable box: takes part in contacts
+    kListed = 2,  // has an entry in sweepOrder_ (kept across a free and a reuse)
+    kInvalidReported = 4,
+    kPlaced = 8,       // new, back or jumped this step: never swept
+    kInputsKept = 16,  // inputs_ are a top-level object's, as of the last pose
+  };
   // What a top-level body's pose is made from.
   struct Inputs {
     glm::vec3 position;
@@ -63,28 +76,26 @@ private:
     glm::vec3 center;
     glm::vec3 size;
   };
-  struct Slot {
-    BoxBody* body = nullptr;  // null: free
-    SceneObject* object = nullptr;
-    uint32_t serial = 0;
-    uint32_t generation = 0;  // bumped whenever the body leaves play, so its old pairs are known stale
-    bool inPlay = false;      // enabled with a usable box: takes part in contacts
-    bool listed = false;      // has an entry in sweepOrder_ (kept across a free and a reuse)
-    bool invalidReported = false;
-    bool placed = false;      // new, back or jumped this step: never swept
-    float turnReach = 0.0f;   // how far its turn since the last step moved a point of it; 0: no turn to follow
-    bool inputsKept = false;  // `inputs` are a top-level object's, as of the last pose
-    Inputs inputs{};
-    BoxBody::Pose pose{};       // what box was made from
-    OrientedBox box;            // as of this step
-    glm::vec3 motion{0.0f};     // centre travel since the last step; 0 after a placement
-    glm::vec3 boundsMin{0.0f};  // this step's bounds, widened along the motion and the turn
-    glm::vec3 boundsMax{0.0f};
+  struct Path {
+    glm::vec3 motion;  // centre travel since the last step; 0 after a placement
+    float turnReach;   // how far its turn since the last step moved a point of it; 0: no turn to follow
+  };
+  struct Bounds {
+    glm::vec3 min, max;  // this step's, widened along the motion and the turn
   };
   // One entry of the sweep: a body's bounds, packed for the walk.
   struct Extent {
     float minZ, maxZ, minX, maxX, minY, maxY;
     uint32_t slot;
+  };
+  // What the pair test reads of a body, in sweep order.
+  struct Mover {
+    OrientedBox box;
+    glm::vec3 motion;
+    float turnReach;
+    const SceneObject* object;
+    uint32_t slot, serial, generation;
+    bool placed;
   };
   struct Pair {
     uint64_t order;  // serials of both bodies, lower first
@@ -92,12 +103,14 @@ private:
     uint32_t generationA, generationB;
     float entry;       // when in the step the pair first touched (0: start, 1: end)
     bool passThrough;  // met only along the path: apart again at the end of the step
+    bool fresh;        // not touching at the last step: an enter
     bool dropped;      // its enter could not be delivered: not counted as touching
+    bool kept;         // (of the last step's) still touching this step
   };
   struct Event {
     uint32_t slotA, slotB;
     uint32_t generationA, generationB;
-    uint32_t pair;  // index in current_ (enters only)
+    uint32_t pair;  // in current_ for an enter, in touching_ for an exit
     bool enter;
   };
 
@@ -106,37 +119,51 @@ private:
 
   void SyncBodies();
   void SyncBody(uint32_t index);
-  void LeavePlay(Slot& slot);
-  static void Still(Slot& slot);
+  void LeavePlay(uint32_t index);
+  void Still(uint32_t index);
   static bool SamePose(const BoxBody::Pose& a, const BoxBody::Pose& b);
   static bool SameInputs(const Inputs& kept, const Transform& t, const BoxBody& body);
-  static void KeepInputs(Slot& slot, bool topLevel);
+  void KeepInputs(uint32_t index, bool topLevel);
   void SortAlongTrack();
   void FindContacts();
-  void TestPair(uint32_t ia, uint32_t ib);
-  bool TurnsMeet(uint32_t ia, uint32_t ib, float* entry) const;
-  void AddTouching(uint32_t slotA, uint32_t slotB, float entry, bool passThrough);
-  bool WasTouching(const Slot& a, const Slot& b) const;
+  void TestPair(const Mover& a, const Mover& b);
+  bool TurnsMeet(const Mover& a, const Mover& b, float* entry) const;
+  Pair* LastTouching(const Mover& lower, const Mover& higher);
   void CollectChanges();
   void Deliver();
+  void GroupTouching();
   bool Current(uint32_t slot, uint32_t generation) const;
 
   Scene& scene_;
-  std::vector<Slot> slots_;
-  std::vector<OrientedBox> previous_;  // by slot: its box as of the last step, kept while it turns
+  // By slot.
+  std::vector<BoxBody*> bodies_;  // null: free
+  std::vector<const SceneObject*> objects_;
+  std::vector<uint32_t> serials_;
+  std::vector<uint32_t> generations_;  // bumped whenever the body leaves play, so its old pairs are known stale
+  std::vector<uint8_t> flags_;
+  std::vector<Inputs> inputs_;
+  std::vector<BoxBody::Pose> poses_;   // what boxes_ were made from
+  std::vector<OrientedBox> boxes_;     // as of this step
+  std::vector<OrientedBox> previous_;  // as of the last step, kept while it turns
+  std::vector<Path> paths_;
+  std::vector<Bounds> bounds_;
+
   std::vector<uint32_t> freeSlots_;
   std::vector<uint32_t> sweepOrder_;  // slots in play, sorted by the low z of their bounds as of the last step
   std::vector<Extent> extents_;       // this step's, in sweep order
+  std::vector<Mover> movers_;         // this step's, in sweep order
+  std::vector<uint32_t> candidates_;  // of one body in the walk: sweep positions whose bounds overlap its own
   size_t bodyCount_ = 0;
   uint32_t nextSerial_ = 0;
   bool delivering_ = false;
   bool changed_ = true;  // something since the last step may change its contacts
   size_t unchangedSteps_ = 0;
 
-  std::vector<Pair> touching_;  // after the last step, sorted by order
-  std::vector<Pair> current_;   // being found this step
-  std::vector<Event> events_;   // in delivery order
-  std::vector<Event> enters_;   // this step's, before they join events_
+  std::vector<Pair> touching_;          // after the last step, grouped by slotA
+  std::vector<uint32_t> touchingFrom_;  // by slot: where its group in touching_ begins (and the next's, its end)
+  std::vector<Pair> current_;           // being found this step
+  std::vector<Event> events_;           // in delivery order
+  std::vector<Event> enters_;           // this step's, before they join events_
 };
 
 }  // namespace engine
