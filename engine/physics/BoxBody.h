@@ -1,9 +1,11 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/OrientedBox.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 
@@ -33,13 +35,34 @@ private:
   friend class PhysicsWorld;
 
   // What the world box is made from: comparing it is cheaper than building the box.
+  // Both are inline: the physics step asks them of every body that moved.
   struct Pose {
     glm::vec3 center;
     glm::quat rotation;
     glm::vec3 halfExtents;
   };
-  Pose WorldPose() const;
-  static OrientedBox BoxOf(const Pose& pose);
+  Pose WorldPose() const {
+    // One walk up the parent chain gives the centre, rotation and scale together.
+    Pose pose{center, glm::quat{1.0f, 0.0f, 0.0f, 0.0f}, glm::vec3{1.0f}};
+    for (const SceneObject* o = &object(); o; o = o->parent()) {
+      const Transform& t = o->transform;
+      pose.center = t.localPosition + t.localRotation * (t.localScale * pose.center);
+      pose.rotation = t.localRotation * pose.rotation;
+      pose.halfExtents = t.localScale * pose.halfExtents;
+    }
+    pose.halfExtents = 0.5f * glm::abs(size * pose.halfExtents);
+    return pose;
+  }
+  static OrientedBox BoxOf(const Pose& pose) {
+    OrientedBox box;
+    box.center = pose.center;
+    // Rotations are kept unit length; renormalise only one that has drifted.
+    glm::quat rotation = pose.rotation;
+    if (std::abs(glm::dot(rotation, rotation) - 1.0f) > 1e-4f) rotation = glm::normalize(rotation);
+    box.axes = glm::mat3_cast(rotation);
+    box.halfExtents = pose.halfExtents;
+    return box;
+  }
 
   PhysicsWorld* world_ = nullptr;  // set while registered
   int slot_ = -1;

@@ -39,12 +39,4 @@ OrientedBox BoxPath::At(float s) const {
   return box;
 }
 
-float TurnReach(const OrientedBox& from, const OrientedBox& to) {
-  // |(R1 - R0) x| <= |R1 - R0| |x| with the Frobenius norm: no trigonometry, a little generous.
-  const glm::mat3 change = to.axes - from.axes;
-  const float norm =
-      std::sqrt(glm::dot(change[0], change[0]) + glm::dot(change[1], change[1]) + glm::dot(change[2], change[2]));
-  return norm * glm::length(glm::max(from.halfExtents, to.halfExtents));
-}
-
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 #include "engine/physics/OrientedBox.h"
 
 namespace engine {
@@ -16,6 +18,13 @@ struct BoxPath {
 };
 
 // How far a turn from `from` to `to` can carry a point of a box: at most this far (world units).
-float TurnReach(const OrientedBox& from, const OrientedBox& to);
+// Inline: the physics step asks it of every body that moved.
+inline float TurnReach(const OrientedBox& from, const OrientedBox& to) {
+  // |(R1 - R0) x| <= |R1 - R0| |x| with the Frobenius norm: no trigonometry, a little generous.
+  const glm::mat3 change = to.axes - from.axes;
+  const float norm =
+      std::sqrt(glm::dot(change[0], change[0]) + glm::dot(change[1], change[1]) + glm::dot(change[2], change[2]));
+  return norm * glm::length(glm::max(from.halfExtents, to.halfExtents));
+}
 
 }  // namespace engine

@@ -90,13 +90,6 @@ bool Test(const OrientedBox& a, const OrientedBox& b, const glm::vec3& motion, f
 
 }  // namespace
 
-void OrientedBox::Bounds(glm::vec3& min, glm::vec3& max) const {
-  const glm::vec3 reach =
-      glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y + glm::abs(axes[2]) * halfExtents.z;
-  min = center - reach;
-  max = center + reach;
-}
-
 bool Overlap(const OrientedBox& a, const OrientedBox& b) { return Test<false>(a, b, glm::vec3(0.0f), nullptr); }
 
 bool SweptOverlap(const OrientedBox& a, const OrientedBox& b, const glm::vec3& motion, float* entry) {

@@ -11,7 +11,12 @@ struct OrientedBox {
   glm::vec3 halfExtents{0.5f};
 
   // The world-aligned bounds that enclose the box.
-  void Bounds(glm::vec3& min, glm::vec3& max) const;
+  void Bounds(glm::vec3& min, glm::vec3& max) const {
+    const glm::vec3 reach =
+        glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y + glm::abs(axes[2]) * halfExtents.z;
+    min = center - reach;
+    max = center + reach;
+  }
 };
 
 // Separating-axis test over the 15 axes of two boxes (3 faces of each, 9 edge crossings).

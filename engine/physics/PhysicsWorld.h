@@ -83,8 +83,9 @@ private:
   struct Bounds {
     glm::vec3 min, max;  // this step's, widened along the motion and the turn
   };
-  // One entry of the sweep: a body's bounds, packed for the walk.
-  struct Extent {
+  // One entry of the sweep: a body's bounds, packed for the walk. 32 bytes, so that the
+  // sort copies an entry as two whole halves, never stored and read back in parts.
+  struct alignas(16) Extent {
     float minZ, maxZ, minX, maxX, minY, maxY;
     uint32_t slot;
   };
