@@ -71,7 +71,8 @@ void ParticleSystem::Emit(int count) {
     const float phi = 2.0f * kPi * NextFloat();
     const glm::vec3 dir = forward * cosTheta + (side * std::cos(phi) + up * std::sin(phi)) * sinTheta;
 
-    Particle p;
+    // Written in place: a particle built aside and copied in stalled on the copy.
+    Particle& p = particles_.emplace_back();
     p.position = origin;
     if (radius > 0) {
       const glm::vec3 offset(NextFloat() * 2 - 1, NextFloat() * 2 - 1, NextFloat() * 2 - 1);
@@ -79,28 +80,28 @@ void ParticleSystem::Emit(int count) {
     }
     p.velocity = dir * (minSpeed + (maxSpeed - minSpeed) * NextFloat());
     p.lifetime = std::max(1e-3f, minLifetime + (maxLifetime - minLifetime) * NextFloat());
-    particles_.push_back(p);
   }
 }
 
 void ParticleSystem::Simulate(float dt) {
   if (!(dt > 0)) dt = 0;  // a paused game still shows a burst, frozen
-  // Age and move every particle in one branch-free pass (a dying one moves too, unseen),
-  // then drop the dead by moving the last one into their place.
+  // One pass: age and move each particle; a dead one takes the last, not yet moved, which
+  // is then moved in its place. The survivors end in the order two passes would leave.
   const glm::vec3 pull = gravity * dt;
-  for (Particle& p : particles_) {
+  Particle* const data = particles_.data();
+  size_t count = particles_.size();
+  for (size_t i = 0; i < count;) {
+    Particle& p = data[i];
     p.age += dt;
     p.velocity += pull;
     p.position += p.velocity * dt;
-  }
-  for (size_t i = 0; i < particles_.size();) {
-    if (particles_[i].age >= particles_[i].lifetime) {
-      particles_[i] = particles_.back();
-      particles_.pop_back();
+    if (p.age >= p.lifetime) {
+      p = data[--count];
       continue;
     }
     ++i;
   }
+  particles_.resize(count);
   if (!emitting_) return;
   if (burstDue_) {
     burstDue_ = false;

@@ -43,7 +43,19 @@ TEST_F(Particles, ABurstEmitsItsCountOnEnableAndDiesAfterItsLifetime) {
 
   Frames(14);  // 0.47 s: younger than the shortest life
   EXPECT_EQ(p->particleCount(), 30u);
-  Frames(17);  // 1.03 s: older than the longest
+  // 1.03 s: older than the longest. On the way every survivor has aged exactly as long as
+  // the others, none is past its life, and the dead never come back.
+  const float age = p->particles().front().age;
+  for (int i = 1; i <= 17; ++i) {
+    const size_t before = p->particleCount();
+    Frames(1);
+    ASSERT_LE(p->particleCount(), before);
+    for (const ParticleSystem::Particle& q : p->particles()) {
+      ASSERT_EQ(q.age, p->particles().front().age) << "frame " << i;
+      ASSERT_GT(q.age, age);
+      ASSERT_LT(q.age, q.lifetime);
+    }
+  }
   EXPECT_EQ(p->particleCount(), 0u);
   EXPECT_FALSE(p->isPlaying());
 
