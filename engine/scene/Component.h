@@ -73,7 +73,8 @@ private:
   bool pendingStart_ = false;
   bool noUpdate_ = false;  // keeps the empty Update
   bool noLateUpdate_ = false;
-  int updateIndex_ = -1;
+  int updateIndex_ = -1;        // place in the update list's Update pass, -1 when not in it
+  int lateUpdateIndex_ = -1;    // and in its LateUpdate pass
   size_t typeSlot_ = SIZE_MAX;  // its class's TypeSlot, set when it is added
   std::vector<TaskHandle> tasks_;
 };

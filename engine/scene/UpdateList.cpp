@@ -8,20 +8,31 @@
 namespace engine {
 
 void UpdateList::Add(Component& c) {
-  c.updateIndex_ = static_cast<int>(live_.size());
-  live_.push_back(&c);
+  // A component already seen to keep an empty call is not listed for it again.
+  if (!c.noUpdate_) {
+    c.updateIndex_ = static_cast<int>(updates_.list.size());
+    updates_.list.push_back(&c);
+  }
+  if (!c.noLateUpdate_) {
+    c.lateUpdateIndex_ = static_cast<int>(lateUpdates_.list.size());
+    lateUpdates_.list.push_back(&c);
+  }
   if (!c.started_ && !c.pendingStart_) {
     c.pendingStart_ = true;
     pendingStart_.push_back(&c);
   }
 }
 
+void UpdateList::Drop(Pass& pass, Component& c, int Component::*index) {
+  if (c.*index < 0) return;
+  pass.list[static_cast<size_t>(c.*index)] = nullptr;
+  c.*index = -1;
+  ++pass.holes;
+}
+
 void UpdateList::Remove(Component& c) {
-  if (c.updateIndex_ >= 0) {
-    live_[static_cast<size_t>(c.updateIndex_)] = nullptr;
-    c.updateIndex_ = -1;
-    ++holes_;
-  }
+  Drop(updates_, c, &Component::updateIndex_);
+  Drop(lateUpdates_, c, &Component::lateUpdateIndex_);
   if (c.pendingStart_) {
     c.pendingStart_ = false;
     std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
@@ -45,40 +56,43 @@ void UpdateList::RunStarts() {
   startBatch_.clear();
 }
 
-template <class Fn>
-void UpdateList::Walk(Fn&& call) {
-  if (walking_ == 0) Compact();
-  ++walking_;
-  const size_t count = live_.size();
+template <class Call>
+void UpdateList::Walk(Pass& pass, int Component::*index, Call call) {
+  if (pass.walking == 0) Compact(pass, index);
+  ++pass.walking;
+  const size_t count = pass.list.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
-    if (c && c->started_ && c->enabled) call(*c);
+    Component* c = pass.list[i];
+    if (c && c->started_ && c->enabled && !call(*c)) Drop(pass, *c, index);
   }
-  --walking_;
+  --pass.walking;
 }
 
+// Each call answers whether the component does something in it; the empty one says no.
 void UpdateList::RunUpdates() {
-  Walk([](Component& c) {
-    if (!c.noUpdate_) c.Update();
+  Walk(updates_, &Component::updateIndex_, [](Component& c) {
+    c.Update();
+    return !c.noUpdate_;
   });
 }
 
 void UpdateList::RunLateUpdates() {
-  Walk([](Component& c) {
-    if (!c.noLateUpdate_) c.LateUpdate();
+  Walk(lateUpdates_, &Component::lateUpdateIndex_, [](Component& c) {
+    c.LateUpdate();
+    return !c.noLateUpdate_;
   });
 }
 
-void UpdateList::Compact() {
-  if (holes_ == 0) return;
+void UpdateList::Compact(Pass& pass, int Component::*index) {
+  if (pass.holes == 0) return;
   size_t kept = 0;
-  for (Component* c : live_) {
+  for (Component* c : pass.list) {
     if (!c) continue;
-    c->updateIndex_ = static_cast<int>(kept);
-    live_[kept++] = c;
+    c->*index = static_cast<int>(kept);
+    pass.list[kept++] = c;
   }
-  live_.resize(kept);
-  holes_ = 0;
+  pass.list.resize(kept);
+  pass.holes = 0;
 }
 
 }  // namespace engine

@@ -8,7 +8,9 @@ class Component;
 
 // The live components, in the order they went live, for the per-frame calls.
 // Components that go live during a pass are called from the next pass on; one that goes
-// dead during a pass leaves a hole that is compacted away after the pass.
+// dead during a pass leaves a hole that is compacted away after the pass. Each call has a
+// list of its own, and a component seen to keep the empty one leaves that list, so a pass
+// walks only the components that do something in it.
 class UpdateList {
 public:
   void Add(Component& c);
@@ -18,18 +20,23 @@ public:
   void RunUpdates();
   void RunLateUpdates();
 
-  size_t size() const { return live_.size() - holes_; }
-
 private:
-  template <class Fn>
-  void Walk(Fn&& call);
-  void Compact();
+  // The components of one per-frame call; a component's place in it is kept in the
+  // component (the member named by `index`).
+  struct Pass {
+    std::vector<Component*> list;
+    size_t holes = 0;
+    int walking = 0;
+  };
+  template <class Call>
+  void Walk(Pass& pass, int Component::*index, Call call);
+  static void Drop(Pass& pass, Component& c, int Component::*index);
+  static void Compact(Pass& pass, int Component::*index);
 
-  std::vector<Component*> live_;
+  Pass updates_;
+  Pass lateUpdates_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;
-  size_t holes_ = 0;
-  int walking_ = 0;
 };
 
 }  // namespace engine

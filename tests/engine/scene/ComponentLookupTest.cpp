@@ -52,20 +52,21 @@ TEST(ComponentLookup, FindsTheFirstComponentThatIsOfTheClassAskedFor) {
 // Writes which per-frame calls it gets.
 class Calls : public Component {
 public:
-  explicit Calls(std::vector<std::string>& log) : log_(log) {}
+  explicit Calls(std::vector<std::string>& log, std::string name = "") : log_(log), name_(std::move(name)) {}
 
 protected:
   std::vector<std::string>& log_;
+  std::string name_;
 };
 class UpdatesOnly : public Calls {
 public:
   using Calls::Calls;
-  void Update() override { log_.push_back("update"); }
+  void Update() override { log_.push_back(name_ + "update"); }
 };
 class LateOnly : public Calls {
 public:
   using Calls::Calls;
-  void LateUpdate() override { log_.push_back("late"); }
+  void LateUpdate() override { log_.push_back(name_ + "late"); }
 };
 
 TEST(ComponentLookup, EachPerFrameCallKeepsGoingToTheComponentsThatHaveIt) {
@@ -73,11 +74,31 @@ TEST(ComponentLookup, EachPerFrameCallKeepsGoingToTheComponentsThatHaveIt) {
   Scene scene;
   engine::FrameLoop loop(scene);
   SceneObject* o = scene.CreateObject("o");
-  o->AddComponent<Calls>(log);
-  o->AddComponent<LateOnly>(log);
-  o->AddComponent<UpdatesOnly>(log);
+  o->AddComponent<Calls>(log, "o:");
+  o->AddComponent<LateOnly>(log, "o:");
+  o->AddComponent<UpdatesOnly>(log, "o:");
   for (int i = 0; i < 3; ++i) loop.Frame(1.0f / 30);
-  EXPECT_THAT(log, ElementsAre("update", "late", "update", "late", "update", "late"));
+  EXPECT_THAT(log, ElementsAre("o:update", "o:late", "o:update", "o:late", "o:update", "o:late"));
+
+  // Switched off and on again, the object's components are called after those that went
+  // live meanwhile, each call still going to the ones that have it.
+  log.clear();
+  SceneObject* p = scene.CreateObject("p");
+  p->AddComponent<UpdatesOnly>(log, "p:");
+  p->AddComponent<LateOnly>(log, "p:");
+  p->SetActive(false);
+  SceneObject* q = scene.CreateObject("q");
+  q->AddComponent<Calls>(log, "q:");
+  q->AddComponent<UpdatesOnly>(log, "q:");
+  q->AddComponent<LateOnly>(log, "q:");
+  loop.Frame(1.0f / 30);
+  o->SetActive(false);
+  o->SetActive(true);
+  p->SetActive(true);
+  for (size_t i = 0; i < q->components().size(); ++i) q->components()[i]->enabled = i != 1;
+  log.clear();
+  loop.Frame(1.0f / 30);
+  EXPECT_THAT(log, ElementsAre("o:update", "p:update", "q:late", "o:late", "p:late"));
 }
 
 }  // namespace
