@@ -25,6 +25,7 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/physics/Workload.h"
 #include "engine/physics/BoxBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/time/FrameLoop.h"
@@ -33,53 +34,15 @@ using namespace engine;
 
 namespace {
 
-constexpr double TRACK = 420.0;          // units of z before a box wraps round
-constexpr double DRIFT = 8.0;            // units a second, towards -z
-constexpr double FRAME = 1.0 / 30;       // seconds; the boxes move by this every frame
-constexpr float FRAME_REAL = 1.0f / 30;  // seconds, as handed to the frame loop
-constexpr int WARM_UP_FRAMES = 60;       // their transitions are not counted
-constexpr int MEASURED_FRAMES = 900;
-constexpr int IDLE_COMPONENTS = 200;
-constexpr double HALF = 0.5;  // every box's half extent, world units
-// Float spacing at z = 420 (2^-15): pairs this close to touching may go either way in float.
-constexpr double NEAR_TOUCHING = 3e-5;  // world units
+using workload::Advance;
+using workload::Box;
+using workload::DrawBoxes;
+using workload::kMeasuredFrames;
+using workload::kNearTouching;
+using workload::kWarmUpFrames;
 
-// A box's state, kept in doubles: only what is handed to the engine is rounded.
-struct Box {
-  double x, z;
-  double angle;  // radians about +y
-  double spin;   // radians a second
-};
-
-// s = (s * 1103515245 + 12345) mod 2^31, u = s / 2^31, drawn after each advance.
-class Lcg {
-public:
-  double Next() {
-    state_ = (state_ * 1103515245u + 12345u) % (1u << 31);
-    return static_cast<double>(state_) / static_cast<double>(1u << 31);
-  }
-
-private:
-  uint64_t state_ = 12345;
-};
-
-std::vector<Box> DrawBoxes(int count) {
-  Lcg random;
-  std::vector<Box> boxes(static_cast<size_t>(count));
-  for (Box& b : boxes) {
-    b.x = -10.0 + 20.0 * random.Next();
-    b.z = TRACK * random.Next();
-    b.angle = 2.0 * std::numbers::pi * random.Next();
-    b.spin = random.Next() - 0.5;
-  }
-  return boxes;
-}
-
-void Advance(Box& b) {
-  b.z -= DRIFT * FRAME;
-  if (b.z < 0.0) b.z += TRACK;
-  b.angle += b.spin * FRAME;
-}
+constexpr float FRAME = workload::kFrame;  // seconds, as handed to the frame loop
+constexpr double HALF = 0.5;               // every box's half extent, world units
 
 // Calls atStep(step, boxes, moved) at every physics step of the run, with the boxes where the
 // engine's step finds them: the frame loop steps before the frame's updates move anything,
@@ -89,8 +52,8 @@ void WalkSteps(int count, AtStep atStep) {
   std::vector<Box> boxes = DrawBoxes(count);
   Time time;
   int64_t step = 0;
-  for (int frame = 0; frame < WARM_UP_FRAMES + MEASURED_FRAMES; ++frame) {
-    const int steps = time.BeginFrame(FRAME_REAL);
+  for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
+    const int steps = time.BeginFrame(FRAME);
     for (int k = 0; k < steps; ++k) atStep(++step, static_cast<const std::vector<Box>&>(boxes), k == 0);
     for (Box& b : boxes) Advance(b);
   }
@@ -100,7 +63,7 @@ void WalkSteps(int count, AtStep atStep) {
 int64_t FirstMeasuredStep() {
   Time time;
   int64_t steps = 0;
-  for (int frame = 0; frame < WARM_UP_FRAMES; ++frame) steps += time.BeginFrame(FRAME_REAL);
+  for (int frame = 0; frame < kWarmUpFrames; ++frame) steps += time.BeginFrame(FRAME);
   return steps + 1;
 }
 
@@ -182,7 +145,7 @@ double SeparationOf(const Box& a, const Box& b) {
 // The same pair as handed to the engine: centres and angles rounded to float.
 double RoundedSeparationOf(const Box& a, const Box& b) {
   auto rounded = [](const Box& box) {
-    return Box{static_cast<float>(box.x), static_cast<float>(box.z), static_cast<float>(box.angle), box.spin};
+    return Box{nullptr, static_cast<float>(box.x), static_cast<float>(box.z), static_cast<float>(box.angle), box.spin};
   };
   return SeparationOf(rounded(a), rounded(b));
 }
@@ -334,29 +297,6 @@ private:
   }
 };
 
-// The workload's other components: they take no part in contacts.
-class Idle : public Component {
-public:
-  void Update() override { acc += 0.5f * scene().time.deltaTime; }
-  float acc = 0.0f;
-};
-
-class Drift : public Component {
-public:
-  void Update() override {
-    for (size_t i = 0; i < boxes.size(); ++i) {
-      Advance(boxes[i]);
-      Place(boxes[i], *transforms[i]);
-    }
-  }
-  static void Place(const Box& b, Transform& t) {
-    t.localPosition = glm::vec3(static_cast<float>(b.x), 1.0f, static_cast<float>(b.z));
-    t.localRotation = glm::angleAxis(static_cast<float>(b.angle), glm::vec3(0, 1, 0));
-  }
-  std::vector<Box> boxes;
-  std::vector<Transform*> transforms;
-};
-
 struct EngineRun {
   std::vector<Recorder::Heard> heard;  // in the order delivered
   double sweepReach = 0.0;
@@ -364,28 +304,17 @@ struct EngineRun {
 };
 
 EngineRun RunEngine(int count) {
-  Scene scene;
-  FrameLoop loop(scene);
-  Drift* drift = scene.CreateObject("drift")->AddComponent<Drift>();
-  drift->boxes = DrawBoxes(count);
+  workload::DriftingBoxes boxes(count, false);
   EngineRun run;
-  for (uint32_t i = 0; i < drift->boxes.size(); ++i) {
-    SceneObject* object = scene.CreateObject("box");
-    drift->transforms.push_back(&object->transform);
-    Drift::Place(drift->boxes[i], object->transform);
-    BoxBody* body = object->AddComponent<BoxBody>();
-    body->size = glm::vec3(1.0f);
-    body->isTrigger = true;
-    Recorder* recorder = object->AddComponent<Recorder>();
+  for (uint32_t i = 0; i < static_cast<uint32_t>(count); ++i) {
+    Recorder* recorder = boxes.box(i).AddComponent<Recorder>();
     recorder->index = i;
     recorder->heard = &run.heard;
   }
-  for (int i = 0; i < IDLE_COMPONENTS; ++i) scene.CreateObject("idle")->AddComponent<Idle>();
-
-  const PhysicsWorld& world = scene.System<PhysicsWorld>();
+  const PhysicsWorld& world = boxes.world();
   run.sweepReach = world.maxSweepDistance;
   run.turnTolerance = world.turnTolerance;
-  for (int i = 0; i < WARM_UP_FRAMES + MEASURED_FRAMES; ++i) loop.Frame(FRAME_REAL);
+  for (int i = 0; i < kWarmUpFrames + kMeasuredFrames; ++i) boxes.Frame();
   return run;
 }
 
@@ -547,7 +476,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::fprintf(stderr, "engine: %d boxes, %d frames...\n", count, WARM_UP_FRAMES + MEASURED_FRAMES);
+  std::fprintf(stderr, "engine: %d boxes, %d frames...\n", count, kWarmUpFrames + kMeasuredFrames);
   const EngineRun engineRun = RunEngine(count);
   // Each transition reaches both of its boxes: fold the two deliveries into one.
   std::vector<Transition> delivered;
@@ -571,7 +500,7 @@ int main(int argc, char** argv) {
   const int64_t from = FirstMeasuredStep();
   const std::vector<Difference> differences = Compare(count, engine, expected, from);
 
-  std::printf("boxes %d: transitions of the %d measured frames (steps %lld on)\n", count, MEASURED_FRAMES,
+  std::printf("boxes %d: transitions of the %d measured frames (steps %lld on)\n", count, kMeasuredFrames,
               static_cast<long long>(from));
   const Counts referenceCounts = CountFrom(expected, from);
   const Counts engineCounts = CountFrom(engine, from);
@@ -582,14 +511,14 @@ int main(int argc, char** argv) {
   size_t engineOnly = 0;
   for (const Difference& d : differences) {
     largest = std::max(largest, std::abs(d.separation));
-    far += std::abs(d.separation) >= NEAR_TOUCHING;
+    far += std::abs(d.separation) >= kNearTouching;
     engineOnly += d.engineOnly;
   }
   std::printf("differing pair transitions: %zu (%zu only in the engine, %zu only in the reference)\n",
               differences.size(), engineOnly, differences.size() - engineOnly);
   if (!differences.empty())
     std::printf("largest |separation| where they disagree: %.3g units; %zu of them %.0e or further from touching\n",
-                largest, far, NEAR_TOUCHING);
+                largest, far, kNearTouching);
   if (!differences.empty()) PrintByPair(differences);
   const size_t listed = listAll ? differences.size() : std::min<size_t>(differences.size(), 20);
   for (size_t i = 0; i < listed; ++i) {

@@ -41,10 +41,35 @@ private:
   uint64_t state_ = 12345;
 };
 
+// A box's state, kept in doubles: only the placements handed to the engine are rounded.
 struct Box {
-  engine::Transform* transform;
-  double x, z, angle, spin;
+  engine::Transform* transform;  // null where no engine plays the box
+  double x, z;
+  double angle;  // radians about +y
+  double spin;   // radians a second
 };
+
+// The boxes as the seed draws them, in order.
+inline std::vector<Box> DrawBoxes(int count) {
+  Lcg random;
+  std::vector<Box> boxes(static_cast<size_t>(count));
+  for (Box& b : boxes) {
+    b.transform = nullptr;
+    b.x = -10.0 + 20.0 * random.Next();
+    b.z = kTrack * random.Next();
+    b.angle = 2.0 * std::numbers::pi * random.Next();
+    b.spin = random.Next() - 0.5;
+  }
+  return boxes;
+}
+
+// One frame's drift, wrap and turn.
+inline void Advance(Box& b) {
+  const double dt = 1.0 / 30;  // every frame is one 30th of a second
+  b.z -= kDrift * dt;
+  if (b.z < 0.0) b.z += kTrack;
+  b.angle += b.spin * dt;
+}
 
 // How far apart two of the workload's boxes stand, in double precision (negative: they
 // overlap). They turn about y only and share their height, so the separating axes are the
@@ -100,11 +125,8 @@ public:
 class Drift : public engine::Component {
 public:
   void Update() override {
-    const double dt = 1.0 / 30;  // every frame is one 30th of a second
     for (Box& b : boxes) {
-      b.z -= kDrift * dt;
-      if (b.z < 0.0) b.z += kTrack;
-      b.angle += b.spin * dt;
+      Advance(b);
       Place(b);
     }
   }
@@ -128,13 +150,7 @@ public:
   DriftingBoxes(int count, bool judgeNearTouching) {
     drift_ = scene.CreateObject("drift")->AddComponent<Drift>();
     drift_->boxes.reserve(static_cast<size_t>(count));  // the counters point into it
-    Lcg random;
-    for (int i = 0; i < count; ++i) {
-      Box b{};
-      b.x = -10.0 + 20.0 * random.Next();
-      b.z = kTrack * random.Next();
-      b.angle = 2.0 * std::numbers::pi * random.Next();
-      b.spin = random.Next() - 0.5;
+    for (Box b : DrawBoxes(count)) {
       engine::SceneObject* object = scene.CreateObject("box");
       b.transform = &object->transform;
       Drift::Place(b);
@@ -167,6 +183,8 @@ public:
     return total;
   }
   engine::PhysicsWorld& world() { return scene.System<engine::PhysicsWorld>(); }
+  // The object of the box drawn `index`th.
+  engine::SceneObject& box(size_t index) const { return counters_[index]->object(); }
 
   engine::Scene scene;
   engine::FrameLoop loop{scene};
