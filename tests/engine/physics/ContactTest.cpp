@@ -6,7 +6,9 @@
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -497,6 +499,83 @@ TEST_F(Contacts, ContactsMatchTestingEveryPairWhileBodiesJumpSwitchAndLeave) {
     ASSERT_EQ(physics.contactCount(), expected) << "step " << step;
   }
   Take();
+}
+
+// The enters and exits heard, replayed, keep the same pairs in contact as testing every
+// pair, while boxes slide, jump, switch and leave: every pair that overlaps, and besides
+// only pairs whose slides met on the way and parted again (they exit at the next step).
+TEST_F(Contacts, EntersAndExitsTrackEveryPairWhileBodiesSlideJumpAndSwitch) {
+  std::mt19937 random(5);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  std::vector<SceneObject*> boxes;
+  std::map<std::string, size_t> index;
+  for (int i = 0; i < 120; ++i) {
+    const glm::vec3 at(uniform(-4, 4), uniform(-1, 1), uniform(0, 60));
+    boxes.push_back(Body("b" + std::to_string(1000 + i), at, glm::vec3(uniform(0.6f, 2.5f), 1, 1)));
+    boxes.back()->transform.localRotation = AboutY(uniform(0, 90));
+    index[boxes.back()->name] = i;
+  }
+  auto live = [&](size_t i) { return boxes[i]->GetComponent<BoxBody>()->isActiveAndEnabled(); };
+  auto box = [&](size_t i) { return boxes[i]->GetComponent<BoxBody>()->WorldBox(); };
+  using Pair = std::pair<size_t, size_t>;
+  std::set<Pair> heard;
+  std::vector<OrientedBox> before(boxes.size());
+  for (int step = 0; step < 80; ++step) {
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      before[i] = box(i);
+      SceneObject& b = *boxes[i];
+      const float roll = uniform(0, 1);
+      if (roll < 0.05f) {  // a jump, too far to sweep
+        b.transform.localPosition.z += b.transform.localPosition.z < 60 ? 100.0f : -100.0f;
+      } else if (roll < 0.08f) {
+        b.SetActive(!b.activeSelf());
+      } else if (roll < 0.11f) {
+        b.GetComponent<BoxBody>()->enabled = !b.GetComponent<BoxBody>()->enabled;
+      } else if (roll < 0.7f) {
+        b.transform.localPosition += glm::vec3(uniform(-0.2f, 0.2f), 0, uniform(-0.2f, 0.2f));
+      }
+    }
+    Step();
+    // A body that left dropped its contacts unheard.
+    std::erase_if(heard, [&](const Pair& p) { return !live(p.first) || !live(p.second); });
+    for (const std::string& line : Take()) {
+      const size_t at = line.find_first_of("+-");
+      const size_t self = index.at(line.substr(0, at)), other = index.at(line.substr(at + 1));
+      if (self > other) continue;  // each transition once, from the first of its two
+      if (line[at] == '+') {
+        EXPECT_TRUE(heard.emplace(self, other).second) << "entered twice: " << line << " at step " << step;
+      } else {
+        EXPECT_EQ(heard.erase({self, other}), 1u) << "exit without a contact: " << line << " at step " << step;
+      }
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        if (!live(i) || !live(j)) continue;
+        const OrientedBox a = box(i), b = box(j);
+        if (Overlap(a, b)) {
+          EXPECT_TRUE(heard.count({i, j}))
+              << "unheard: " << boxes[i]->name << "/" << boxes[j]->name << " at step " << step;
+        } else if (heard.count({i, j})) {
+          const glm::vec3 slide = (b.center - before[j].center) - (a.center - before[i].center);
+          EXPECT_TRUE(glm::length(slide) < 1.0f && SweptOverlap(a, b, slide))
+              << "no exit: " << boxes[i]->name << "/" << boxes[j]->name << " at step " << step;
+        }
+      }
+    }
+  }
+}
+
+// Exits go in the order the pairs' bodies were made, wherever they stand along the track.
+TEST_F(Contacts, TheExitsOfOneStepComeInTheOrderTheBodiesWereMade) {
+  std::vector<SceneObject*> made;
+  for (int i = 0; i < 4; ++i) made.push_back(Body("b" + std::to_string(i), {0, 0, 30.0f - 10.0f * i}));
+  Body("zone", {0, 0, 15}, {1, 1, 40});
+  Step();
+  Take();
+  for (SceneObject* b : made) b->transform.localPosition.x += 2.0f;
+  Step();
+  EXPECT_THAT(Take(),
+              ElementsAre("b0-zone", "zone-b0", "b1-zone", "zone-b1", "b2-zone", "zone-b2", "b3-zone", "zone-b3"));
 }
 
 TEST_F(Contacts, TheBodyTakesItsObjectsWorldPlacementRotationAndScale) {
