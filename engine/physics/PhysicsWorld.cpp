@@ -24,6 +24,17 @@ constexpr float kBoundsSlack = 1e-4f;  // world units
 constexpr int kMaxTurnParts = 32;
 constexpr float kThinnest = 0.05f;  // world units
 
+// Two boxes overlap when the balls inside them (of radius their least half extent) do: no
+// axis can separate them then. Most touching pairs are that deep, and this is cheaper than
+// the box test; the margin keeps it well clear of that test's rounding, so the answer is
+// the same.
+constexpr float kDeepMargin = 1e-4f;  // of the radii's sum
+bool BallsOverlap(const OrientedBox& a, float innerA, const OrientedBox& b, float innerB) {
+  const glm::vec3 offset = b.center - a.center;
+  const float reach = (innerA + innerB) * (1.0f - kDeepMargin);
+  return glm::dot(offset, offset) < reach * reach;
+}
+
 float HalfThickness(const OrientedBox& box) {
   return std::max(kThinnest, std::min({box.halfExtents.x, box.halfExtents.y, box.halfExtents.z}));
 }
@@ -299,6 +310,7 @@ void PhysicsWorld::SortAlongTrack() {
     m.box = boxes_[index];
     m.motion = paths_[index].motion;
     m.turnReach = paths_[index].turnReach;
+    m.inner = std::min({m.box.halfExtents.x, m.box.halfExtents.y, m.box.halfExtents.z});
     m.object = objects_[index];
     m.slot = index;
     m.serial = serials_[index];
@@ -331,7 +343,7 @@ void PhysicsWorld::TestPair(const Mover& a, const Mover& b) {
   const glm::vec3 motion = placed ? glm::vec3(0.0f) : b.motion - a.motion;
   const bool turned = !placed && (a.turnReach > 0.0f || b.turnReach > 0.0f);
   const bool moved = turned || motion != glm::vec3(0.0f);
-  const bool atEnd = Overlap(a.box, b.box);
+  const bool atEnd = BallsOverlap(a.box, a.inner, b.box, b.inner) || Overlap(a.box, b.box);
   if (!atEnd && !moved) return;
   const bool aLower = a.serial < b.serial;
   const Mover& lower = aLower ? a : b;

@@ -94,6 +94,7 @@ private:
     OrientedBox box;
     glm::vec3 motion;
     float turnReach;
+    float inner;  // the radius of the ball inside the box: its least half extent
     const SceneObject* object;
     uint32_t slot, serial, generation;
     bool placed;
