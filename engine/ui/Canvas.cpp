@@ -32,23 +32,34 @@ glm::vec2 Canvas::ScreenToCanvas(glm::vec2 pixels) const {
   return k > 0.0f ? pixels / k : glm::vec2(0.0f);
 }
 
-void Canvas::ListTargets(SceneObject& o) {
-  if (const Image* image = o.GetComponent<Image>()) targets_.push_back({&o, image, o.GetComponent<RectTransform>()});
-  for (size_t i = 0; i < o.childCount(); ++i) ListTargets(*o.Child(i));
+void Canvas::ListTargets(SceneObject& o, size_t parent) {
+  const Image* image = o.GetComponent<Image>();
+  const size_t at = targets_.size();
+  targets_.push_back({&o, image, image ? o.GetComponent<RectTransform>() : nullptr, parent});
+  for (size_t i = 0; i < o.childCount(); ++i) ListTargets(*o.Child(i), at);
 }
 
 SceneObject* Canvas::Raycast(glm::vec2 screenPoint) {
   const uint64_t version = object().treeVersion();
   if (!targetsListed_ || targetsVersion_ != version) {
     targets_.clear();
-    ListTargets(object());
+    ListTargets(object(), kNoParent);
     targetsVersion_ = version;
     targetsListed_ = true;
   }
   // Front to back: the last drawn is asked first.
   for (size_t i = targets_.size(); i-- > 0;) {
     const Target& t = targets_[i];
-    if (!t.object->activeInHierarchy() || !t.image->raycastTarget || !t.image->enabled) continue;
+    if (!t.object->activeInHierarchy()) {
+      // Everything listed from the highest switched-off ancestor up to here is in its
+      // subtree, so off as well: carry on before it.
+      size_t top = i;
+      while (targets_[top].parent != kNoParent && !targets_[targets_[top].parent].object->activeInHierarchy())
+        top = targets_[top].parent;
+      i = top;
+      continue;
+    }
+    if (!t.image || !t.image->raycastTarget || !t.image->enabled) continue;
     if (t.rect && t.rect->Contains(screenPoint)) return t.object;
   }
   return nullptr;

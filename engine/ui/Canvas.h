@@ -56,15 +56,18 @@ public:
   void OnDisable() override;
 
 private:
-  // Every object of the tree that has an image, active or not, in drawing order. Built
-  // again only after the tree changes shape, so activity and image flags are read per
-  // raycast and a drag walks this short list instead of the tree.
+  // Every object of the tree, active or not, in drawing order, with its first image if it
+  // has one and where its parent is listed. Built again only after the tree changes shape,
+  // so activity and image flags are read per raycast, and a raycast walks this list instead
+  // of the tree, stepping over a switched-off subtree at once.
   struct Target {
     SceneObject* object;
     const Image* image;
     const RectTransform* rect;
+    size_t parent;  // index in the list; kNoParent for the canvas's own object
   };
-  void ListTargets(SceneObject& o);
+  static constexpr size_t kNoParent = SIZE_MAX;
+  void ListTargets(SceneObject& o, size_t parent);
 
   std::vector<Target> targets_;
   uint64_t targetsVersion_ = 0;

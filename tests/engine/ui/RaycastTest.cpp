@@ -76,6 +76,12 @@ TEST_F(Raycast, HitsAreThoseOfAWalkOfTheWholeTreeThroughEveryChange) {
       {"a parent hidden", [this] { P(2)->SetActive(false); }},
       {"a child hidden", [this] { C(3, 1)->SetActive(false); }},
       {"the parent shown again", [this] { P(2)->SetActive(true); }},
+      {"a grandchild hidden, then its parent's parent",
+       [this] {
+         G(1, 2)->SetActive(false);
+         P(1)->SetActive(false);
+       }},
+      {"the parent's parent shown again, the grandchild still hidden", [this] { P(1)->SetActive(true); }},
       {"an image no target", [this] { C(3, 2)->GetComponent<engine::Image>()->raycastTarget = false; }},
       {"an image disabled", [this] { G(1, 0)->GetComponent<engine::Image>()->enabled = false; }},
       {"a back panel to the front", [this] { P(0)->SetAsLastSibling(); }},
