@@ -34,6 +34,7 @@ public:
 private:
   void ShowStates();
   bool checkedFirstLaunch_ = false;
+  engine::Ref<engine::Component> uiManager_;  // the UI manager, whose boot the first question waits for
 };
 
 }  // namespace game
