@@ -57,30 +57,28 @@ void UpdateList::RunStarts() {
 }
 
 template <class Call>
-void UpdateList::Walk(Pass& pass, int Component::*index, Call call) {
+void UpdateList::Walk(Pass& pass, int Component::*index, bool Component::*empty, Call call) {
   if (pass.walking == 0) Compact(pass, index);
   ++pass.walking;
   const size_t count = pass.list.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = pass.list[i];
-    if (c && c->started_ && c->enabled && !call(*c)) Drop(pass, *c, index);
+    if (!c || !c->started_ || !c->enabled) continue;
+    call(*c);
+    // One that went dead in its own call has left its place, and may be destroyed already:
+    // only one still in place is asked whether it kept the empty call.
+    if (pass.list[i] == c && c->*empty) Drop(pass, *c, index);
   }
   --pass.walking;
 }
 
-// Each call answers whether the component does something in it; the empty one says no.
+// The empty call marks the component, which then leaves that call's list.
 void UpdateList::RunUpdates() {
-  Walk(updates_, &Component::updateIndex_, [](Component& c) {
-    c.Update();
-    return !c.noUpdate_;
-  });
+  Walk(updates_, &Component::updateIndex_, &Component::noUpdate_, [](Component& c) { c.Update(); });
 }
 
 void UpdateList::RunLateUpdates() {
-  Walk(lateUpdates_, &Component::lateUpdateIndex_, [](Component& c) {
-    c.LateUpdate();
-    return !c.noLateUpdate_;
-  });
+  Walk(lateUpdates_, &Component::lateUpdateIndex_, &Component::noLateUpdate_, [](Component& c) { c.LateUpdate(); });
 }
 
 void UpdateList::Compact(Pass& pass, int Component::*index) {

@@ -29,7 +29,7 @@ private:
     int walking = 0;
   };
   template <class Call>
-  void Walk(Pass& pass, int Component::*index, Call call);
+  void Walk(Pass& pass, int Component::*index, bool Component::*empty, Call call);
   static void Drop(Pass& pass, Component& c, int Component::*index);
   static void Compact(Pass& pass, int Component::*index);
 

@@ -89,6 +89,34 @@ TEST_F(Lifecycle, HookThatDeactivatesDuringTheWalkKeepsHooksPaired) {
   EXPECT_FALSE(o->activeSelf());
 }
 
+// A component that destroys its own object at once from one of its per-frame calls.
+class SelfDestroyer : public engine::Component {
+public:
+  explicit SelfDestroyer(bool late) : late_(late) {}
+  void Update() override {
+    if (!late_) scene().DestroyImmediate(&object());
+  }
+  void LateUpdate() override {
+    if (late_) scene().DestroyImmediate(&object());
+  }
+
+private:
+  bool late_;
+};
+
+TEST_F(Lifecycle, AnObjectDestroyedAtOnceFromItsOwnPerFrameCallIsNotTouchedAgain) {
+  for (const bool late : {false, true}) {
+    scene.CreateObject("doomed")->AddComponent<SelfDestroyer>(late);
+    SceneObject* o = scene.CreateObject("o");
+    o->AddComponent<Spy>(log, "o");
+    log.clear();
+    Frame();
+    Frame();
+    EXPECT_THAT(log, ElementsAre("o:Start", "o:Update", "o:LateUpdate", "o:Update", "o:LateUpdate")) << late;
+    scene.DestroyImmediate(o);
+  }
+}
+
 TEST_F(Lifecycle, InstantiatingActiveAndInactiveTemplates) {
   scene.resources.Register("Prefabs/Active", [&](SceneObject& root) {
     root.AddComponent<Spy>(log, "active");
