@@ -2,9 +2,20 @@
 
 #include <charconv>
 
+namespace {
+
+// The text as a message quotes it: a long one cut short.
+std::string Quoted(std::string_view text) {
+  std::string quoted(text.substr(0, text.size() > 24 ? 20 : text.size()));
+  if (quoted.size() < text.size()) quoted.append("...");
+  return quoted;
+}
+
+}  // namespace
+
 bool ParseWholeNumber(std::string_view text, uint64_t max, uint64_t& value, std::string& error) {
   const std::string expected = "expected a whole number from 0 to " + std::to_string(max);
-  const std::string quoted = text.size() > 24 ? std::string(text.substr(0, 20)) + "..." : std::string(text);
+  const std::string quoted = Quoted(text);
   bool digits = !text.empty();
   for (char c : text) digits = digits && c >= '0' && c <= '9';
   if (!digits) {

@@ -50,6 +50,10 @@ TEST(CommandLine, CountsAreDigitsWithinTheirRangeAndErrorsStayShort) {
   uint64_t value = 0;
   EXPECT_FALSE(ParseWholeNumber(std::string(300, '9'), INT64_MAX, value, error));
   EXPECT_LT(error.size(), 100u) << error;
+  EXPECT_NE(error.find("'" + std::string(20, '9') + "...'"), std::string::npos) << error;
+  EXPECT_FALSE(ParseWholeNumber(std::string(24, 'x'), INT64_MAX, value, error));
+  EXPECT_NE(error.find("'" + std::string(24, 'x') + "'"), std::string::npos)
+      << "a short text is quoted whole: " << error;
 }
 
 TEST(CommandLine, TheProgramRefusesBadCountsInOneLine) {
