@@ -138,16 +138,12 @@ private:
   }
 };
 
-double SeparationOf(const Box& a, const Box& b) {
-  return Pairing{AxesOf(a.angle), AxesOf(b.angle), b.x - a.x, b.z - a.z}.Separation();
-}
-
 // The same pair as handed to the engine: centres and angles rounded to float.
 double RoundedSeparationOf(const Box& a, const Box& b) {
   auto rounded = [](const Box& box) {
     return Box{nullptr, static_cast<float>(box.x), static_cast<float>(box.z), static_cast<float>(box.angle), box.spin};
   };
-  return SeparationOf(rounded(a), rounded(b));
+  return workload::Separation(rounded(a), rounded(b));
 }
 
 struct Transition {
@@ -422,7 +418,7 @@ std::vector<Difference> Compare(int count, const std::vector<Transition>& engine
     stillSteps.push_back(!moved);
     for (; next < differences.size() && differences[next].apart == step; ++next) {
       Difference& d = differences[next];
-      d.separation = SeparationOf(boxes[d.t.a], boxes[d.t.b]);
+      d.separation = workload::Separation(boxes[d.t.a], boxes[d.t.b]);
       d.roundedSeparation = RoundedSeparationOf(boxes[d.t.a], boxes[d.t.b]);
     }
   });
