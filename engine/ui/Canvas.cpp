@@ -41,11 +41,10 @@ void Canvas::ListTargets(SceneObject& o, size_t parent) {
 
 SceneObject* Canvas::Raycast(glm::vec2 screenPoint) {
   const uint64_t version = object().treeVersion();
-  if (!targetsListed_ || targetsVersion_ != version) {
+  if (targetsVersion_ != version) {
     targets_.clear();
     ListTargets(object(), kNoParent);
     targetsVersion_ = version;
-    targetsListed_ = true;
   }
   // Front to back: the last drawn is asked first.
   for (size_t i = targets_.size(); i-- > 0;) {

@@ -70,8 +70,7 @@ private:
   void ListTargets(SceneObject& o, size_t parent);
 
   std::vector<Target> targets_;
-  uint64_t targetsVersion_ = 0;
-  bool targetsListed_ = false;
+  uint64_t targetsVersion_ = UINT64_MAX;  // the tree's version when listed; a tree's count never gets there
 
   template <class Fn>
   static void VisitBackToFront(SceneObject& o, Fn& fn) {
