@@ -13,6 +13,7 @@
 #include "app/ContentDirs.h"
 #include "app/CrashHandler.h"
 #include "app/LogTail.h"
+#include "app/OptionChecks.h"
 #include "app/PlayOptions.h"
 #include "app/ReplayCommand.h"
 #include "app/RunReport.h"
@@ -175,22 +176,13 @@ void InstallUpload(engine::Scene& scene, const Options& opt) {
   scene.System<engine::AnalyticsUploader>().Configure(&sink->outbox(), upload, [sink] { return sink->sharing(); });
 }
 
-// "https://host[:port]" with nothing after it but an optional "/": the services' host.
-std::string CheckServicesUrl(std::string& text) {
-  if (text.rfind("https://", 0) != 0) return "the services URL must start with https://";
-  if (text.size() > 8 && text.back() == '/') text.pop_back();
-  const std::string host = text.substr(8);
-  if (host.empty() || host.find_first_of("/?#@ ") != std::string::npos)
-    return "expected https://host or https://host:port";
-  return {};
+// "WxH" in pixels, as OptionChecks::WindowSize reads it.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  return OptionChecks::WindowSize(text, width, height).empty();
 }
 
-// "WxH" in pixels, each from 64 to 16384.
-bool ParseWindowSize(const std::string& text, int& width, int& height) {
-  char tail = 0;
-  return std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &tail) == 2 && width >= 64 && height >= 64 &&
-         width <= 16384 && height <= 16384;
-}
+// Replays faster than this are the same as "as fast as it goes".
+constexpr double MAX_REPLAY_SPEED = 1000;
 
 // Plays in a window; where there is none to be had, one line says so and points to --headless.
 // Puts `overlay` (the bot or the start presser) on top of the window's own input.
@@ -324,7 +316,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Validator(
           [](std::string& text) {
             int w = 0, h = 0;
-            return ParseWindowSize(text, w, h) ? std::string() : "expected WxH, e.g. 540x960";
+            return OptionChecks::WindowSize(text, w, h);
           },
           "WxH"))
       ->excludes(headless);
@@ -333,26 +325,30 @@ int main(int argc, char** argv) {
       cli.add_option("--screenshot", opt.screenshot, "Write a frame as PNG to FILE and exit (fixed 1/30 s frames)")
           ->excludes(headless);
   cli.add_option("--at-frame", opt.atFrame, "The frame --screenshot writes (default 1)")
-      ->check(CLI::PositiveNumber)
+      ->check(CLI::Validator(
+          [](std::string& text) { return OptionChecks::NumberInRange(text, 1, 1e9, "a frame number"); }, "N"))
       ->needs(screenshot);
   cli.add_option("--ad-network", opt.adNetwork,
                  "Which ad network serves the ads: house (built in), server (asks --services-url) or none")
       ->check(CLI::IsMember({"house", "server", "none"}));
   cli.add_option("--ad-fill-rate", opt.house.fillRate, "House ads: share of loads that fill (default 1)")
-      ->check(CLI::Range(0.0, 1.0));
+      ->check(
+          CLI::Validator([](std::string& text) { return OptionChecks::NumberInRange(text, 0, 1, "a share"); }, "R"));
   cli.add_option("--ad-latency", opt.house.loadLatency, "House ads: seconds a load takes (default 0.5)")
-      ->check(CLI::Range(0.0, 3600.0));
+      ->check(
+          CLI::Validator([](std::string& text) { return OptionChecks::NumberInRange(text, 0, 3600, "seconds"); }, "S"));
   cli.add_flag("--ad-fail-show", opt.house.failToShow, "House ads: every show fails");
   cli.add_flag("--ad-close-early", opt.house.closeBeforeReward,
                "House ads: rewarded ads close by themselves before the reward");
   cli.add_option("--ad-interstitial-cap", opt.house.interstitialCap,
                  "House ads: seconds between two interstitials (default 90, 0 for none)")
-      ->check(CLI::Range(0.0, 86400.0));
+      ->check(CLI::Validator([](std::string& text) { return OptionChecks::NumberInRange(text, 0, 86400, "seconds"); },
+                             "S"));
   cli.add_flag("--no-analytics", opt.noAnalytics, "Record no analytics events (nothing is written or sent)");
   cli.add_flag("--decline-revive", opt.declineRevive, "The bot skips the revive offer instead of watching the ad");
   cli.add_option("--services-url", opt.servicesUrl,
                  "https://host[:port] of the cross-promotion list, ad decisions and analytics collector")
-      ->check(CLI::Validator(CheckServicesUrl, "URL"));
+      ->check(CLI::Validator(OptionChecks::ServicesUrl, "URL"));
   cli.add_option("--ca-file", opt.caFile, "Trust the certificate authorities in this PEM file (default: the system's)")
       ->check(CLI::ExistingFile);
   cli.add_option("--record", opt.record, "Write this run's recording to FILE at exit (compressed)");
@@ -363,7 +359,11 @@ int main(int argc, char** argv) {
   cli.add_flag("--verify", opt.verify, "With --replay: exit 1 at the first state that differs from the recording")
       ->needs(replay);
   cli.add_option("--speed", opt.speed, "With --replay: times real time (default: headless as fast as it goes)")
-      ->check(CLI::PositiveNumber)
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return OptionChecks::NumberAbove(text, 0, MAX_REPLAY_SPEED, "a speed (times real time)");
+          },
+          "X"))
       ->needs(replay);
   cli.add_option("--bug-report", opt.bugReport, "Write a bug report to FILE at exit (F9 in the window writes one too)")
       ->excludes(replay);
@@ -407,8 +407,13 @@ int main(int argc, char** argv) {
 
   const std::filesystem::path dataDir = opt.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(opt.dataDir);
   opt.dataDir = dataDir.string();
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
+  // A folder the player named must be one; the default one that cannot be made still plays,
+  // with progress kept in memory and the reason in the log.
+  const std::string dataDirProblem = OptionChecks::DataDir(opt.dataDir);
+  if (dataDirGiven && !dataDirProblem.empty()) {
+    std::fprintf(stderr, "bulwark: --data-dir: %s (see bulwark --help)\n", dataDirProblem.c_str());
+    return 2;
+  }
 
   if (const std::string left = CrashHandler::TakeLeftReport(dataDir.string()); !left.empty())
     std::fprintf(stderr, "bulwark: the last run crashed; its bug report is %s (bulwark --replay %s reproduces it)\n",
@@ -421,7 +426,7 @@ int main(int argc, char** argv) {
   OpenLogFile(scene.log, logFile, dataDirGiven ? dataDir : DefaultLogDir());
   tail.Install(scene.log);  // for bug reports, on top of the file and stderr
   logFile.Write(engine::Log::Level::Debug, VersionText() + ", data in " + dataDir.string());  // the file only
-  if (ec) scene.log.Error("cannot create the data directory " + dataDir.string() + ": " + ec.message());
+  if (!dataDirProblem.empty()) scene.log.Error("data directory: " + dataDirProblem);
   scene.SetSettings(std::make_unique<engine::SettingsStore>(scene.log, (dataDir / "settings.sqlite3").string()));
   ConfigureServices(scene, opt, dataDir);
   if (opt.adNetwork == "server")

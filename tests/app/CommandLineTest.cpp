@@ -18,6 +18,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The program's exit status with `args`; what it printed on either stream in `printed`.
+int RunProgram(const std::string& args, std::string& printed) {
+  const std::string command = std::string(BULWARK_BINARY) + " " + args + " 2>&1";
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return -1;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, p)) printed += buffer;
+  return WEXITSTATUS(::pclose(p));
+}
+
 TEST(CommandLine, CountsAreDigitsWithinTheirRangeAndErrorsStayShort) {
   struct Case {
     const char* text;
@@ -59,17 +69,42 @@ TEST(CommandLine, CountsAreDigitsWithinTheirRangeAndErrorsStayShort) {
 TEST(CommandLine, TheProgramRefusesBadCountsInOneLine) {
   for (const char* args :
        {"--seed -1", "--seed 18446744073709551616", "--frames 9223372036854775808", "--frames 1e3"}) {
-    const std::string command = std::string(BULWARK_BINARY) + " --headless " + args + " 2>&1";
-    FILE* p = ::popen(command.c_str(), "r");
-    ASSERT_NE(p, nullptr);
     std::string printed;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, p)) printed += buffer;
-    const int status = ::pclose(p);
-    EXPECT_EQ(WEXITSTATUS(status), 2) << args;
+    EXPECT_EQ(RunProgram(std::string("--headless ") + args, printed), 2) << args;
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
     EXPECT_EQ(printed.find(std::string(args).substr(0, std::string(args).find(' ')) + ": expected"), 9u) << printed;
   }
+}
+
+// Values the program cannot use are refused in one line that says what would do, before
+// anything is opened; a --data-dir that is a file is one of them.
+TEST(CommandLine, TheProgramRefusesValuesItCannotUseInOneLine) {
+  const fs::path file = fs::temp_directory_path() / ("bulwark-not-a-dir-" + std::to_string(::getpid()));
+  std::ofstream(file) << "x";
+  const struct {
+    std::string args;
+    const char* says;
+  } cases[] = {
+      {"--headless --frames 2 --data-dir " + file.string(), "is not a directory"},
+      {"--headless --frames 2 --data-dir " + (file / "below").string(), "cannot create"},
+      {"--window 0x0", "at least 64x64"},
+      {"--window 540x", "expected WxH"},
+      {"--replay none.txt --speed 0", "more than 0 and at most 1000"},
+      {"--replay none.txt --speed inf", "more than 0 and at most 1000"},
+      {"--headless --services-url https://127.0.0.1:99999", "from 1 to 65535"},
+      {"--headless --services-url https://127.0.0.1:", "from 1 to 65535"},
+      {"--headless --ad-latency nan", "seconds from 0 to 3600, not 'nan'"},
+      {"--headless --ad-fill-rate -0.5", "a share from 0 to 1"},
+      {"--headless --ad-interstitial-cap inf", "seconds from 0 to 86400"},
+      {"--screenshot x.png --at-frame 0", "from 1 to 1000000000"},
+  };
+  for (const auto& c : cases) {
+    std::string printed;
+    EXPECT_EQ(RunProgram(c.args, printed), 2) << c.args << ": " << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << c.args << ": " << printed;
+    EXPECT_NE(printed.find(c.says), std::string::npos) << c.args << ": " << printed;
+  }
+  fs::remove(file);
 }
 
 // The program ends with the main menu up: its teardown hides the promotion video through the
