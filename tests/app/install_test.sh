@@ -35,6 +35,7 @@ grep -q 'headless' "$man" || fail "the man page does not list the options"
 
 for file in stages.json upgrades.json particles.json; do
   [ -f "$prefix/share/bulwark/content/$file" ] || fail "no content file share/bulwark/content/$file"
+  [ -f "$prefix/share/bulwark/content/tuned/$file" ] || fail "no content file share/bulwark/content/tuned/$file"
 done
 # The installed program plays the installed files: a broken one is named at start-up.
 echo '[' >"$prefix/share/bulwark/content/stages.json"
@@ -45,5 +46,5 @@ rm -rf "$data"
 
 # Nothing else: every installed file is one of the above.
 count=$(find "$prefix" -type f | wc -l)
-[ "$count" -eq 15 ] || fail "expected 15 installed files, found $count: $(find "$prefix" -type f)"
+[ "$count" -eq 18 ] || fail "expected 18 installed files, found $count: $(find "$prefix" -type f)"
 echo "install: ok"

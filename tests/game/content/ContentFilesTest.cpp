@@ -97,7 +97,26 @@ TEST(ContentFiles, EveryShippedFileIsBuiltInAndPassesItsOwnCheck) {
   const game::UpgradeTable table = game::UpgradeTable::BuiltIn();
   EXPECT_EQ(table.shieldCapacity.base, 14.0f);
   EXPECT_EQ(table.shieldRecover.step, 0.05f);
-  EXPECT_EQ(table.barrierDuration.priceFactor, 10000);
+  EXPECT_EQ(table.barrierDuration.priceFactor, 50);
+}
+
+// The second content set (`--content content/tuned`) is complete: every file in it plays
+// as it stands, and it prices the upgrades as the balance lab tuned them.
+TEST(ContentFiles, TheTunedSetIsWholeAndPlaysItsOwnPrices) {
+  engine::Scene scene;
+  std::vector<std::string> errors;
+  CollectErrors(scene, errors);
+  auto& library = scene.System<game::ContentLibrary>();
+  const fs::path tuned = fs::path(BULWARK_SOURCE_DIR) / "content" / "tuned";
+  library.SetSearchDirs({tuned});
+  ASSERT_EQ(library.folder(), tuned);
+  const game::UpgradeTable table =
+      game::ReadUpgradeTable(nlohmann::json::parse(library.Read("upgrades.json", CheckUpgrades)));
+  EXPECT_NO_THROW(game::CheckStageTable(nlohmann::json::parse(library.Read("stages.json", game::CheckStageTable))));
+  library.Read("particles.json", game::CheckParticleRecipes);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  for (const game::UpgradeTrack* t : {&table.shieldCapacity, &table.shieldRecover, &table.barrierDuration})
+    EXPECT_EQ(t->priceFactor, 10000);
 }
 
 TEST(ContentFiles, ABadFileIsOneLineNamingFileLineAndFieldAndTheBuiltInCopyPlays) {
@@ -195,10 +214,10 @@ TEST(ContentFiles, F5ReadsAnEditedStageTableIntoTheGameInPlayAndABrokenOneFallsB
   game.Frame();
   const game::Spawner* first = game::ResourceManager::Instance()->spwnProp[0];
   ASSERT_FLOAT_EQ(first->timer, 6.0f) << "stage 1 opens point 1 every 6 s";
-  ASSERT_EQ(ui.upgradeManager->currCostSCapacity, 10000);
+  ASSERT_EQ(ui.upgradeManager->currCostSCapacity, 50);
 
   folder.Edit("stages.json", "\"s1\": 6", "\"s1\": 2");
-  folder.Edit("upgrades.json", "\"priceFactor\": 10000", "\"priceFactor\": 70");
+  folder.Edit("upgrades.json", "\"priceFactor\": 50", "\"priceFactor\": 70");
   keys.next = "F5";
   game.Frame();
   EXPECT_FLOAT_EQ(first->timer, 2.0f) << "the running stage takes the new interval";
