@@ -1,6 +1,7 @@
 #include "app/CrashHandler.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -51,12 +52,18 @@ void WriteNumber(int fd, long long value) {
   while (n > 0) WriteAll(fd, &digits[--n], 1);
 }
 
-// Only async-signal-safe calls from here on: open, write, close.
+// Only async-signal-safe calls from here on: open, fstat, write, close.
 void WriteReport(const char* what, int signal) {
   if (state.writing || !state.recorder) return;
   state.writing = 1;
-  const int fd = ::open(state.path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // Never through a link, never waiting on a FIFO; truncated only once proven regular.
+  const int fd = ::open(state.path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return;
+  }
   // Whole lines only, from blocks that never move: the recorder may be mid-line or
   // linking a new block when the signal lands.
   state.recorder->text().ForEachPart([fd](const char* data, size_t size) { WriteAll(fd, data, size); });

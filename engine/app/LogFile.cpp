@@ -1,6 +1,10 @@
 #include "engine/app/LogFile.h"
 
+#include <unistd.h>
+
 #include <system_error>
+
+#include "engine/io/RegularFile.h"
 
 namespace engine {
 
@@ -21,14 +25,20 @@ bool LogFile::Open(const std::filesystem::path& file, std::string& error, int ke
     error = "cannot create " + file.parent_path().string() + ": " + ec.message();
     return false;
   }
+  // Something not ours at the log's name is left where it is, with the earlier logs.
+  if (!RegularFile::MayReplace(file.string(), error)) return false;
   // The oldest goes first, so every rename has a free name to move to.
   std::filesystem::remove(Numbered(file, keep - 1), ec);
   for (int n = keep - 2; n >= 0; --n) {
     if (std::filesystem::exists(Numbered(file, n), ec))
       std::filesystem::rename(Numbered(file, n), Numbered(file, n + 1), ec);
   }
-  file_ = std::fopen(file.c_str(), "w");
+  // A FIFO or a link planted at the log's name is refused rather than waited on or followed.
+  const int fd = RegularFile::OpenToRewrite(file.string(), error);
+  if (fd < 0) return false;
+  file_ = ::fdopen(fd, "w");
   if (!file_) {
+    ::close(fd);
     error = "cannot write " + file.string();
     return false;
   }

@@ -1,10 +1,13 @@
 #include "engine/io/HttpClient.h"
 
 #include <curl/curl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+
+#include "engine/io/RegularFile.h"
 
 namespace engine {
 
@@ -120,8 +123,11 @@ private:
     if (!t->easy) return Finish(*t, "cannot start a transfer");
     if (!t->request.saveTo.empty()) {
       t->partPath = t->request.saveTo + ".part";
-      t->file = std::fopen(t->partPath.c_str(), "wb");
-      if (!t->file) return Finish(*t, "cannot write " + t->partPath);
+      // Never through a link planted at the .part name, never truncating what is not ours.
+      std::string error;
+      const int fd = RegularFile::CreateFresh(t->partPath, error);
+      if (fd >= 0 && !(t->file = ::fdopen(fd, "wb"))) ::close(fd);
+      if (!t->file) return Finish(*t, error.empty() ? "cannot write " + t->partPath : error);
     }
     Configure(*t);
     curl_multi_add_handle(multi_, t->easy);

@@ -1,11 +1,13 @@
 #include "engine/replay/RecordingFile.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+
+#include "engine/io/RegularFile.h"
 
 namespace engine {
 
@@ -49,35 +51,29 @@ bool RecordingFile::Read(const std::string& path, std::string& text, std::string
 }
 
 bool RecordingFile::Write(const std::string& path, std::string_view text, bool compress, std::string& error) {
+  if (!compress) return RegularFile::Replace(path, text, error);
+  if (!RegularFile::MayReplace(path, error)) return false;
   const std::string temporary = path + ".part";
-  bool ok = false;
-  if (compress) {
-    gzFile file = gzopen(temporary.c_str(), "wb6");
-    if (file) {
-      ok = text.empty() || gzwrite(file, text.data(), static_cast<unsigned>(text.size())) > 0;
-      if (!ok) error = "cannot write " + path + ": " + GzError(file);
-      if (gzclose(file) != Z_OK && ok) {
-        ok = false;
-        error = "cannot write " + path;
-      }
-    } else {
-      error = "cannot open " + temporary + " for writing: " + std::strerror(errno);
-    }
-  } else if (std::FILE* file = std::fopen(temporary.c_str(), "wb")) {
-    ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) error = "cannot write " + path + ": " + std::strerror(errno);
-  } else {
-    error = "cannot open " + temporary + " for writing: " + std::strerror(errno);
+  const int fd = RegularFile::CreateFresh(temporary, error);
+  if (fd < 0) return false;
+  // zlib closes the copy; the descriptor kept here is flushed to disk before the rename.
+  gzFile file = gzdopen(::dup(fd), "wb6");
+  bool ok = file && (text.empty() || gzwrite(file, text.data(), static_cast<unsigned>(text.size())) > 0);
+  if (!ok) error = "cannot write " + path + ": " + (file ? GzError(file) : std::strerror(errno));
+  if (file && gzclose(file) != Z_OK && ok) {
+    ok = false;
+    error = "cannot write " + path;
   }
-  std::error_code ec;
-  if (ok) {
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) error = "cannot put " + path + " in place: " + ec.message();
-    ok = !ec;
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    error = "cannot write " + path + ": " + std::strerror(errno);
   }
-  if (!ok) std::filesystem::remove(temporary, ec);
-  return ok;
+  ::close(fd);
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return RegularFile::PutInPlace(temporary, path, error);
 }
 
 }  // namespace engine

@@ -13,7 +13,8 @@ struct RecordingFile {
   // False with `error` set when the file is missing, unreadable, damaged or too large.
   static bool Read(const std::string& path, std::string& text, std::string& error);
   // Writes through a temporary file renamed into place, so a failed write never leaves
-  // half a file where a good one was.
+  // half a file where a good one was; only a regular file or nothing is replaced (a link,
+  // a FIFO or a device at `path` is refused and left as it is).
   static bool Write(const std::string& path, std::string_view text, bool compress, std::string& error);
 };
 

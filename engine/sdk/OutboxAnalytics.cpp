@@ -1,11 +1,14 @@
 #include "engine/sdk/OutboxAnalytics.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
 #include "engine/app/Log.h"
+#include "engine/io/RegularFile.h"
 
 namespace engine {
 
@@ -29,11 +32,16 @@ void OutboxAnalytics::AddProgressionEvent(ProgressionStatus status, const std::s
   OutboxEvent event{0, status, field1, field2, field3, Application::version, sharing_};
   event.seq = outbox_->Append(event);
   if (jsonlPath_.empty() || jsonlFailed_) return;
-  if (!jsonl_) jsonl_ = std::fopen(jsonlPath_.c_str(), "ab");
+  std::string error;
+  if (!jsonl_) {
+    // Opened on the frame thread: never a blocking open, never through a link.
+    const int fd = RegularFile::OpenToAppend(jsonlPath_, error);
+    if (fd >= 0 && !(jsonl_ = ::fdopen(fd, "ab"))) ::close(fd);
+  }
   const std::string line = JsonLine(event);
   if (!jsonl_ || std::fwrite(line.data(), 1, line.size(), jsonl_) != line.size() || std::fflush(jsonl_) != 0) {
-    log_.Error("analytics: cannot write " + jsonlPath_ + ": " + std::strerror(errno) +
-               "; events are kept in the outbox only");
+    if (error.empty()) error = "cannot write " + jsonlPath_ + ": " + std::strerror(errno);
+    log_.Error("analytics: " + error + "; events are kept in the outbox only");
     jsonlFailed_ = true;
   }
 }

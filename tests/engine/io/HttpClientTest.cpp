@@ -139,6 +139,22 @@ TEST_F(Http, StreamsToAFileOnlyWhenComplete) {
   EXPECT_FALSE(std::filesystem::exists(target + ".part"));
 }
 
+TEST_F(Http, ADownloadNeverWritesThroughALinkPlantedAtItsPartFile) {
+  TempDir dir("http-link");
+  const std::string target = (dir.path() / "menu.webm").string();
+  const std::string outside = (dir.path() / "outside.txt").string();
+  std::ofstream(outside) << "not ours";
+  std::filesystem::create_symlink(outside, target + ".part");
+  HttpRequest get = To(server.url("/media/menu.webm"));
+  get.saveTo = target;
+  const HttpResponse r = RunToEnd(http, get);
+  EXPECT_FALSE(r.ok());
+  EXPECT_NE(r.error.find("symbolic link"), std::string::npos) << r.error;
+  EXPECT_EQ(std::filesystem::file_size(outside), 8u);
+  EXPECT_TRUE(std::filesystem::is_symlink(target + ".part"));
+  EXPECT_FALSE(std::filesystem::exists(target));
+}
+
 TEST_F(Http, ACancelledRequestNeverCallsBack) {
   server->SetFault(devserver::Fault::Hang);
   bool called = false;

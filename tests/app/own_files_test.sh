@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The files the program writes are its own: a FIFO, a link or a device where one of them
+# goes is refused with one line and left as it is, and play goes on.
+# Usage: own_files_test.sh path/to/bulwark
+set -euo pipefail
+bin="$1"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Plants $1 (fifo, symlink, device) at $2; the symlink points at $tmp/outside.
+plant() {
+  case "$1" in
+    fifo) mkfifo "$2" ;;
+    symlink) ln -s "$tmp/outside" "$2" ;;
+    device) mknod "$2" c 1 3 2>/dev/null || return 1 ;;
+  esac
+}
+kind() { stat -c %F "$1"; }
+
+# Appended files (the analytics log, the run's log): a FIFO there would block the frame
+# thread on open; the run must end in time, say so once and still save progress.
+for name in analytics.jsonl bulwark.log; do
+  for what in fifo symlink; do
+    dir="$tmp/append-$name-$what"
+    mkdir -p "$dir"
+    printf 'not ours' >"$tmp/outside"
+    plant "$what" "$dir/$name"
+    before=$(kind "$dir/$name")
+    set +e
+    timeout 60 "$bin" --headless --start --frames 300 --data-dir "$dir" >"$tmp/out" 2>"$tmp/err"
+    status=$?
+    set -e
+    [ "$status" -ne 124 ] || fail "$name as a $what: the run hung"
+    [ "$status" -eq 0 ] || fail "$name as a $what: exit $status: $(cat "$tmp/err")"
+    [ "$(grep -c "$name" "$tmp/err")" -eq 1 ] || fail "$name as a $what: expected one line naming it: $(cat "$tmp/err")"
+    [ "$(kind "$dir/$name")" = "$before" ] || fail "$name as a $what was replaced"
+    [ "$(cat "$tmp/outside")" = "not ours" ] || fail "$name as a $what: written through"
+    grep -q "ran 300 frames" "$tmp/out" || fail "$name as a $what: play did not go on"
+  done
+done
+
+# --record and --bug-report replace only a regular file or nothing.
+for option in --record --bug-report; do
+  for what in fifo symlink device; do
+    at="$tmp/target-$what${option}"
+    printf 'not ours' >"$tmp/outside"
+    plant "$what" "$at" || continue
+    before=$(kind "$at")
+    set +e
+    timeout 60 "$bin" --headless --frames 5 --data-dir "$tmp/data" "$option" "$at" >"$tmp/out" 2>"$tmp/err"
+    status=$?
+    set -e
+    [ "$status" -ne 124 ] || fail "$option onto a $what: the run hung"
+    [ "$status" -ne 0 ] || fail "$option onto a $what: exit 0"
+    [ "$(grep -c "not a regular file" "$tmp/err")" -eq 1 ] || fail "$option onto a $what: expected one line: $(cat "$tmp/err")"
+    [ "$(kind "$at")" = "$before" ] || fail "$option onto a $what: it was replaced"
+    [ "$(cat "$tmp/outside")" = "not ours" ] || fail "$option onto a $what: written through"
+    [ ! -e "$at.part" ] || fail "$option onto a $what: a temporary file was left"
+  done
+  "$bin" --headless --frames 5 --data-dir "$tmp/data" "$option" "$tmp/plain$option" >/dev/null 2>&1 ||
+    fail "$option onto nothing failed"
+  [ -f "$tmp/plain$option" ] || fail "$option wrote nothing"
+done
+echo "own files: ok"
