@@ -129,6 +129,14 @@ void Enemy::ResetBoss() {
   ComeAlive();
 }
 
+void Enemy::ResetForRevive() {
+  if (canShoot || isDeath) return;  // never silenced, or on its way out
+  canShoot = true;
+  // The silenced volley ended without lowering its flag (that needs canShoot), so its
+  // clip would hold the last frame; lowered, the walk comes round and fires again.
+  SetFlag(anim, AnimationNames::SHOOT, false);
+}
+
 void Enemy::ComeAlive() {
   handedOut_ = true;
   transform().LookAt(kSpawnLookPoint);

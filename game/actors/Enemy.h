@@ -62,6 +62,8 @@ public:
   void OnObjectSpawn() override;
   // Readies a boss for a new fight.
   void ResetBoss();
+  // A revive: a robot silenced by a shot it tried while the game was over may fire again.
+  void ResetForRevive();
   // A deflected bullet (or, with `rocket`, a deflected rocket or bomb) struck this robot.
   // Only the bullet calls it: the shot decides the hit, the robot its damage.
   void TakeHit(bool rocket);

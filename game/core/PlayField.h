@@ -25,6 +25,7 @@ public:
   virtual void CallMeshPlayer() = 0;
   virtual void CallBarrier() = 0;
   virtual void StopCallDead() = 0;
+  // The character alive again, and every actor left in play able to act as before the hit.
   virtual void ResetForRevive() = 0;
 
 protected:

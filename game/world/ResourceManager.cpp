@@ -258,8 +258,13 @@ void ResourceManager::StopCallDead() {
   if (ply) ply->StopCallDead();
 }
 
+// The boss is the one robot a revive leaves in play: whatever it lost while the game was
+// over comes back with the character.
 void ResourceManager::ResetForRevive() {
   if (ply) ply->ResetForRevive();
+  for (SceneObject* b : boss)
+    if (b && b->activeSelf())
+      if (Enemy* enemy = b->GetComponent<Enemy>()) enemy->ResetForRevive();
 }
 
 }  // namespace game

@@ -1,6 +1,9 @@
 // No shot outlives the life, stage or game it was fired in.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/services/AdsManager.h"
 #include "tests/game/actors/ActorFixture.h"
 
@@ -46,6 +49,58 @@ TEST_F(Shots, AReviveInTheBossFightReturnsTheBossShotsToo) {
   EXPECT_FALSE(ply->isDeath);
   EXPECT_TRUE(gm->isGameStarted);
   EXPECT_TRUE(boss->object().activeSelf()) << "the fight goes on";
+}
+
+// The boss's shooting clip runs on through the revive offer, and a shot it tries while
+// the game is over silences it. The boss is the one robot the revive leaves in play and a
+// boss is only hurt by its own shots sent back, so a revive that left it silent would
+// leave the stage unwinnable. Each boss fires again within its own interval.
+TEST_F(Shots, AReviveInTheBossFightLetsTheBossFireAgain) {
+  game->LoadAds();
+  for (int type = 0; type < 3; ++type) {
+    SCOPED_TRACE("boss " + std::to_string(type));
+    gm->EndGame();
+    ui->rewardAds->SetActive(false);
+    Play();
+    gm->bossTime = true;
+    rm->SpawnBoss(type);
+    Enemy* boss = rm->boss[type]->GetComponent<Enemy>();
+    // The frames, counted from now, in which it fires over `seconds`; each shot is put
+    // away at once.
+    auto shotFrames = [&](float seconds) {
+      std::vector<int> frames;
+      for (int f = 1; f <= static_cast<int>(seconds * 30); ++f) {
+        Frame();
+        bool fired = false;
+        for (SceneObject* o : rm->bossBulletQueue) {
+          fired = fired || o->activeSelf();
+          o->SetActive(false);
+        }
+        if (fired) frames.push_back(f);
+      }
+      return frames;
+    };
+    // A volley's shots come a few frames apart, volleys a second or more.
+    std::vector<int> volleys;
+    const std::vector<int> before = shotFrames(6);
+    for (size_t k = 0; k < before.size(); ++k)
+      if (k == 0 || before[k] - before[k - 1] > 15) volleys.push_back(before[k]);
+    ASSERT_GE(volleys.size(), 2u);
+    const int interval = volleys[1] - volleys[0];
+
+    Shot(1, BodyCentre(*rm->player));
+    Frame();
+    ASSERT_TRUE(ply->isDeath);
+    ASSERT_TRUE(ui->rewardAds->activeSelf()) << "the revive is offered";
+    RunFor(3.0f);  // the player thinks it over, then watches the ad
+    ASSERT_FALSE(boss->canShoot) << "a shot came due while the game was over";
+
+    gm->Revive();
+    const std::vector<int> after = shotFrames(4);
+    ASSERT_FALSE(after.empty()) << "the boss fires again";
+    EXPECT_LE(after.front(), interval) << "within its interval";
+    EXPECT_TRUE(boss->canShoot);
+  }
 }
 
 // The beaten boss's shots hang still while the stage ends and would home on again in
