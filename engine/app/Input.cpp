@@ -27,6 +27,7 @@ void Input::PressCommand(Command c) {
   if (s.held) return;
   if (listener_) listener_->OnCommand(c, true);
   s.held = s.down = true;
+  if (device_ == Device::Pointer) device_ = Device::Keys;
 }
 
 void Input::ReleaseCommand(Command c) {
@@ -56,16 +57,19 @@ bool Input::CommandFromName(std::string_view name, Command& out) {
 
 void Input::SetTurn(float direction) {
   if (listener_ && direction != turn_) listener_->OnTurn(direction);
+  if (direction != 0 && direction != turn_) device_ = Device::Keys;
   turn_ = direction;
 }
 
 void Input::SetKeyPressed(std::string name) {
   if (listener_) listener_->OnKeyName(name);
+  if (!name.empty()) device_ = Device::Keys;
   keyPressed_ = std::move(name);
 }
 
 void Input::SetPadButtonPressed(std::string name) {
   if (listener_) listener_->OnPadButtonName(name);
+  if (!name.empty()) device_ = Device::Pad;
   padButtonPressed_ = std::move(name);
 }
 
@@ -93,6 +97,7 @@ void Input::StepAim() {
 
 void Input::PressPointer(glm::vec2 position) {
   if (listener_) listener_->OnPointerDown(position);
+  device_ = Device::Pointer;
   pointerPosition_ = position;
   if (pointerHeld_) return;
   pointerHeld_ = true;
@@ -148,6 +153,7 @@ void Input::SetDeviceAxis(std::string_view name, float value) {
   Axis& axis = FindOrAddAxis(name);
   // Sources set their axes every frame; only a change is news.
   if (listener_ && axis.deviceValue != value) listener_->OnDeviceAxis(name, value);
+  if (value != 0 && axis.deviceValue != value) device_ = Device::Pad;
   axis.deviceValue = value;
 }
 

@@ -36,6 +36,13 @@ public:
   glm::vec2 pointerPosition() const { return pointerPosition_; }
   bool GetBackKeyDown() const { return backDown_; }
 
+  // What the player used last, for hints and the keys' focus: the pointer (touch or mouse),
+  // the keyboard or a pad. It follows the events fed, so a replay shows the same:
+  // pointer presses; named keys and turn keys; named pad buttons and moved device axes; a
+  // command without a name counts as keys unless a pad was in use.
+  enum class Device { Pointer, Keys, Pad };
+  Device lastDevice() const { return device_; }
+
   // The largest in magnitude of the virtual value (the on-screen joystick), the device
   // value (a gamepad stick) and the key value (the key-turned aim), clamped to [-1, 1].
   // Unknown axes read 0.
@@ -128,6 +135,7 @@ private:
   bool pointerHeld_ = false;
   bool backDown_ = false;
   bool inBackground_ = false;
+  Device device_ = Device::Pointer;
   glm::vec2 pointerPosition_{0, 0};
   std::vector<Axis> axes_;
   CommandState commands_[static_cast<size_t>(Command::Count)];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/app/Input.h"
 #include "engine/ui/Canvas.h"
@@ -43,16 +44,29 @@ void FocusSystem::Focus(Selectable* selectable) {
   focused_ = selectable ? selectable->object().ref() : Ref<SceneObject>{};
 }
 
+bool FocusSystem::keysInUse() const { return input_.lastDevice() != Input::Device::Pointer; }
+
+// A live, interactable, navigable widget that the pointer would hit at its centre.
+bool FocusSystem::IsCandidate(const Selectable& s) const {
+  if (!s.isActiveAndEnabled() || !s.interactable || !s.navigable) return false;
+  const Rect r = RectOf(s);
+  return r.width() > 0 && r.height() > 0 && Within(ui_.Raycast(r.center()), s.object());
+}
+
 std::vector<Selectable*> FocusSystem::Candidates() const {
   std::vector<Selectable*> found;
+  Gather(found);
+  return found;
+}
+
+void FocusSystem::Gather(std::vector<Selectable*>& found) const {
+  found.clear();
   for (const Canvas* canvas : ui_.canvases()) {
     if (!canvas->enabled) continue;
     canvas->ForEachInDrawOrder([&](SceneObject& o) {
       for (const auto& c : o.components()) {
         auto* s = dynamic_cast<Selectable*>(c.get());
-        if (!s || !s->isActiveAndEnabled() || !s->interactable || !s->navigable) continue;
-        const Rect r = RectOf(*s);
-        if (r.width() > 0 && r.height() > 0 && Within(ui_.Raycast(r.center()), o)) found.push_back(s);
+        if (s && IsCandidate(*s)) found.push_back(s);
       }
     });
   }
@@ -62,17 +76,26 @@ std::vector<Selectable*> FocusSystem::Candidates() const {
     if (std::abs(p.y - q.y) > 4.0f) return p.y > q.y;
     return p.x < q.x;
   });
-  return found;
+}
+
+void FocusSystem::Settle() {
+  if (const Selectable* current = focused(); current && !IsCandidate(*current)) Focus(nullptr);
+  if (focused() || !keysInUse()) return;
+  Gather(candidates_);
+  if (candidates_.empty()) return;
+  auto preferred =
+      std::find_if(candidates_.begin(), candidates_.end(), [](Selectable* s) { return s->preferredFocus; });
+  Focus(preferred != candidates_.end() ? *preferred : candidates_.front());
 }
 
 // The candidate ahead in `direction` whose centre is closest, sideways distance counting
 // double so that a straight neighbour beats a nearer diagonal one.
-Selectable* FocusSystem::Nearest(const std::vector<Selectable*>& candidates, glm::vec2 direction) const {
+Selectable* FocusSystem::Nearest(glm::vec2 direction) const {
   const Selectable* from = focused();
   const glm::vec2 origin = RectOf(*from).center();
   Selectable* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
-  for (Selectable* s : candidates) {
+  for (Selectable* s : candidates_) {
     if (s == from) continue;
     const glm::vec2 d = RectOf(*s).center() - origin;
     const float ahead = d.x * direction.x + d.y * direction.y;
@@ -84,34 +107,26 @@ Selectable* FocusSystem::Nearest(const std::vector<Selectable*>& candidates, glm
   return best;
 }
 
+void FocusSystem::OnBeforeRender() { Settle(); }
+
 void FocusSystem::OnFrameBegin() {
   using C = Input::Command;
-  if (input_.GetPointerDown()) ringVisible_ = false;
-  if (!input_.AnyNavigationDown()) return;
-  const std::vector<Selectable*> candidates = Candidates();
+  const bool keysWereInUse = std::exchange(keysWereInUse_, keysInUse());
+  if (const Selectable* gone = focused(); gone && !IsCandidate(*gone)) Focus(nullptr);
+  const bool hadFocus = focused() != nullptr;
+  Settle();
   Selectable* current = focused();
-  if (current && std::find(candidates.begin(), candidates.end(), current) == candidates.end()) current = nullptr;
-  if (candidates.empty()) {
-    Focus(nullptr);
-    return;
-  }
-  const bool wasVisible = ringVisible_;
-  ringVisible_ = true;
-  if (!current) {
-    // The first key only shows where the focus is: on the screen's main button if it has one.
-    auto preferred =
-        std::find_if(candidates.begin(), candidates.end(), [](Selectable* s) { return s->preferredFocus; });
-    Focus(preferred != candidates.end() ? *preferred : candidates.front());
-    return;
-  }
+  // On a screen without a focus the first key only shows where it now is.
+  if (!current || !hadFocus || !input_.AnyNavigationDown()) return;
   if (input_.GetCommandDown(C::Submit)) {
-    if (wasVisible) current->Submit();
+    if (keysWereInUse) current->Submit();  // not a press the player could not see coming
     return;
   }
-  const auto at = std::find(candidates.begin(), candidates.end(), current) - candidates.begin();
-  const auto n = static_cast<std::ptrdiff_t>(candidates.size());
-  if (input_.GetCommandDown(C::Next)) Focus(candidates[static_cast<size_t>((at + 1) % n)]);
-  if (input_.GetCommandDown(C::Previous)) Focus(candidates[static_cast<size_t>((at + n - 1) % n)]);
+  Gather(candidates_);
+  const auto at = std::find(candidates_.begin(), candidates_.end(), current) - candidates_.begin();
+  const auto n = static_cast<std::ptrdiff_t>(candidates_.size());
+  if (input_.GetCommandDown(C::Next)) Focus(candidates_[static_cast<size_t>((at + 1) % n)]);
+  if (input_.GetCommandDown(C::Previous)) Focus(candidates_[static_cast<size_t>((at + n - 1) % n)]);
   const struct {
     C command;
     glm::vec2 direction;
@@ -119,7 +134,7 @@ void FocusSystem::OnFrameBegin() {
   for (const auto& m : moves) {
     if (!input_.GetCommandDown(m.command)) continue;
     if (Selectable* now = focused(); now && now->Move(m.direction)) continue;
-    if (Selectable* next = Nearest(candidates, m.direction)) Focus(next);
+    if (Selectable* next = Nearest(m.direction)) Focus(next);
   }
 }
 

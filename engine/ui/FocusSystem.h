@@ -16,23 +16,30 @@ class UISystem;
 // those whose centre the UI's raycast finds them at, so a widget under a dialog's scrim
 // is out of reach for the keys as it is for the pointer.
 //
-// Per frame:
-//   any of them, nothing focused -> focus the screen's preferred candidate (else the
-//                          first); a Submit then does not press it yet
+// The keys are in use while the player's last input was a key or a pad (Input::lastDevice).
+// In the input phase, and again before drawing (a screen opened during the frame is drawn
+// with its focus already settled):
+//   the focused widget no longer a candidate -> nobody holds the focus
+//   keys in use, nothing focused  -> the screen's preferred candidate (else the first)
+//                                    takes the focus at once: the next key acts on it
+// Then, in the input phase only:
+//   a navigation key, keys not in use before it -> the ring shows where the focus is; the
+//                          key does nothing else (the player could not see the focus)
 //   Up/Down/Left/Right  -> focus the nearest candidate that way
 //   Next/Previous       -> the next or previous one in reading order, wrapping
 //   Submit              -> press the focused widget as a completed click would
-//   the pointer pressed -> the ring hides until a navigation key is used again
-// A focused widget that goes away (hidden, covered, switched off) loses the focus.
+//   the pointer pressed -> the ring hides until a key or a pad is used again
 class FocusSystem : public SceneSystem {
 public:
   explicit FocusSystem(Scene& scene);
 
   void OnFrameBegin() override;
+  void OnBeforeRender() override;
 
   Selectable* focused() const;
   // The ring shows while the keys are in use; the renderer draws it around focusedRect().
-  bool ringVisible() const { return ringVisible_ && focused(); }
+  bool ringVisible() const { return keysInUse() && focused(); }
+  bool keysInUse() const;
   Rect focusedRect() const;
 
   // Live candidates in reading order (top to bottom, then left to right).
@@ -40,12 +47,17 @@ public:
   void Focus(Selectable* selectable);
 
 private:
-  Selectable* Nearest(const std::vector<Selectable*>& candidates, glm::vec2 direction) const;
+  bool IsCandidate(const Selectable& s) const;
+  // Drops a focus that went away; with the keys in use, gives an unfocused screen its own.
+  void Settle();
+  void Gather(std::vector<Selectable*>& found) const;
+  Selectable* Nearest(glm::vec2 direction) const;
 
   Input& input_;
   UISystem& ui_;
   Ref<SceneObject> focused_;
-  bool ringVisible_ = false;
+  bool keysWereInUse_ = false;           // at the end of the last input phase
+  std::vector<Selectable*> candidates_;  // kept between frames so that settling does not allocate
 };
 
 }  // namespace engine

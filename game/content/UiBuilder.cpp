@@ -159,6 +159,7 @@ engine::Slider& Bar(engine::SceneObject& parent, const std::string& name, const 
   auto* slider = o.AddComponent<engine::Slider>();
   slider->maxValue = maxValue;
   slider->fillImage = &fillImage;
+  slider->navigable = false;  // it shows a value; the keys never step it
   return *slider;
 }
 

@@ -20,7 +20,8 @@ float StickValue(Sint16 raw) {
 
 float Larger(float a, float b) { return std::abs(a) >= std::abs(b) ? a : b; }
 
-constexpr float kTriggerHeld = 0.5f;  // of full travel
+constexpr float kTriggerHeld = 0.5f;             // of full travel
+constexpr const char* TRIGGER_AXIS = "Trigger";  // the further pressed trigger, 0..1
 
 using Command = engine::Input::Command;
 
@@ -152,6 +153,7 @@ void SdlInput::PadButton(const SDL_Event& event, engine::Input& input, bool down
 // The shield is held while any of its keys or buttons is; turning follows the held keys.
 void SdlInput::UpdateCommands(engine::Input& input) {
   const engine::Input::Bindings& b = input.bindings;
+  input.SetDeviceAxis(TRIGGER_AXIS, trigger_);  // a pad's trigger is news of the pad, as its buttons are
   const bool shield = KeyHeld(b.shield.key) || padHeld_.count(b.shield.padButton) > 0 || trigger_ >= kTriggerHeld;
   if (shield)
     input.PressCommand(Command::Shield);

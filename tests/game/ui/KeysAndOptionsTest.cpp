@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/sdk/Haptics.h"
+#include "engine/sdk/HouseAdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusSystem.h"
 #include "engine/ui/Image.h"
@@ -15,6 +16,7 @@
 #include "game/effects/SoundManager.h"
 #include "game/ui/DesktopOptions.h"
 #include "game/ui/FlashFade.h"
+#include "game/ui/UIConsent.h"
 #include "game/ui/UIOptions.h"
 #include "game/world/ResourceManager.h"
 #include "tests/game/ui/UiFixture.h"
@@ -46,8 +48,9 @@ public:
   }
   game::DesktopOptions& options() { return *game.scene.FindObjectOfType<game::DesktopOptions>(); }
 };
-// Every screen with buttons: the first key shows the focus on the screen's main button,
-// Tab visits each of its buttons once and no other screen's, and Enter presses.
+// Every screen with buttons: the focus starts on the screen's main button, shown at once
+// when the screen was opened by a key and by the first key otherwise; Tab visits each of
+// its buttons once and no other screen's, and Enter presses.
 struct FocusCase {
   const char* name;
   std::function<void(KeysTest&)> open;
@@ -55,6 +58,7 @@ struct FocusCase {
   size_t buttons;
   const char* firstFocus;
   std::function<void(KeysTest&)> afterEnter;  // what pressing the first focus did
+  bool openedByKey = false;
 };
 
 class FocusTest : public KeysTest, public ::testing::WithParamInterface<FocusCase> {};
@@ -64,9 +68,8 @@ TEST_P(FocusTest, KeysReachEveryButtonOfTheScreenOnTopAndPressThem) {
   c.open(*this);
   engine::SceneObject* screen = c.screen(*this);
   ASSERT_TRUE(Shown(screen));
-  EXPECT_FALSE(focus().ringVisible());
-
-  Key(Command::Down);
+  EXPECT_EQ(focus().ringVisible(), c.openedByKey);
+  if (!c.openedByKey) Key(Command::Down);
   ASSERT_NE(Focused(), nullptr);
   EXPECT_TRUE(focus().ringVisible());
   EXPECT_EQ(Focused()->name, c.firstFocus);
@@ -100,7 +103,7 @@ const FocusCase kScreens[] = {
        f.Key(Command::Pause);
      },
      [](KeysTest& f) { return f.ui().pauseScreen; }, 3, "Resume",
-     [](KeysTest& f) { EXPECT_FALSE(f.gm().isGamePaused); }},
+     [](KeysTest& f) { EXPECT_FALSE(f.gm().isGamePaused); }, true},
     {"LeaveConfirmation", [](KeysTest& f) { f.PressBack(); }, [](KeysTest& f) { return f.ui().leaveConfirmation; }, 2,
      "No", [](KeysTest& f) { EXPECT_TRUE(f.Shown(f.ui().mainMenu)); }},
     {"Result",
@@ -123,6 +126,97 @@ const FocusCase kScreens[] = {
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, FocusTest, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<FocusCase>& info) { return info.param.name; });
+
+// A screen that opens while the keys are in use has its main button focused at once, so
+// the first key acts on it; no key goes to a widget of the screen before.
+TEST_F(KeysTest, TheFirstKeyOnANewScreenActsOnItsMainButton) {
+  // The leave question, asked by the back key over a main menu worked by keys: Left, Enter
+  // is YES (it sits left of NO).
+  Key(Command::Down);
+  ASSERT_EQ(Focused(), &menu().startButton->object());
+  PressBack();
+  ASSERT_TRUE(Shown(ui().leaveConfirmation));
+  EXPECT_EQ(Focused()->name, "No") << "focused as the dialog opened";
+  Key(Command::Left);
+  EXPECT_EQ(Focused()->name, "Yes");
+  Key(Command::Submit);
+  EXPECT_TRUE(game.scene.app.quitRequested());
+}
+
+TEST(KeysAfterConsent, OneEnterOnTheMainMenuAfterTheConsentQuestionStartsAGame) {
+  testing_support::TempSettings settings;
+  testing_support::BootedGame game(settings.path(), 1, /*askConsent=*/true);
+  ASSERT_TRUE(game.Boot());
+  game::UIConsent& consent = *game.handles.consent;
+  ASSERT_TRUE(consent.isOpen());
+  auto key = [&](Command c) {
+    game.script.CommandDown(game.frame() + 1, c);
+    game.script.CommandUp(game.frame() + 2, c);
+    game.Frames(2);
+  };
+  auto& focus = game.scene.System<engine::FocusSystem>();
+  key(Command::Down);
+  focus.Focus(consent.confirm);
+  key(Command::Submit);
+  ASSERT_FALSE(consent.isOpen());
+  key(Command::Submit);
+  EXPECT_TRUE(game.handles.uiManager->tutorialScreen->activeInHierarchy()) << "START was pressed";
+}
+
+TEST_F(KeysTest, TheReviveOfferWorkedByKeysInPlay) {
+  game.LoadAds();
+  StartPlay();
+  Key(Command::Shield);  // the player plays by keys
+  ui().isReward = false;
+  gm().ForRevive();
+  ui().rewardAds->SetActive(true);
+  game.Frame();
+  EXPECT_TRUE(focus().ringVisible());
+  EXPECT_EQ(Focused()->name, "Watch");
+  Key(Command::Down);
+  EXPECT_EQ(Focused()->name, "Skip");
+  Key(Command::Submit);
+  EXPECT_FALSE(Shown(ui().rewardAds)) << "declined";
+  EXPECT_EQ(game.house->shownCount(engine::HouseAdNetwork::Format::Rewarded), 0);
+}
+
+TEST_F(KeysTest, TheRingIsNeverDrawnOverAHiddenWidget) {
+  Key(Command::Down);
+  ASSERT_EQ(Focused(), &menu().startButton->object());
+  ui().UIState(1);  // the upgrade screen, opened between two keys
+  game.Frame();
+  ASSERT_TRUE(focus().ringVisible());
+  EXPECT_TRUE(Focused()->activeInHierarchy());
+  EXPECT_EQ(Focused()->name, "Home");
+  // A press that closes its own screen: the frame that shows the next one shows its focus.
+  game.script.CommandDown(game.frame() + 1, Command::Submit);
+  game.Frame();
+  ASSERT_TRUE(Shown(ui().mainMenu));
+  EXPECT_EQ(Focused(), &menu().startButton->object()) << "settled before drawing";
+}
+
+// In play the turn keys are the arrows: nothing of the HUD takes the focus, and the ring
+// of the menu's START does not stay where it was (over the battery bar).
+TEST_F(KeysTest, TheHudTakesNoFocusInPlay) {
+  ui().isTutorial = true;
+  Key(Command::Down);
+  ASSERT_EQ(Focused(), &menu().startButton->object());
+  Key(Command::Submit);
+  ASSERT_TRUE(gm().isGameStarted);
+  engine::SceneObject& shield = *game::ResourceManager::Instance()->ply->shield;
+  game.script.CommandDown(game.frame() + 1, Command::Shield);
+  game.Frame();
+  EXPECT_FALSE(focus().ringVisible());
+  for (Command c : {Command::Left, Command::Left, Command::Down, Command::Right, Command::Next, Command::Left}) {
+    Key(c);
+    EXPECT_EQ(Focused(), nullptr);
+  }
+  focus().Focus(hud().batteryShield);
+  for (int i = 0; i < 12; ++i) Key(Command::Left);
+  EXPECT_EQ(Focused(), nullptr) << "a focus put on the bar is dropped";
+  EXPECT_GT(hud().batteryShield->value(), 0.8f);
+  EXPECT_TRUE(shield.activeSelf());
+}
 
 TEST_F(KeysTest, InPlayTheShieldKeyIsAHeldFingerAndSpaceOpensNothing) {
   StartPlay();
