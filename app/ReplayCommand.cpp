@@ -21,10 +21,13 @@
 #include "game/GameScene.h"
 #include "game/content/ContentLibrary.h"
 #include "platform/headless/HeadlessRunner.h"
+#if BULWARK_WINDOWED
 #include "platform/sdl/SdlInput.h"
+#endif
 
 namespace {
 
+#if BULWARK_WINDOWED
 // In a window the replay owns the input: the window's own events are swallowed (closing
 // it still quits), and only the recording reaches the game.
 class WindowedReplayInput : public engine::InputSource {
@@ -42,6 +45,8 @@ private:
   engine::ReplayInput& replay_;
 };
 
+#endif
+
 int64_t RunHeadless(engine::Scene& scene, engine::ReplayInput& replay, double speed) {
   platform::HeadlessRunner runner(scene);
   runner.frameSeconds = [&replay](int64_t frame) { return replay.FrameSeconds(frame); };
@@ -56,6 +61,12 @@ int64_t RunHeadless(engine::Scene& scene, engine::ReplayInput& replay, double sp
 
 int64_t RunWindowed(engine::Scene& scene, engine::ReplayInput& replay, const ReplayCommand::Options& options,
                     bool& opened) {
+#if !BULWARK_WINDOWED
+  (void)scene, (void)replay, (void)options;
+  std::fprintf(stderr, "bulwark: this build has no window; add --headless to replay without one.\n");
+  opened = false;
+  return 0;
+#else
   platform::SdlRunner::Options window = options.window;
   window.frameSeconds = [&replay](int64_t frame) { return replay.FrameSeconds(frame); };
   window.speed = options.speed > 0 ? options.speed : 1;
@@ -73,6 +84,7 @@ int64_t RunWindowed(engine::Scene& scene, engine::ReplayInput& replay, const Rep
   runner.Run();
   scene.System<engine::Input>().SetSource(nullptr);
   return scene.time.frameCount;
+#endif
 }
 
 // Says each content file that differs from the one the recording was played with; a

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
+#if BULWARK_WINDOWED
 #include "platform/sdl/SdlRunner.h"
+#endif
 
 namespace engine {
 struct Recording;
@@ -18,7 +20,9 @@ struct ReplayCommand {
     double speed = 0;  // times real time; 0: headless as fast as it goes, a window at 1
     bool headless = true;
     std::optional<uint64_t> seed;  // replaces the recording's own
+#if BULWARK_WINDOWED
     platform::SdlRunner::Options window;
+#endif
     std::string report;   // a run report at the end, as a normal run writes
     std::string content;  // the folder of content files to play with; the installed ones when empty
   };

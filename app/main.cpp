@@ -36,7 +36,9 @@
 #include "game/content/IconArt.h"
 #include "game/services/Consent.h"
 #include "platform/headless/HeadlessRunner.h"
+#if BULWARK_WINDOWED
 #include "platform/sdl/SdlRunner.h"
+#endif
 
 namespace {
 
@@ -184,6 +186,7 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 // Replays faster than this are the same as "as fast as it goes".
 constexpr double MAX_REPLAY_SPEED = 1000;
 
+#if BULWARK_WINDOWED
 // Plays in a window; where there is none to be had, one line says so and points to --headless.
 // Puts `overlay` (the bot or the start presser) on top of the window's own input.
 template <class Overlay>
@@ -236,6 +239,13 @@ int RunWindowed(engine::Scene& scene, const Options& opt, Autoplay* bot, StartPr
   const int status = runner.Run();
   return rec.AtExit(scene.log) ? status : 1;
 }
+#else
+// A build without a window (the WebAssembly one under Node) plays only headless.
+int RunWindowed(engine::Scene&, const Options&, Autoplay*, StartPresser*, RunRecording&) {
+  std::fprintf(stderr, "bulwark: this build has no window; run with --headless.\n");
+  return 2;
+}
+#endif
 
 // A count option read strictly: digits only, from 0 to `max` (CLI11 alone would wrap
 // "-1" to the largest value and echo a number of any length).
@@ -399,7 +409,9 @@ int main(int argc, char** argv) {
     replayOptions.speed = opt.speed;
     replayOptions.headless = opt.headless;
     if (cli.count("--seed") > 0) replayOptions.seed = opt.seed;
+#if BULWARK_WINDOWED
     replayOptions.window = WindowOptions(opt, nullptr);
+#endif
     replayOptions.report = opt.report;
     replayOptions.content = opt.content;
     return ReplayCommand::Run(replayOptions);

@@ -64,8 +64,28 @@ private:
     uint64_t id;
     HttpResponse response;
   };
-  class Worker;
 
+public:
+  // The transport: takes queued requests and cancels under the client's mutex, and
+  // hands finished transfers back the same way. Each platform starts its own (curl on a
+  // thread on the desktop, the browser's fetch in WebAssembly).
+  class Worker {
+  public:
+    virtual ~Worker() = default;
+    virtual void Wake() = 0;  // new work or a cancel is queued
+    static std::unique_ptr<Worker> Start(HttpClient& owner);
+
+  protected:
+    using Job = HttpClient::Job;
+    using Finished = HttpClient::Finished;
+    explicit Worker(HttpClient& owner) : owner_(owner) {}
+    // Moves the queued work out, with the settings it is to run under.
+    void TakeWork(std::vector<Job>& jobs, std::vector<uint64_t>& cancels, Settings& settings);
+    void Hand(Finished done);
+    HttpClient& owner_;
+  };
+
+private:
   void EnsureWorker();
 
   Settings settings_;

@@ -1,9 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/physics/BoxBody.h"
@@ -170,7 +170,13 @@ void PhysicsWorld::LeavePlay(uint32_t index) {
 }
 
 namespace {
-uint32_t Differ(float x, float y) { return std::bit_cast<uint32_t>(x) ^ std::bit_cast<uint32_t>(y); }
+// The bits of a float (memcpy: not every standard library here has std::bit_cast).
+uint32_t Bits(float x) {
+  uint32_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+uint32_t Differ(float x, float y) { return Bits(x) ^ Bits(y); }
 uint32_t Differ(const glm::vec3& x, const glm::vec3& y) {
   return Differ(x.x, y.x) | Differ(x.y, y.y) | Differ(x.z, y.z);
 }

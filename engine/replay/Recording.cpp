@@ -3,6 +3,8 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "engine/app/NumberText.h"
+
 namespace engine {
 
 namespace {
@@ -30,6 +32,16 @@ template <class T>
 bool Number(std::string_view text, T& out) {
   if (text.empty()) return false;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+bool Number(std::string_view text, float& out) {
+  if (text.empty()) return false;
+  const auto [end, ec] = engine::FloatFromChars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+bool Number(std::string_view text, double& out) {
+  if (text.empty()) return false;
+  const auto [end, ec] = engine::FloatFromChars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
 }
 

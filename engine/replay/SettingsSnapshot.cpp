@@ -8,7 +8,8 @@ namespace engine {
 
 std::string SettingsSnapshot::ToJson(const SettingsStore& store) {
   nlohmann::json out = nlohmann::json::object();
-  for (const auto& [key, value] : store.values()) std::visit([&](const auto& v) { out[key] = v; }, value);
+  for (const auto& [key, value] : store.values())
+    std::visit([&out, &key = key](const auto& v) { out[key] = v; }, value);
   return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/app/NumberText.h"
+
 namespace engine {
 
 TextBuffer::TextBuffer(size_t blockSize) : blockSize_(std::max<size_t>(blockSize, 64)) {
@@ -78,12 +80,18 @@ void AppendNumber(TextBuffer& out, Args... args) {
   const auto result = std::to_chars(scratch, scratch + sizeof scratch, args...);
   out.Append(std::string_view(scratch, static_cast<size_t>(result.ptr - scratch)));
 }
+template <class T>
+void AppendFloatText(TextBuffer& out, T value) {
+  char scratch[40];
+  const auto result = FloatToChars(scratch, scratch + sizeof scratch, value);
+  out.Append(std::string_view(scratch, static_cast<size_t>(result.ptr - scratch)));
+}
 }  // namespace
 
 void TextBuffer::AppendInt(int64_t value) { AppendNumber(*this, value); }
 void TextBuffer::AppendUnsigned(uint64_t value) { AppendNumber(*this, value); }
-void TextBuffer::AppendFloat(float value) { AppendNumber(*this, value); }
-void TextBuffer::AppendDouble(double value) { AppendNumber(*this, value); }
+void TextBuffer::AppendFloat(float value) { AppendFloatText(*this, value); }
+void TextBuffer::AppendDouble(double value) { AppendFloatText(*this, value); }
 void TextBuffer::AppendHex(uint64_t value) { AppendNumber(*this, value, 16); }
 
 }  // namespace engine

@@ -44,7 +44,7 @@ private:
 };
 
 HouseAdNetwork::HouseAdNetwork(Config config) : config_(config), fill_(config.seed) {
-  thread_ = std::thread([this] { Run(); });
+  if (config_.ownThread) thread_ = std::thread([this] { Run(); });
 }
 
 HouseAdNetwork::~HouseAdNetwork() {
@@ -53,7 +53,7 @@ HouseAdNetwork::~HouseAdNetwork() {
     stop_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void HouseAdNetwork::Initialize(const std::string& appId) { appId_ = appId; }
@@ -151,7 +151,7 @@ void HouseAdNetwork::Post(const std::shared_ptr<Slot>& slot, Event event, double
     std::lock_guard<std::mutex> guard(lock_);
     jobs_.push_back({now_ + std::max(0.0, delay), nextOrder_++, slot, event, std::move(message)});
   }
-  if (!config_.lockstep) wake_.notify_one();
+  if (!config_.lockstep && config_.ownThread) wake_.notify_one();
 }
 
 void HouseAdNetwork::Pump(double realSeconds) {
@@ -170,6 +170,11 @@ void HouseAdNetwork::Pump(double realSeconds) {
   const uint64_t ticket = ++pumped_;
   // Nothing due: the thread is not woken, and there is nothing to wait for.
   if (std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.due <= clock_; })) return;
+  if (!config_.ownThread) {
+    while (RaiseNextDue(guard)) {
+    }
+    return;
+  }
   wake_.notify_one();
   if (!config_.lockstep) return;
   // Bounded, so that a thread the system has put to sleep can never hold a frame for long.
@@ -183,22 +188,26 @@ void HouseAdNetwork::Raise(Slot& slot, Event event, const std::string& message) 
   Notify(slot.listener, event, message);
 }
 
+// Raises the earliest job that is due, in the order it was posted among equals, with the
+// lock released while its listener runs.
+bool HouseAdNetwork::RaiseNextDue(std::unique_lock<std::mutex>& guard) {
+  auto next = std::min_element(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+  });
+  if (next == jobs_.end() || next->due > clock_) return false;
+  Job job = std::move(*next);
+  jobs_.erase(next);
+  guard.unlock();
+  Raise(*job.slot, job.event, job.message);
+  job.slot.reset();
+  guard.lock();
+  return true;
+}
+
 void HouseAdNetwork::Run() {
   std::unique_lock<std::mutex> guard(lock_);
   while (!stop_) {
-    // The earliest job that is due, in the order it was posted among equals.
-    auto next = std::min_element(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) {
-      return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
-    if (next != jobs_.end() && next->due <= clock_) {
-      Job job = std::move(*next);
-      jobs_.erase(next);
-      guard.unlock();
-      Raise(*job.slot, job.event, job.message);
-      job.slot.reset();
-      guard.lock();
-      continue;
-    }
+    if (RaiseNextDue(guard)) continue;
     caughtUp_ = pumped_;
     done_.notify_all();
     wake_.wait(guard);

@@ -24,6 +24,11 @@ namespace engine {
 // the thread gets to them and the frame never waits.
 class HouseAdNetwork final : public AdNetwork {
 public:
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  static constexpr bool kThreadsAvailable = false;
+#else
+  static constexpr bool kThreadsAvailable = true;
+#endif
   struct Config {
     double fillRate = 1.0;           // share of loads that fill, 0 to 1
     double loadLatency = 0.5;        // seconds from a load to its answer
@@ -34,6 +39,9 @@ public:
     double interstitialSeconds = 3;  // countdown before an interstitial can be closed
     double earlyCloseSeconds = 1;    // when closeBeforeReward closes a rewarded ad
     bool lockstep = true;
+    // Off where the platform has no threads (WebAssembly without them): the events due
+    // are then raised inside Pump, on the main thread, in the same order.
+    bool ownThread = kThreadsAvailable;
     uint64_t seed = 1;  // of the fill draws
   };
   enum class Format { Banner, Interstitial, Rewarded };
@@ -99,6 +107,7 @@ private:
   bool SlotLoaded(const Slot& slot) const;
   void Post(const std::shared_ptr<Slot>& slot, Event event, double delay, std::string message = {});
   void Run();
+  bool RaiseNextDue(std::unique_lock<std::mutex>& guard);  // false when none is due
   static void Raise(Slot& slot, Event event, const std::string& message);
 
   Config config_;

@@ -1,9 +1,10 @@
 #pragma once
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/time/Coroutine.h"
 
 namespace engine {
 

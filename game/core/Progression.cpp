@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/app/NumberText.h"
+
 namespace game {
 
 std::string StageField(int stage) {
@@ -14,7 +16,7 @@ std::string StageField(int stage) {
 std::string ScoreField(float score) {
   // Shortest text that reads back as the same float: 30 gives "30", 33.5 gives "33.5".
   char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, score);
+  const auto result = engine::FloatToChars(text, text + sizeof text, score);
   return std::string(text, result.ptr);
 }
 

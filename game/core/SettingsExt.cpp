@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/app/NumberText.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Scene.h"
 
@@ -48,7 +49,7 @@ std::string SettingsExt::DoubleToString(double target) {
   if (std::isnan(target)) return "NaN";
   if (std::isinf(target)) return target > 0 ? "Infinity" : "-Infinity";
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, target);
+  const auto result = engine::FloatToChars(buffer, buffer + sizeof buffer, target);
   return std::string(buffer, result.ptr);
 }
 
@@ -59,7 +60,7 @@ double SettingsExt::StringToDouble(std::string_view target) {
   if (target == "-Infinity") return -std::numeric_limits<double>::infinity();
   double value = 0;
   const char* end = target.data() + target.size();
-  const auto result = std::from_chars(target.data(), end, value);
+  const auto result = engine::FloatFromChars(target.data(), end, value);
   if (result.ec != std::errc() || result.ptr != end) return 0;
   return value;
 }

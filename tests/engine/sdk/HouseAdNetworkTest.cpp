@@ -16,20 +16,19 @@ struct Heard {
   std::atomic<bool> offMainThread{true};
   std::thread::id main = std::this_thread::get_id();
 
+  void Count(std::atomic<int>& n) {
+    if (std::this_thread::get_id() == main) offMainThread = false;
+    ++n;
+  }
   AdListener Listener() {
-    auto note = [this](std::atomic<int>& n) {
-      return [this, &n] {
-        if (std::this_thread::get_id() == main) offMainThread = false;
-        ++n;
-      };
-    };
+    auto note = [this](std::atomic<int>& n) { return [this, &n] { Count(n); }; };
     AdListener l;
     l.loaded = note(loaded);
-    l.failedToLoad = [this](const std::string&) { ++failedToLoad; };
+    l.failedToLoad = [this](const std::string&) { Count(failedToLoad); };
     l.opening = note(opening);
     l.closed = note(closed);
     l.earnedReward = note(earned);
-    l.failedToShow = [this](const std::string&) { ++failedToShow; };
+    l.failedToShow = [this](const std::string&) { Count(failedToShow); };
     return l;
   }
 };
@@ -87,27 +86,31 @@ TEST_F(HouseNetwork, EveryInjectedFaultTakesItsEventPath) {
       {"closed by hand before the reward", 1.0, false, false, true, 1, 0, 0, 0, 1},
       {"watched to the end", 1.0, false, false, false, 1, 0, 0, 1, 1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    HouseAdNetwork::Config config;
-    config.fillRate = c.fillRate;
-    config.failToShow = c.failToShow;
-    config.closeBeforeReward = c.closeBeforeReward;
-    Make(config);
-    Heard h;
-    auto ad = network->CreateRewarded("unit", h.Listener());
-    ad->Load(AdRequest{});
-    Advance(1);
-    ad->Show();
-    Advance(c.closeEarlyByHand ? 2 : 6);
-    network->Close();
-    Advance(0.1);
-    EXPECT_EQ(h.loaded, c.loaded);
-    EXPECT_EQ(h.failedToLoad, c.failedToLoad);
-    EXPECT_EQ(h.failedToShow, c.failedToShow);
-    EXPECT_EQ(h.earned, c.earned);
-    EXPECT_EQ(h.closed, c.closed);
-  }
+  // Without a thread of its own (a platform without threads) the same events come, raised on the main thread.
+  for (const bool ownThread : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (ownThread ? "" : ", no thread"));
+      HouseAdNetwork::Config config;
+      config.fillRate = c.fillRate;
+      config.failToShow = c.failToShow;
+      config.closeBeforeReward = c.closeBeforeReward;
+      config.ownThread = ownThread;
+      Make(config);
+      Heard h;
+      auto ad = network->CreateRewarded("unit", h.Listener());
+      ad->Load(AdRequest{});
+      Advance(1);
+      ad->Show();
+      Advance(c.closeEarlyByHand ? 2 : 6);
+      network->Close();
+      Advance(0.1);
+      EXPECT_EQ(h.loaded, c.loaded);
+      EXPECT_EQ(h.failedToLoad, c.failedToLoad);
+      EXPECT_EQ(h.failedToShow, c.failedToShow);
+      EXPECT_EQ(h.earned, c.earned);
+      EXPECT_EQ(h.closed, c.closed);
+      EXPECT_EQ(h.offMainThread, ownThread);
+    }
 }
 
 TEST_F(HouseNetwork, TheInterstitialCapHidesAFreshAdUntilEnoughTimeHasPassed) {
