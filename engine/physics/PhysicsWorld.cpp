@@ -111,6 +111,8 @@ void PhysicsWorld::Register(BoxBody& body) {
     previous_.emplace_back();
     paths_.emplace_back();
     bounds_.emplace_back();
+    // Room for every slot to be free at once, so that a body leaving never allocates.
+    if (freeSlots_.capacity() < bodies_.size()) freeSlots_.reserve(bodies_.capacity());
   }
   bodies_[index] = &body;
   objects_[index] = &body.object();
@@ -415,6 +417,23 @@ bool PhysicsWorld::TurnsMeet(const Mover& a, const Mover& b, float* entry) const
   return false;
 }
 
+glm::vec3 PhysicsWorld::EntryOffset(const SceneObject& object) const {
+  if (!delivering_ || !entering_) return glm::vec3(0.0f);
+  uint32_t slot;
+  if (objects_[enteringA_] == &object)
+    slot = enteringA_;
+  else if (objects_[enteringB_] == &object)
+    slot = enteringB_;
+  else
+    return glm::vec3(0.0f);
+  if (flags_[slot] & kPlaced) return glm::vec3(0.0f);
+  // As the pair test placed it: along its turn when it turned, else straight back along
+  // its travel.
+  const Path& path = paths_[slot];
+  if (path.turnReach > 0.0f) return BoxPath{previous_[slot], boxes_[slot]}.At(enteringAt_).center - boxes_[slot].center;
+  return -(1.0f - enteringAt_) * path.motion;
+}
+
 bool PhysicsWorld::Current(uint32_t slot, uint32_t generation) const {
   return generations_[slot] == generation && bodies_[slot] && bodies_[slot]->enabled;
 }
@@ -460,9 +479,14 @@ void PhysicsWorld::Deliver() {
     }
     const Ref<SceneObject> a = objects_[e.slotA]->ref();
     const Ref<SceneObject> b = objects_[e.slotB]->ref();
+    entering_ = e.enter;
+    enteringA_ = e.slotA;
+    enteringB_ = e.slotB;
+    enteringAt_ = e.enter ? current_[e.pair].entry : 0.0f;
     Notify(a, b, e.enter);
     Notify(b, a, e.enter);
   }
+  entering_ = false;
   const size_t found = current_.size();
   current_.erase(std::remove_if(current_.begin(), current_.end(), [](const Pair& p) { return p.dropped; }),
                  current_.end());

@@ -48,6 +48,12 @@ public:
 
   void OnFixedStep(float dt) override;
 
+  // Asked from a contact-enter callback: where `object`'s body stood when the pair began
+  // to touch along this step's paths, as the offset of its centre from where it stands
+  // now. Zero for a body that did not move or was placed this step, and outside an enter
+  // (an exit, or no delivery under way).
+  glm::vec3 EntryOffset(const SceneObject& object) const;
+
   size_t bodyCount() const { return bodyCount_; }            // live bodies, enabled or not
   size_t contactCount() const { return touching_.size(); }   // pairs in contact after the last step
   size_t unchangedSteps() const { return unchangedSteps_; }  // steps that found nothing to redo
@@ -158,6 +164,10 @@ private:
   size_t bodyCount_ = 0;
   uint32_t nextSerial_ = 0;
   bool delivering_ = false;
+  // The enter being delivered, for EntryOffset; entering_ false outside one.
+  bool entering_ = false;
+  uint32_t enteringA_ = 0, enteringB_ = 0;
+  float enteringAt_ = 0.0f;
   bool changed_ = true;  // something since the last step may change its contacts
   size_t unchangedSteps_ = 0;
 

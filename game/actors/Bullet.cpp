@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneObject.h"
 #include "game/actors/Arena.h"
 #include "game/actors/Enemy.h"
@@ -83,8 +84,11 @@ void Bullet::OnContactEnter(engine::SceneObject& other) {
 }
 
 void Bullet::Deflect(engine::SceneObject& shield) {
+  // Back from where it met the guard: after a long frame the end of its move can be at
+  // or behind the body, and the way home would cross it.
+  engine::Transform& t = transform();
+  t.SetPosition(t.position() + scene().System<engine::PhysicsWorld>().EntryOffset(object()));
   goDestroy = false;
-  deflectStep = scene().time.physicsStepCount;
   isDeflect = false;
   speed = DEFLECT_SPEED;
   gameMaster_->AddCombo();

@@ -1,6 +1,4 @@
 #pragma once
-#include <cstdint>
-
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Task.h"
@@ -32,7 +30,6 @@ public:
   float speed = OUTBOUND_SPEED;             // units per second
   bool goDestroy = true;                    // outbound, harmful to the player
   bool isDeflect = true;                    // the shield may still deflect it
-  int64_t deflectStep = -1;                 // the physics step in which the shield sent it back
   engine::SceneObject* bombArea = nullptr;  // blast shown on a robot hit; template data
 
   void Awake() override;

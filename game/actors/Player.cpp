@@ -164,12 +164,9 @@ void Player::Update() {
 
 void Player::OnContactEnter(engine::SceneObject& other) {
   if (!other.CompareTag(Tags::BULLET) && !other.CompareTag(Tags::ROCKET)) return;
-  // One long step can carry a bullet through the shield into the body: the shield's contact
-  // comes first and sends it back, and that step's touch of the body is not a hit. A bullet
-  // sent back earlier that flies into the body still is.
-  if (const auto* bullet = other.GetComponent<Bullet>();
-      bullet && !bullet->goDestroy && bullet->deflectStep == scene().time.physicsStepCount)
-    return;
+  // Only a shot on its way in hurts: one sent back, even one sent back in this very step
+  // after a long move carried it through the shield into the body, flies home harmless.
+  if (const auto* bullet = other.GetComponent<Bullet>(); bullet && !bullet->goDestroy) return;
   // One hit ends the character until a reset or revive: several bullets in one step
   // would otherwise open the revive offer and end the game at once, or end it twice.
   if (isDeath) return;

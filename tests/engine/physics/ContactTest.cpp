@@ -451,6 +451,67 @@ TEST_F(Contacts, ATurnOrALongMoveWithinOneStepMeetsWhatItCrossed) {
   }
 }
 
+// An enter tells each side where its body stood when the pair began to touch along the
+// step's paths: a deflection after a long frame starts there, not at the end of the move.
+TEST_F(Contacts, AnEnterTellsWhereEachBodyStoodWhenThePairBeganToTouch) {
+  struct Case {
+    const char* name;
+    glm::vec3 bulletFrom, bulletTo;  // the 0.5 box, from the wall's centre
+    glm::vec3 wallTravel;            // the 0.4-thick wall's move within the step
+    float bulletAtEntry;             // z of the bullet's centre, from the wall's start, when they met
+    float wallAtEntry;               // z of the wall's centre, from its start, when they met
+  };
+  const Case cases[] = {
+      {"a bullet 10 units through a still wall", {0, 0, -5}, {0, 0, 5}, {0, 0, 0}, -0.45f, 0},
+      {"a bullet and a wall closing on each other", {0, 0, -5}, {0, 0, 5}, {0, 0, -4}, -1.75f, -1.3f},
+      {"a bullet stopping inside the wall", {0, 0, -3}, {0, 0, 0}, {0, 0, 0}, -0.45f, 0},
+      {"a bullet placed onto the wall (a jump past the sweep)", {0, 0, -40}, {0, 0, 0}, {0, 0, 0}, 0, 0},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const glm::vec3 lane(100.0f * static_cast<float>(i), 0, 0);
+    SceneObject* wall = Body("wall", lane, {3, 3, 0.4f});
+    SceneObject* bullet = Body("bullet", lane + c.bulletFrom, glm::vec3(0.5f));
+    Step();
+    ASSERT_THAT(Take(), IsEmpty());
+    std::map<std::string, float> atEntry;  // the z each side heard, from the wall's start
+    for (SceneObject* o : {wall, bullet})
+      o->GetComponent<ContactLog>()->onEnter = [&, o](SceneObject&) {
+        atEntry[o->name] = o->transform.position().z + physics.EntryOffset(*o).z - lane.z;
+      };
+    bullet->transform.localPosition = lane + c.bulletTo;
+    wall->transform.localPosition += c.wallTravel;
+    Step();
+    EXPECT_NEAR(atEntry["bullet"], c.bulletAtEntry, 1e-3f);
+    EXPECT_NEAR(atEntry["wall"], c.wallAtEntry, 1e-3f);
+    EXPECT_EQ(physics.EntryOffset(*bullet), glm::vec3(0.0f)) << "only while an enter is delivered";
+    Take();
+    wall->SetActive(false);
+    bullet->SetActive(false);
+  }
+}
+
+// A shield swung across a bullet in one step met it part of the way round its arc.
+TEST_F(Contacts, AnEnterAlongATurnTellsWhereOnTheArcTheBodyWas) {
+  SceneObject* pivot = scene.CreateObject("pivot");
+  pivot->transform.localRotation = AboutY(-80);
+  SceneObject* shield = Body("shield", {0, 0, 1.3f}, {3, 2.4f, 0.4f}, pivot);
+  Body("bullet", {0, 0, 1.3f}, glm::vec3(0.6f));
+  Step();
+  ASSERT_THAT(Take(), IsEmpty());
+  glm::vec3 met(0.0f);
+  shield->GetComponent<ContactLog>()->onEnter = [&](SceneObject&) {
+    met = shield->GetComponent<BoxBody>()->WorldBox().center + physics.EntryOffset(*shield);
+  };
+  pivot->transform.localRotation = AboutY(60);
+  Step();
+  ASSERT_THAT(Take(), Contains("shield+bullet"));
+  EXPECT_NEAR(glm::length(met), 1.3f, 1e-3f) << "on the arc about the pivot, not on the chord";
+  EXPECT_LT(met.x, 0.0f) << "before it reached the bullet's middle";
+  EXPECT_GT(met.x, 1.3f * std::sin(glm::radians(-80.0f)));
+}
+
 TEST_F(Contacts, AJumpLongerThanTheSweepIsAPlacementNotAPath) {
   // A floor tile moved 420 units ahead must not touch everything in between.
   Body("zone", {0, 0, 100}, {20, 10, 1});

@@ -48,36 +48,54 @@ TEST_F(Actors, SeveralBulletsInOneStepEndTheGameOnce) {
   }
 }
 
-// A slow frame (a hitch, or under 24 frames a second) carries a bullet from in front of the
-// raised shield into the body within one physics step. The shield met it first, so it is
-// sent back and the character lives (the body's contact came second, from a bullet already
-// deflected).
-TEST_F(Actors, ABulletCarriedThroughTheRaisedShieldInOneStepIsDeflected) {
-  Play();
-  game->script.PointerDown(game->frame() + 1, {270, 260});  // the finger down in the play area raises it
-  Frame();
-  ASSERT_TRUE(ply->shield->activeInHierarchy());
-  game::Enemy* robot = Robot(2, {4, 0, 40});
-  const glm::vec3 shield = BodyCentre(*ply->shield);
-  Bullet* b = Shot(1, shield + glm::vec3(0, 0, 0.9f), robot);  // its near face 0.4 short of the shield
-  game->loop.Frame(0.075f);  // moves it about 2 units towards the chest, which the next step sees
-  Frame();
-  EXPECT_FALSE(ply->isDeath);
-  EXPECT_TRUE(gm->isGameStarted);
-  EXPECT_FALSE(b->goDestroy) << "sent back by the shield";
-  EXPECT_EQ(gm->combo, 1);
+// A hitch (one long frame) carries a bullet from in front of the raised shield or the
+// barrier to the body or past it within one physics step. The guard meets it first, so it
+// goes back from where it met the guard, and nothing on its way home hurts the runner.
+TEST_F(Actors, AfterAHitchABulletSentBackFliesHomeFromTheGuard) {
+  const float hitches[] = {0.10f, 0.12f, 0.2f, 1.0f / 3};  // seconds
+  for (const bool barrier : {false, true}) {
+    for (const float hitch : hitches) {
+      SCOPED_TRACE(std::string(barrier ? "barrier" : "shield") + ", a frame of " + std::to_string(hitch) + " s");
+      gm->EndGame();
+      ui->resultScreen->SetActive(false);
+      Play();
+      engine::SceneObject* guard = barrier ? ply->immuneObject : ply->shield;
+      if (barrier) {
+        ui->upgradeManager->barrierDuration = 30;
+        gm->comboBarrier = 10;
+        ply->CallBarrier();
+      } else {
+        game->script.PointerDown(game->frame() + 1, {270, 260});  // a finger down in the play area raises it
+        Frame();
+      }
+      ASSERT_TRUE(guard->activeInHierarchy());
+      game::Enemy* robot = Robot(2, {4, 0, 40});
+      robot->canShoot = false;
+      Bullet* b = Shot(1, rm->bulletTarget->transform.position() + glm::vec3(0, 0, 2.37f), robot);
+      game->loop.Frame(hitch);
+      Frame();  // the step that sees the long move
+      ASSERT_FALSE(b->goDestroy) << "sent back by the guard";
+      EXPECT_EQ(gm->combo, 1);
+      EXPECT_GT(BodyCentre(b->object()).z, BodyCentre(*rm->player).z + 0.4f) << "in front of the body";
+      RunFor(1.0f);
+      EXPECT_FALSE(ply->isDeath);
+      EXPECT_TRUE(gm->isGameStarted);
+      if (!barrier) game->script.PointerUp(game->frame() + 1, {270, 260});
+      Frame();
+    }
+  }
 }
 
-// Only the step in which the shield sent a bullet back spares the body: one sent back
-// earlier that flies into the character still ends the game.
-TEST_F(Actors, ABulletSentBackEarlierStillHitsTheBody) {
+// A bullet on its way back never hurts the runner, even one that flies straight through.
+TEST_F(Actors, ABulletOnItsWayBackPassesThroughTheRunner) {
   Play();
   game::Enemy* robot = Robot(2, {4, 0, 40});
-  Bullet* b = Shot(1, BodyCentre(*rm->player), robot);
+  robot->canShoot = false;
+  Bullet* b = Shot(1, BodyCentre(*rm->player) + glm::vec3(0, 0, -2), robot);
   Deflected(b);
-  Frame();
-  EXPECT_TRUE(ply->isDeath);
-  EXPECT_FALSE(gm->isGameStarted);
+  RunFor(0.5f);
+  EXPECT_FALSE(ply->isDeath);
+  EXPECT_TRUE(gm->isGameStarted);
 }
 
 // The death clip shows the sparks and dissolves the body; a revive brings it back running.
