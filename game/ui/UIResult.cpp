@@ -55,7 +55,10 @@ void UIResult::Retry() {
   SendProgression(engine::ProgressionStatus::Start, stage_->stageCount);
 }
 
+// A template stored active comes to life as the boot makes it, before StartInit: until
+// then there are no managers to read and nothing to count.
 void UIResult::OnEnable() {
+  if (!GM) return;
   credited_ = false;
   const float final = static_cast<float>(FinalScore());
   UIM->HideJoystickIcon();
@@ -76,6 +79,7 @@ void UIResult::OnDisable() {
 }
 
 void UIResult::Update() {
+  if (!GM) return;  // not set up yet
   const int64_t final = FinalScore();
   if (scoreTemp < static_cast<float>(final)) {
     WriteNumber(score, static_cast<int64_t>(scoreTemp));

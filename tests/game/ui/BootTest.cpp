@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/scene/Resources.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/GameManager.h"
@@ -56,6 +59,39 @@ TEST(Boot, LoadsTheScreensInOrderRunsThePreloadsAndEndsOnTheMainMenu) {
   EXPECT_NE(ui.battery, nullptr);
   // Over a hundred loads, one physics step each: the loading screen keeps drawing between them.
   EXPECT_GT(game.frame(), 60);
+}
+
+// A screen whose template is stored active comes to life as it is made, before the boot
+// has set it up or made the managers it reads. Each one in turn, stored active, still
+// boots to the main menu with every other screen hidden, and plays on from there.
+TEST(Boot, EveryScreenStoredActiveStillBootsToTheMainMenu) {
+  const char* screens[] = {"NewLoadingScreen", "VirtualJoystick", "HomeScreen",   "Upgrade",           "InGame",
+                           "PauseScreen",      "TutorialScreen",  "ResultScreen", "LeaveConfirmation", "FadeScreen",
+                           "DeflectScreen",    "RewardedAds",     "Options"};
+  for (const char* name : screens) {
+    SCOPED_TRACE(name);
+    TempSettings settings;
+    BootedGame game(settings.path());
+    const std::string path = std::string(game::UIManager::UI_PATH) + name;
+    const engine::ObjectTemplate* stored = game.scene.resources.Find(path);
+    ASSERT_NE(stored, nullptr);
+    auto build = stored->build;
+    game.scene.resources.Register(path, std::move(build), true);
+    ASSERT_TRUE(game.Boot());
+    game.Frames(30);
+
+    game::UIManager& ui = *game.handles.uiManager;
+    EXPECT_TRUE(ui.mainMenu->activeSelf());
+    for (engine::SceneObject* hidden :
+         {ui.inGame, ui.upgradeScreen, ui.pauseScreen, ui.tutorialScreen, ui.resultScreen, ui.leaveConfirmation,
+          ui.fadeScreen, ui.deflectScreen, ui.rewardAds, ui.loadingScreen, ui.cameraLoading})
+      EXPECT_FALSE(hidden->activeSelf()) << hidden->name;
+    EXPECT_FALSE(game.handles.gameManager->isGameStarted);
+    game.handles.gameManager->StartGame();  // and play goes on from the menu
+    game.Frames(30);
+    EXPECT_TRUE(game.handles.gameManager->isGameStarted);
+    EXPECT_GT(game.handles.gameManager->score, 0.0f);
+  }
 }
 
 TEST(Boot, MusicSettingDecidesTheSoundToggle) {
