@@ -4,26 +4,34 @@
 #include <strings.h>
 
 namespace platform {
+namespace {
 
-bool FontLookup::Find(const std::string& family, bool bold, std::string& path, std::string& error) {
-  const std::string wanted = family + (bold ? " Bold" : "");
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) {
-    error = "fontconfig could not load its configuration";
-    return false;
-  }
+// Every character the game's texts use: printable ASCII.
+FcCharSet* GameCharacters() {
+  FcCharSet* set = FcCharSetCreate();
+  for (FcChar32 c = 0x20; c <= 0x7e; ++c) FcCharSetAddChar(set, c);
+  return set;
+}
+
+FcPattern* Wanted(FcConfig* config, const char* family, bool bold) {
   FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
   FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
+  return pattern;
+}
+
+// The asked family itself, in the asked weight; fontconfig's nearest substitute does not count.
+bool FindFamily(FcConfig* config, const std::string& family, bool bold, std::string& path) {
+  FcPattern* pattern = Wanted(config, family.c_str(), bold);
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(config, pattern, &result);
-  bool found = false;
   FcChar8* matchedFamily = nullptr;
   FcChar8* file = nullptr;
   int weight = 0;
+  bool found = false;
   if (match && FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
       FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
       strcasecmp(reinterpret_cast<const char*>(matchedFamily), family.c_str()) == 0) {
@@ -31,9 +39,46 @@ bool FontLookup::Find(const std::string& family, bool bold, std::string& path, s
     found = !bold || weight >= FC_WEIGHT_DEMIBOLD;
     if (found) path = reinterpret_cast<const char*>(file);
   }
-  if (!found) error = "font \"" + wanted + "\" not found (install the package fonts-dejavu-core)";
   if (match) FcPatternDestroy(match);
   FcPatternDestroy(pattern);
+  return found;
+}
+
+// Fontconfig's sans-serif faces, best first; the first with every character the game draws.
+bool FindStandIn(FcConfig* config, bool bold, std::string& path) {
+  FcPattern* pattern = Wanted(config, "sans-serif", bold);
+  FcCharSet* needed = GameCharacters();
+  FcResult result = FcResultNoMatch;
+  FcFontSet* fonts = FcFontSort(config, pattern, FcFalse, nullptr, &result);
+  bool found = false;
+  for (int i = 0; fonts && i < fonts->nfont && !found; ++i) {
+    FcCharSet* has = nullptr;
+    FcChar8* file = nullptr;
+    if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) == FcResultMatch &&
+        FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch && FcCharSetIsSubset(needed, has)) {
+      path = reinterpret_cast<const char*>(file);
+      found = true;
+    }
+  }
+  if (fonts) FcFontSetDestroy(fonts);
+  FcCharSetDestroy(needed);
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+}  // namespace
+
+bool FontLookup::Find(const std::string& family, bool bold, std::string& path, std::string& error) {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) {
+    error = "fontconfig could not load its configuration";
+    return false;
+  }
+  const bool found = FindFamily(config, family, bold, path) || FindStandIn(config, bold, path);
+  if (!found)
+    error =
+        "no font to draw the game's text: none installed has all of its letters and digits"
+        " (on Debian, install the package fonts-dejavu-core)";
   FcConfigDestroy(config);
   return found;
 }

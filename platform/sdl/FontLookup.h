@@ -3,12 +3,14 @@
 
 namespace platform {
 
-// Finds a font file by family name through fontconfig, as the desktop's own programs
-// do, so the game does not depend on where a distribution puts its fonts. Only the asked
-// family counts: fontconfig's nearest substitute would break the layouts' measurements.
+// Finds a font file through fontconfig, as the desktop's own programs do, so the game does
+// not depend on where a distribution puts its fonts. The asked family comes first (the
+// layouts were measured with it); without it, fontconfig's best sans-serif face that has
+// every character the game draws serves, so a machine with other fonts still plays.
 class FontLookup {
 public:
-  // The file of `family` in its regular or bold face; false with a one-line reason.
+  // The file of `family` (or its stand-in) in its regular or bold face; false with a
+  // one-line reason a player can act on.
   static bool Find(const std::string& family, bool bold, std::string& path, std::string& error);
 };
 

@@ -32,7 +32,7 @@ bool TextCache::Init(std::string& error) {
     return false;
   }
   ttfInitialised_ = true;
-  // DejaVu's line is taller than its point size; measure it once for the conversion.
+  // A font's line is taller than its point size; measure it once for the conversion.
   TTF_Font* probe = TTF_OpenFont(regularFile_.c_str(), 100);
   if (!probe) {
     error = "cannot open " + regularFile_ + ": " + TTF_GetError();

@@ -1,24 +1,75 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/sdl/FontLookup.h"
 
 using platform::FontLookup;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fontconfig of its own that knows only the fonts in one folder, as on a machine with
+// other fonts installed (or none).
+class OnlyTheseFonts {
+public:
+  explicit OnlyTheseFonts(const std::vector<std::string>& files) {
+    dir_ = fs::temp_directory_path() / ("bulwark-fonts-" + std::to_string(::getpid()));
+    fs::create_directories(dir_ / "fonts");
+    for (const std::string& file : files) fs::copy_file(file, dir_ / "fonts" / fs::path(file).filename());
+    std::ofstream(dir_ / "fonts.conf") << "<?xml version=\"1.0\"?><fontconfig><dir>" << (dir_ / "fonts").string()
+                                       << "</dir><cachedir>" << (dir_ / "cache").string()
+                                       << "</cachedir></fontconfig>\n";
+    setenv("FONTCONFIG_FILE", (dir_ / "fonts.conf").c_str(), 1);
+  }
+  ~OnlyTheseFonts() {
+    unsetenv("FONTCONFIG_FILE");
+    fs::remove_all(dir_);
+  }
+
+private:
+  fs::path dir_;
+};
+
+std::string FileOf(const std::string& family) {
+  std::string path, error;
+  EXPECT_TRUE(FontLookup::Find(family, false, path, error)) << error;
+  return path;
+}
+
+}  // namespace
 
 TEST(FontLookup, FindsBothFacesOfTheFamilyByName) {
   for (bool bold : {false, true}) {
     std::string path, error;
     ASSERT_TRUE(FontLookup::Find("DejaVu Sans", bold, path, error)) << error;
-    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_TRUE(fs::exists(path)) << path;
     EXPECT_EQ(path.find("Bold") != std::string::npos, bold) << path;
   }
 }
 
-TEST(FontLookup, AMissingFamilyIsOneClearLineNotASubstitute) {
+TEST(FontLookup, WithoutTheFamilyAnotherInstalledFontServes) {
+  const std::string serif = FileOf("DejaVu Serif");
+  ASSERT_NE(serif.find("Serif"), std::string::npos) << serif;
+  OnlyTheseFonts only({serif});
+  for (bool bold : {false, true}) {
+    std::string path, error;
+    ASSERT_TRUE(FontLookup::Find("DejaVu Sans", bold, path, error)) << error;
+    EXPECT_EQ(fs::path(path).filename(), fs::path(serif).filename());
+  }
+}
+
+TEST(FontLookup, WithNoFontAtAllTheErrorIsOneLineAPlayerCanActOn) {
+  OnlyTheseFonts none({});
   std::string path, error;
-  EXPECT_FALSE(FontLookup::Find("No Such Family Anywhere", false, path, error));
-  EXPECT_TRUE(path.empty()) << "fontconfig's fallback was taken: " << path;
-  EXPECT_NE(error.find("\"No Such Family Anywhere\" not found"), std::string::npos) << error;
+  EXPECT_FALSE(FontLookup::Find("DejaVu Sans", false, path, error));
+  EXPECT_TRUE(path.empty()) << path;
+  EXPECT_NE(error.find("no font to draw the game's text"), std::string::npos) << error;
+  EXPECT_NE(error.find("fonts-dejavu-core"), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
 }
