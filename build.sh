@@ -2,9 +2,10 @@
 # Set-up and build for Bulwark.
 #   ./build.sh run [bulwark flags...]   install what is missing, build the game only, start it
 #   ./build.sh test                     install what is missing, build everything, run every test
+#   ./build.sh deb                      install what is missing, build build-deb/bulwark_*.deb, lintian it
 #   ./build.sh deps LIST...             install what is missing of deps/LIST.txt (play, test, ci, ...)
-# Each verb installs only its own lists: run play, test play and test.
-# Environment: BUILD_DIR (default build), BUILD_TYPE (default RelWithDebInfo),
+# Each verb installs only its own lists: run play, test play and test, deb play and deb.
+# Environment: BUILD_DIR (default build), BUILD_TYPE (default Release),
 #              SANITIZE=1 for an AddressSanitizer + UBSan build, CMAKE_ARGS for more cache options.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -43,25 +44,64 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
 }
 
+# quietly COMMAND...: runs a build or a test run with its progress in one line on a terminal
+# (a line at each quarter otherwise) and everything else, warnings and errors, in full.
+quietly() {
+  local tty=0
+  [ -t 1 ] && tty=1
+  "$@" 2>&1 | awk -v tty="$tty" -v cols="${COLUMNS:-80}" '
+    function progress(text) {
+      if (tty) { printf "\r\033[K%s", substr(text, 1, cols - 1); shown = 1; fflush() }
+    }
+    function plain(text) {
+      if (shown) { printf "\r\033[K"; shown = 0 }
+      print text; fflush()
+    }
+    /^\[ *[0-9]+%\] / {
+      pct = substr($0, 2, index($0, "%") - 2) + 0
+      progress("build " $0)
+      if (!tty && pct >= next_quarter) { print "build: " pct "%"; fflush(); while (next_quarter <= pct) next_quarter += 25 }
+      next
+    }
+    /^Consolidate compiler generated dependencies/ { next }
+    / +Start +[0-9]+: / { next }
+    /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {
+      gsub(/ \.+ */, " "); gsub(/ +/, " ")
+      if ($0 ~ / Passed /) { progress("tests " $1 " passed"); next }
+    }
+    { plain($0) }
+    END { if (shown) printf "\r\033[K" }'
+}
+
 # build [target]: configure, then build the target (default: everything, tests included).
 build() {
-  local dir="${BUILD_DIR:-build}" type="${BUILD_TYPE:-RelWithDebInfo}"
+  local dir="${BUILD_DIR:-build}" type="${BUILD_TYPE:-Release}"
   local sanitize=OFF
   [ "${SANITIZE:-0}" = "1" ] && sanitize=ON
   # shellcheck disable=SC2086
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DBULWARK_SANITIZE="$sanitize" ${CMAKE_ARGS:-} >/dev/null
-  cmake --build "$dir" -j "$(nproc)" ${1:+--target "$1"}
+  quietly cmake --build "$dir" -j "$(nproc)" ${1:+--target "$1"}
 }
+
+has_display() { [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; }
+# True when the flags ask for a run that needs no window.
+windowless() { printf '%s\n' "$@" | grep -qx -e '--headless' -e '--help' -e '--version'; }
 
 verb="${1:-}"
 [ $# -gt 0 ] && shift
 case "$verb" in
   run)
+    no_window=0
+    if ! has_display && ! windowless "$@"; then
+      no_window=1
+      echo "No display found: building the game and what 'cmake --install' installs, then stopping" \
+        "instead of opening a window. Play without one: ./build.sh run --headless --frames 900 --autoplay" >&2
+    fi
     install_missing play
-    build bulwark
-    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && ! printf '%s\n' "$@" | grep -q -- '--headless'; then
-      echo "No display found: run headless with ./build.sh run --headless --frames 900 --autoplay, or start an X server (e.g. xvfb-run ./build.sh run)." >&2
-      exit 1
+    build bulwark_install_files
+    if [ "$no_window" = 1 ]; then
+      echo "Built ${BUILD_DIR:-build}/app/bulwark; not started (no display)." >&2
+      exit 0
     fi
     exec "${BUILD_DIR:-build}/app/bulwark" "$@"
     ;;
@@ -69,14 +109,25 @@ case "$verb" in
     install_missing play test
     build
     cd "${BUILD_DIR:-build}"
-    ctest --output-on-failure -j "$(nproc)"
+    quietly ctest --output-on-failure -j "$(nproc)"
+    ;;
+  deb)
+    # A packager's build: Release, no tests nor development tools, in a folder of its own; the
+    # program in /usr/games, where Debian keeps games.
+    install_missing play deb
+    BUILD_DIR=build-deb BUILD_TYPE=Release CMAKE_ARGS="-DBUILD_TESTING=OFF -DCMAKE_INSTALL_BINDIR=games ${CMAKE_ARGS:-}" \
+      build
+    (cd build-deb && quietly cpack -G DEB)
+    deb=$(ls build-deb/bulwark_*.deb)
+    echo "$deb"
+    lintian --info "$deb"
     ;;
   deps)
     [ $# -gt 0 ] || { echo "usage: $0 deps LIST... (the names of deps/*.txt)" >&2; exit 2; }
     install_missing "$@"
     ;;
   *)
-    echo "usage: $0 run [bulwark flags...] | test | deps LIST..." >&2
+    echo "usage: $0 run [bulwark flags...] | test | deb | deps LIST..." >&2
     exit 2
     ;;
 esac

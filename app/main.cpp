@@ -12,6 +12,7 @@
 #include "app/BugReport.h"
 #include "app/ContentDirs.h"
 #include "app/CrashHandler.h"
+#include "app/HelpFormatter.h"
 #include "app/LogTail.h"
 #include "app/OptionChecks.h"
 #include "app/PlayOptions.h"
@@ -300,14 +301,16 @@ void ConfigureServices(engine::Scene& scene, const Options& opt, const std::file
 
 int main(int argc, char** argv) {
   Options opt;
-  CLI::App cli{"Bulwark: run, raise the shield, send the bullets back."};
+  CLI::App cli{"Bulwark: run, raise the shield, send the bullets back.", HelpFormatter::ProgramName(argv[0])};
+  cli.formatter(std::make_shared<HelpFormatter>());
   cli.set_version_flag("--version", VersionText(), "Print the name, version and build id, then exit");
   cli.add_flag("--headless", opt.headless, "Run without a window (fixed 1/30 s frames)");
   uint64_t frames = static_cast<uint64_t>(opt.frames);
   AddCount(cli, "--frames", frames, INT64_MAX, "Frames to run headless (default 900)");
   AddCount(cli, "--seed", opt.seed, UINT64_MAX, "Seed of the run's random source, 0 to 2^64-1 (default 1)");
   cli.add_option("--data-dir", opt.dataDir,
-                 "Where settings are kept (default $XDG_DATA_HOME/bulwark); a run given DIR also logs there");
+                 "Where settings are kept (default $XDG_DATA_HOME/bulwark); a run given DIR also logs there")
+      ->type_name("DIR");
   cli.add_flag("--debug-log", opt.debugLog, "Write debug log lines (on by default in a debug build)");
   cli.add_flag("--start", opt.start, "Press the main menu's start button once the boot has ended");
   cli.add_flag("--autoplay", opt.autoplay, "Let the built-in bot play; it presses start itself (replaces --start)");
@@ -320,7 +323,7 @@ int main(int argc, char** argv) {
          "With --autoplay: the bot plays like this kind of player: " + BotProfile::Names() + " (default perfect)")
       ->type_name("PROFILE")
       ->needs(cli.get_option("--autoplay"));
-  cli.add_option("--report", opt.report, "Write a JSON summary of the run to FILE at exit");
+  cli.add_option("--report", opt.report, "Write a JSON summary of the run to FILE at exit")->type_name("FILE");
   auto* headless = cli.get_option("--headless");
   cli.add_option("--window", opt.window, "Window size in pixels, WxH (default 540x960)")
       ->check(CLI::Validator(
@@ -333,6 +336,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--fullscreen", opt.fullscreen, "Play full screen")->excludes(headless);
   auto* screenshot =
       cli.add_option("--screenshot", opt.screenshot, "Write a frame as PNG to FILE and exit (fixed 1/30 s frames)")
+          ->type_name("FILE")
           ->excludes(headless);
   cli.add_option("--at-frame", opt.atFrame, "The frame --screenshot writes (default 1)")
       ->check(CLI::Validator(
@@ -361,8 +365,9 @@ int main(int argc, char** argv) {
       ->check(CLI::Validator(OptionChecks::ServicesUrl, "URL"));
   cli.add_option("--ca-file", opt.caFile, "Trust the certificate authorities in this PEM file (default: the system's)")
       ->check(CLI::ExistingFile);
-  cli.add_option("--record", opt.record, "Write this run's recording to FILE at exit (compressed)");
+  cli.add_option("--record", opt.record, "Write this run's recording to FILE at exit (compressed)")->type_name("FILE");
   auto* replay = cli.add_option("--replay", opt.replay, "Play back a recording, a bug report or an input script")
+                     ->type_name("FILE")
                      ->excludes(cli.get_option("--record"))
                      ->excludes(cli.get_option("--autoplay"))
                      ->excludes(cli.get_option("--start"));
@@ -376,6 +381,7 @@ int main(int argc, char** argv) {
           "X"))
       ->needs(replay);
   cli.add_option("--bug-report", opt.bugReport, "Write a bug report to FILE at exit (F9 in the window writes one too)")
+      ->type_name("FILE")
       ->excludes(replay);
   cli.add_option("--content", opt.content,
                  "Read the content files (stage table, upgrades, particles) from DIR instead of the installed ones")

@@ -22,7 +22,11 @@ for wrong in "--no-such-flag" "--frames many" "--seed"; do
 done
 grep -q -- "--no-such-flag" <(set +e; "$bin" --no-such-flag 2>&1) || fail "the wrong option is not named"
 
-"$bin" --help | grep -q "bulwark.log" || fail "--help does not say where the log is"
+help=$("$bin" --help)
+grep -q "bulwark.log" <<<"$help" || fail "--help does not say where the log is"
+# Named as called, not by the folder it was called from; values by their words, not the parser's types.
+grep -qx "Usage: $(basename "$bin") \[OPTIONS\]" <<<"$help" || fail "--help's usage line: $(grep Usage <<<"$help")"
+! grep -E "TEXT|INT|FLOAT|Excludes:|Needs:" <<<"$help" || fail "--help shows the parser's type tags"
 
 # Each run logs to the state folder; five runs' logs are kept.
 for _ in 1 2 3 4 5 6; do
