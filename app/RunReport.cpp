@@ -1,5 +1,6 @@
 #include "app/RunReport.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -10,7 +11,31 @@
 #include "game/services/AdsManager.h"
 #include "game/ui/UIManager.h"
 
-std::string RunReport::Build(engine::Scene& scene, int64_t framesRun) {
+namespace {
+
+// To `perUnit` steps of the unit, printed as short as that (7.6, not 7.6000000000000005).
+double Rounded(double value, double perUnit) { return std::round(value * perUnit) / perUnit; }
+
+nlohmann::json ToJson(const RunReport::FrameCost& cost) {
+  const double ms = 100, screens = 1000;  // steps per unit
+  return {{"framesCounted", cost.frames},
+          {"frameMs",
+           {{"median", Rounded(cost.medianMs, ms)},
+            {"p95", Rounded(cost.p95Ms, ms)},
+            {"p99", Rounded(cost.p99Ms, ms)},
+            {"worst", Rounded(cost.worstMs, ms)},
+            {"over33ms", cost.slowFrames}}},
+          {"overdraw",
+           {{"world", Rounded(cost.overdrawWorld, screens)},
+            {"particles", Rounded(cost.overdrawParticles, screens)},
+            {"ui", Rounded(cost.overdrawUi, screens)},
+            {"total", Rounded(cost.overdrawWorld + cost.overdrawParticles + cost.overdrawUi, screens)},
+            {"worstFrame", Rounded(cost.overdrawWorst, screens)}}}};
+}
+
+}  // namespace
+
+std::string RunReport::Build(engine::Scene& scene, int64_t framesRun, const FrameCost* window) {
   nlohmann::json report;
   report["frames"] = framesRun;
   game::UIManager* ui = scene.FindObjectOfType<game::UIManager>(true);
@@ -42,6 +67,7 @@ std::string RunReport::Build(engine::Scene& scene, int64_t framesRun) {
                           {"shieldRecover", ui->upgradeManager->sRecoverLevel},
                           {"barrierDuration", ui->upgradeManager->bDurationLevel}};
   }
+  if (window) report["window"] = ToJson(*window);
   return report.dump(2) + "\n";
 }
 

@@ -38,6 +38,7 @@
 #include "game/services/Consent.h"
 #include "platform/headless/HeadlessRunner.h"
 #if BULWARK_WINDOWED
+#include "platform/sdl/FrameMeter.h"
 #include "platform/sdl/SdlRunner.h"
 #endif
 
@@ -76,6 +77,7 @@ struct Options {
   std::string window = "540x960";
   bool fullscreen = false;
   bool windowGiven = false;  // --window was on the command line
+  bool framesGiven = false;  // --frames was: a windowed run ends after them too
   std::string screenshot;
   int64_t atFrame = 1;
   std::string adNetwork = "house";
@@ -218,8 +220,22 @@ platform::SdlRunner::Options WindowOptions(const Options& opt, const engine::App
   return window;
 }
 
+// The run's report with what its frames cost; false when it could not be written.
+bool WriteWindowReport(engine::Scene& scene, const std::string& path, const platform::FrameMeter& meter) {
+  const engine::FrameTimes& times = meter.times();
+  const platform::GlRenderer::Overdraw overdraw = meter.meanOverdraw();
+  RunReport::FrameCost cost{times.count(), times.median(),       times.Percentile(0.95), times.Percentile(0.99),
+                            times.worst(), times.slowFrames(),   overdraw.world,         overdraw.particles,
+                            overdraw.ui,   meter.worstOverdraw()};
+  std::string error;
+  if (RunReport::Write(path, RunReport::Build(scene, scene.time.frameCount, &cost), error)) return true;
+  std::fprintf(stderr, "error: %s\n", error.c_str());
+  return false;
+}
+
 int RunWindowed(engine::Scene& scene, const Options& opt, Autoplay* bot, StartPresser* presser, RunRecording& rec) {
   platform::SdlRunner::Options window = WindowOptions(opt, &scene.app);
+  if (opt.framesGiven) window.maxFrames = opt.frames;
   window.onReportKey = [&] { rec.BugReportNow(rec.ReportPath(scene.time.frameCount), scene.log); };
   platform::SdlRunner runner(scene, window);
   std::string error;
@@ -237,8 +253,12 @@ int RunWindowed(engine::Scene& scene, const Options& opt, Autoplay* bot, StartPr
     LayerOver(input, *bot);
   else if (presser)
     LayerOver(input, *presser);
+  platform::FrameMeter meter;
+  if (!opt.report.empty()) meter.Attach(runner);
   const int status = runner.Run();
-  return rec.AtExit(scene.log) ? status : 1;
+  bool ok = rec.AtExit(scene.log);
+  if (!opt.report.empty()) ok = WriteWindowReport(scene, opt.report, meter) && ok;
+  return ok ? status : 1;
 }
 #else
 // A build without a window (the WebAssembly one under Node) plays only headless.
@@ -306,7 +326,8 @@ int main(int argc, char** argv) {
   cli.set_version_flag("--version", VersionText(), "Print the name, version and build id, then exit");
   cli.add_flag("--headless", opt.headless, "Run without a window (fixed 1/30 s frames)");
   uint64_t frames = static_cast<uint64_t>(opt.frames);
-  AddCount(cli, "--frames", frames, INT64_MAX, "Frames to run headless (default 900)");
+  AddCount(cli, "--frames", frames, INT64_MAX,
+           "Frames to run (headless default 900; in a window, given, it ends the run after them)");
   AddCount(cli, "--seed", opt.seed, UINT64_MAX, "Seed of the run's random source, 0 to 2^64-1 (default 1)");
   cli.add_option("--data-dir", opt.dataDir,
                  "Where settings are kept (default $XDG_DATA_HOME/bulwark); a run given DIR also logs there")
@@ -407,6 +428,7 @@ int main(int argc, char** argv) {
   }
 
   opt.windowGiven = cli.count("--window") > 0;
+  opt.framesGiven = cli.count("--frames") > 0;
   const bool dataDirGiven = !opt.dataDir.empty();
   if (!opt.replay.empty()) {
     ReplayCommand::Options replayOptions;

@@ -164,18 +164,11 @@ engine::Slider& Bar(engine::SceneObject& parent, const std::string& name, const 
 }
 
 void Veil(engine::SceneObject& parent, const std::string& name, bool top, float height, engine::Color32 color) {
-  // Bands from the edge, each a little shorter and all translucent: stacked, they read
-  // as a gradient that is darkest at the edge and fades out towards the middle.
-  // The colour's alpha is the opacity at the edge, where every band overlaps.
-  constexpr int BANDS = 48;
-  engine::Color32 band = color;
-  const double edge = std::min(color.a / 255.0, 0.999);
-  band.a = static_cast<uint8_t>(std::lround(255.0 * (1.0 - std::pow(1.0 - edge, 1.0 / BANDS))));
-  for (int i = 0; i < BANDS; ++i) {
-    const float h = height * static_cast<float>(BANDS - i) / BANDS;
-    Panel(parent, name + std::to_string(i), At(0.5f, top ? 1.0f : 0.0f, 4000, h, 0, top ? -h * 0.5f : h * 0.5f), band,
-          0);
-  }
+  // Darkest at the edge (the colour's alpha), fading out towards the middle; one image,
+  // so it costs the screen one layer of fill however tall it is.
+  engine::Image& veil =
+      Panel(parent, name, At(0.5f, top ? 1.0f : 0.0f, 4000, height, 0, top ? -height * 0.5f : height * 0.5f), color, 0);
+  veil.sprite = engine::Sprite::Fade(top ? engine::Sprite::Edge::Top : engine::Sprite::Edge::Bottom);
 }
 
 void Coin(engine::SceneObject& parent, const std::string& name, const Place& place) {

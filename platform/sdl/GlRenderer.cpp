@@ -5,6 +5,7 @@
 #include "engine/render/DrawHistory.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/ScreenCoverage.h"
 #include "engine/scene/Scene.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -40,6 +41,8 @@ void GlRenderer::Render(engine::Scene& scene) {
     sceneStats_.particles += scene_.stats().particles;
   }
   ui_.Draw(scene, viewport);
+  drawn_ = list;
+  viewport_ = viewport;
 
   if (++framesSinceCollect_ >= 60) {
     framesSinceCollect_ = 0;
@@ -47,6 +50,18 @@ void GlRenderer::Render(engine::Scene& scene) {
     ui_.CollectText();
     ui_.CollectPictures();
   }
+}
+
+GlRenderer::Overdraw GlRenderer::MeasureOverdraw() const {
+  Overdraw o;
+  if (!drawn_ || viewport_.x <= 0 || viewport_.y <= 0) return o;
+  const double screen = static_cast<double>(viewport_.x) * viewport_.y;
+  for (const engine::DrawList::View& view : drawn_->views) {
+    o.world += engine::ScreenCoverage::Meshes(*drawn_, view, viewport_) / screen;
+    o.particles += engine::ScreenCoverage::Particles(*drawn_, view, viewport_) / screen;
+  }
+  o.ui = ui_.stats().pixels / screen;
+  return o;
 }
 
 }  // namespace platform

@@ -23,6 +23,15 @@ public:
   bool Init(std::string& error);
   void Render(engine::Scene& scene) override;
 
+  // The fill of the last frame, per pass, in screens: 1 is every pixel once.
+  struct Overdraw {
+    double world = 0, particles = 0, ui = 0;
+    double total() const { return world + particles + ui; }
+  };
+  // The last frame's, worked out from what it drew (a pass over the meshes' triangles, so
+  // it is asked for after the frame, outside its time).
+  Overdraw MeasureOverdraw() const;
+
   const GlSceneRenderer::Stats& sceneStats() const { return sceneStats_; }
   const GlUiRenderer::Stats& uiStats() const { return ui_.stats(); }
   GlUiRenderer& ui() { return ui_; }
@@ -34,6 +43,8 @@ private:
   engine::DrawList live_;  // rebuilt each frame; its storage stays
   GlSceneRenderer::Stats sceneStats_;
   int64_t framesSinceCollect_ = 0;
+  const engine::DrawList* drawn_ = nullptr;  // the last frame's list, live until the next
+  glm::ivec2 viewport_{0};
 };
 
 }  // namespace platform

@@ -17,7 +17,7 @@ namespace platform {
 
 namespace {
 
-enum Kind { kSolid = 0, kRounded, kEllipse, kText, kRing, kTriangle, kPause, kCross, kCheck, kPicture };
+enum Kind { kSolid = 0, kRounded, kEllipse, kText, kRing, kTriangle, kPause, kCross, kCheck, kPicture, kFade };
 
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aCorner;
@@ -93,6 +93,12 @@ void main() {
     fragColor = vec4(picture.rgb * vColor.rgb, picture.a * vColor.a);
     return;
   }
+  if (kind == 10) {  // a fade: opaque edge at the top (shape 0) or the bottom (1)
+    float fromEdge = vShape.y < 0.5 ? vHalf.y - p.y : vHalf.y + p.y;
+    float t = clamp(fromEdge / max(2.0 * vHalf.y, 1e-3), 0.0, 1.0);
+    fragColor = vec4(vColor.rgb, 1.0 - pow(1.0 - min(vColor.a, 0.999), 1.0 - t));
+    return;
+  }
   else if (kind == 4) d = abs((length(p / max(vHalf, vec2(1e-3))) - 1.0) * s + 0.12 * s) - 0.12 * s;
   else if (kind == 5) d = triangle(p, vec2(-0.55, -0.7) * s, vec2(-0.55, 0.7) * s, vec2(0.75, 0.0) * s);
   else if (kind == 6) d = min(box(p - vec2(0.35 * s, 0.0), vec2(0.16, 0.65) * s, 0.04 * s),
@@ -124,6 +130,8 @@ float KindOf(const engine::Sprite& sprite, bool& unknown) {
       return kEllipse;
     case engine::Sprite::Shape::Picture:  // one that cannot be read
       return kSolid;
+    case engine::Sprite::Shape::Fade:
+      return kFade;
     case engine::Sprite::Shape::Named:
       break;
   }
@@ -233,6 +241,11 @@ void GlUiRenderer::Draw(engine::Scene& scene, glm::ivec2 viewport) {
     ++stats_.drawCalls;
   }
   stats_.quads = static_cast<int>(quads_.size());
+  for (const Quad& q : quads_) {  // every pixel of a quad runs the shader, even those it discards
+    const float w = std::min(q.rect[0] + q.rect[2], static_cast<float>(viewport.x)) - std::max(q.rect[0], 0.0f);
+    const float h = std::min(q.rect[1] + q.rect[3], static_cast<float>(viewport.y)) - std::max(q.rect[1], 0.0f);
+    if (w > 0 && h > 0) stats_.pixels += static_cast<double>(w) * h;
+  }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
 }
@@ -284,7 +297,9 @@ void GlUiRenderer::AddImage(const engine::Image& image, float pixelsPerUnit) {
   q.clip[3] = filled.max.y;
   ToFloats(color, q.color);
   q.shape[0] = kind;
-  q.shape[1] = image.sprite.cornerRadius * pixelsPerUnit;
+  q.shape[1] = image.sprite.shape == engine::Sprite::Shape::Fade
+                   ? (image.sprite.opaqueEdge == engine::Sprite::Edge::Top ? 0.0f : 1.0f)
+                   : image.sprite.cornerRadius * pixelsPerUnit;
   q.shape[2] = q.shape[3] = 0;
   q.uv[0] = q.uv[1] = 0;
   q.uv[2] = q.uv[3] = 1;

@@ -32,6 +32,7 @@ public:
     int drawCalls = 0;
     int quads = 0;
     int texts = 0;
+    double pixels = 0;  // the area of every quad within the viewport: the pass's fill
   };
   // Names of the sprites built in code; any other name draws as a solid rectangle.
   static constexpr const char* kSpriteNames[] = {"Ring", "Triangle", "Pause", "Cross", "Check"};

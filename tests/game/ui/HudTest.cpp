@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/app/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/UIDeflect.h"
 #include "game/ui/UIPause.h"
@@ -270,6 +273,43 @@ TEST_F(HudTest, TheTutorialStartsTheGameByItselfAfterThreeSeconds) {
   RunSeconds(0.2f);
   EXPECT_TRUE(gm().isGameStarted);
   EXPECT_FALSE(Shown(ui().tutorialScreen));
+}
+
+}  // namespace
+
+namespace {
+
+// The share of the screen the UI pass fills, in screens: every drawn image's rectangle
+// within the screen, as the renderer sends it (text left out: it is small).
+double ImageFill(engine::Scene& scene) {
+  const auto* ui = scene.FindSystem<engine::UISystem>();
+  const glm::vec2 screen = scene.System<engine::Input>().screenSize;
+  double pixels = 0;
+  for (const engine::Canvas* canvas : ui->canvases()) {
+    if (!canvas->enabled) continue;
+    canvas->ForEachInDrawOrder([&](engine::SceneObject& o) {
+      for (const auto& c : o.components()) {
+        const auto* image = dynamic_cast<const engine::Image*>(c.get());
+        if (!image || !image->enabled || image->color.a == 0 || image->FilledScreenRect().width() <= 0) continue;
+        const engine::Rect r = image->screenRect();
+        const double w = std::min(r.max.x, screen.x) - std::max(r.min.x, 0.0f);
+        const double h = std::min(r.max.y, screen.y) - std::max(r.min.y, 0.0f);
+        if (w > 0 && h > 0) pixels += w * h;
+      }
+    });
+  }
+  return pixels / (static_cast<double>(screen.x) * screen.y);
+}
+
+// The shades behind the HUD's bars are one fading image each, not dozens of stacked
+// bands: on a fill-rate-bound device the UI must not cost more than a screen or two.
+TEST_F(HudTest, TheScreensInPlayFillTheScreenAboutOnce) {
+  StartPlay();
+  game.Frames(30);
+  EXPECT_LT(ImageFill(game.scene), 1.5) << "in play";  // 0.67; 11.3 with the bands
+  hud().PauseClick();
+  game.Frames(3);
+  EXPECT_LT(ImageFill(game.scene), 3.5) << "paused";  // 2.96 with its full-screen dimmer; 13.6 with the bands
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# A windowed run's --report: the game's summary plus what its frames cost.
+# Usage: window_report_test.sh path/to/bulwark (under run_under_xvfb.sh)
+set -euo pipefail
+bin="$1"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$bin" --autoplay --frames 90 --data-dir "$tmp/data" --no-analytics --report "$tmp/report.json" >/dev/null 2>&1 ||
+  fail "the windowed run exited with status $?"
+[ -s "$tmp/report.json" ] || fail "no report written"
+python3 - "$tmp/report.json" <<'PY' || fail "report: $(cat "$tmp/report.json")"
+import json, sys
+r = json.load(open(sys.argv[1]))
+assert r["frames"] == 90 and r["booted"], "the run's own figures"
+w = r["window"]
+ms = w["frameMs"]
+assert w["framesCounted"] == 90
+assert 0 < ms["median"] <= ms["p95"] <= ms["p99"] <= ms["worst"], ms
+assert 0 <= ms["over33ms"] <= 90
+o = w["overdraw"]
+assert o["world"] > 0.3 and o["ui"] > 0.1 and o["particles"] >= 0, o
+assert abs(o["total"] - (o["world"] + o["particles"] + o["ui"])) < 0.005 and o["worstFrame"] >= o["total"] - 0.005, o
+PY
+echo "window report: ok"
