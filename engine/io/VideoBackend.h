@@ -20,6 +20,9 @@ public:
   virtual void SetMuted(bool muted) = 0;
   // A failure while playing (a broken file found after opening), once; empty when fine.
   virtual std::string TakeError() { return {}; }
+  // Why no clip can ever play here (no video library on this machine), once that is
+  // known; empty while clips may play. Its failures say nothing about the files.
+  virtual std::string Unavailable() const { return {}; }
 };
 
 // No picture: checks that the file is there and not empty, and records each play and

@@ -55,6 +55,8 @@ std::string VideoPlayer::CachePath(const std::string& clipUrl) const {
 
 void VideoPlayer::Play() {
   Stop();
+  if (std::string why = scene().System<VideoService>().backend(picture).Unavailable(); !why.empty())
+    return Fail(std::move(why));
   if (url.rfind("https://", 0) != 0) return Fail("only https clips are played: " + url);
   const std::string path = CachePath(url);
   if (path.empty()) return Fail("no cache folder for clips");
@@ -101,23 +103,25 @@ void VideoPlayer::SetMuted(bool on) {
 
 void VideoPlayer::Update() {
   if (state_ != State::Playing) return;
-  std::string error = scene().System<VideoService>().backend(picture).TakeError();
+  VideoBackend& backend = scene().System<VideoService>().backend(picture);
+  std::string error = backend.TakeError();
   if (!error.empty()) {
-    scene().System<VideoService>().backend(picture).Close();
+    backend.Close();
     // Most broken files are only found once playing: drop it too, so the next play fetches
     // the clip again instead of failing on the same file at every showing.
     std::error_code ec;
-    std::filesystem::remove(playing_, ec);
+    if (backend.Unavailable().empty()) std::filesystem::remove(playing_, ec);
     Fail(std::move(error));
   }
 }
 
 void VideoPlayer::Open(const std::string& path) {
   std::string error;
-  if (!scene().System<VideoService>().backend(picture).Open(path, muted, error)) {
+  VideoBackend& backend = scene().System<VideoService>().backend(picture);
+  if (!backend.Open(path, muted, error)) {
     // A broken cache file is dropped so that the next play fetches it again.
     std::error_code ec;
-    std::filesystem::remove(path, ec);
+    if (backend.Unavailable().empty()) std::filesystem::remove(path, ec);
     return Fail(std::move(error));
   }
   state_ = State::Playing;

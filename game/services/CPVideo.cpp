@@ -21,6 +21,7 @@ void CPVideo::Play(const std::string& title, const std::string& urlVideo, const 
     videoPlayer->url = urlVideo;
     videoPlayer->muted = scene().settings().GetInt(SettingsKeys::MUSIC, 0) == 1;  // the game's sound is off
     videoPlayer->Play();
+    if (StopOnFailure()) return;
   }
   object().SetActive(true);
   object().SetAsLastSibling();
@@ -38,9 +39,17 @@ void CPVideo::Update() {
   // The sound switch sits beside the panel: the clip follows it while it plays.
   const bool soundOff = scene().settings().GetInt("Music", 0) == 1;
   if (videoPlayer->muted != soundOff) videoPlayer->SetMuted(soundOff);
-  if (videoPlayer->state() != engine::VideoPlayer::State::Failed) return;
-  scene().log.Error("cross-promotion: the video cannot be played: " + videoPlayer->error());
+  StopOnFailure();
+}
+
+bool CPVideo::StopOnFailure() {
+  if (videoPlayer->state() != engine::VideoPlayer::State::Failed) return false;
+  // The same failure at every showing (no video library here) is said once.
+  if (videoPlayer->error() != lastFailure_)
+    scene().log.Error("cross-promotion: the video cannot be played: " + videoPlayer->error());
+  lastFailure_ = videoPlayer->error();
   Stop();
+  return true;
 }
 
 }  // namespace game

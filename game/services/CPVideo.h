@@ -14,7 +14,8 @@ namespace game {
 // app's link when tapped. Only https clips are played, and only https, http and
 // market links are opened (through the system's handler, never a shell); anything
 // else is ignored with a log line. A clip that cannot be fetched or opened stops the
-// panel with one log line.
+// panel with one log line; where no clip can play at all (no video library) the panel
+// never shows, and says so once.
 class CPVideo : public engine::Component {
 public:
   engine::VideoPlayer* videoPlayer = nullptr;  // from the scene
@@ -26,6 +27,12 @@ public:
   void Stop();
 
   void Update() override;
+
+private:
+  // A failed clip stops the panel with one log line; true when it did.
+  bool StopOnFailure();
+
+  std::string lastFailure_;  // the failure said last
 };
 
 }  // namespace game

@@ -2,13 +2,14 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
-#include <mpv/client.h>
 #include <mpv/render_gl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
+
+#include "platform/sdl/MpvLibrary.h"
 
 namespace platform {
 
@@ -95,8 +96,8 @@ MpvVideoBackend::~MpvVideoBackend() {
   if (starter_.joinable()) starter_.join();
   if (!mpv_) mpv_ = core_;
   // The render context goes first, while the GL context is still current.
-  if (render_) mpv_render_context_free(render_);
-  if (mpv_) mpv_terminate_destroy(mpv_);
+  if (render_) mpv().renderContextFree(render_);
+  if (mpv_) mpv().terminateDestroy(mpv_);
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (texture_) glDeleteTextures(1, &texture_);
 }
@@ -105,7 +106,14 @@ MpvVideoBackend::~MpvVideoBackend() {
 // the two costs are written here, all read after the join.
 void MpvVideoBackend::MakeCore() {
   auto start = std::chrono::steady_clock::now();
-  mpv_handle* core = mpv_create();
+  library_ = MpvLibrary::Get(coreError_);  // the first clip of the run opens the library
+  startCost_.library = MillisecondsSince(start);
+  if (!library_) {
+    coreDone_ = true;
+    return;
+  }
+  start = std::chrono::steady_clock::now();
+  mpv_handle* core = mpv().create();
   startCost_.create = MillisecondsSince(start);
   if (!core) {
     coreError_ = "the video player cannot be created";
@@ -131,13 +139,13 @@ void MpvVideoBackend::MakeCore() {
                               {"gpu-hwdec-interop", "no"},
                               {"access-references", "no"},
                               {"load-unsafe-playlists", "no"}};
-  for (const auto& [name, value] : options) mpv_set_option_string(core, name, value);
+  for (const auto& [name, value] : options) mpv().setOptionString(core, name, value);
   start = std::chrono::steady_clock::now();
-  const int rc = mpv_initialize(core);
+  const int rc = mpv().initialize(core);
   startCost_.initialize = MillisecondsSince(start);
   if (rc < 0) {
-    coreError_ = std::string("the video player cannot start: ") + mpv_error_string(rc);
-    mpv_terminate_destroy(core);
+    coreError_ = std::string("the video player cannot start: ") + mpv().errorString(rc);
+    mpv().terminateDestroy(core);
   } else {
     core_ = core;
   }
@@ -165,12 +173,12 @@ bool MpvVideoBackend::Ready() {
   mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
                                {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
                                {MPV_RENDER_PARAM_INVALID, nullptr}};
-  if (const int rc = mpv_render_context_create(&render_, mpv_, params); rc < 0) {
-    startError_ = std::string("the video player cannot draw here: ") + mpv_error_string(rc);
+  if (const int rc = mpv().renderContextCreate(&render_, mpv_, params); rc < 0) {
+    startError_ = std::string("the video player cannot draw here: ") + mpv().errorString(rc);
     render_ = nullptr;
     return false;
   }
-  mpv_render_context_set_update_callback(render_, OnFrameReady, &frameReady_);
+  mpv().renderContextSetUpdateCallback(render_, OnFrameReady, &frameReady_);
   startCost_.renderContext = MillisecondsSince(start);
   return true;
 }
@@ -205,8 +213,8 @@ bool MpvVideoBackend::Open(const std::string& path, bool muted, std::string& err
 bool MpvVideoBackend::Load(std::string& error) {
   SetMuted(muted_);
   const char* command[] = {"loadfile", path_.c_str(), "replace", nullptr};
-  if (const int rc = mpv_command_async(mpv_, 0, command); rc < 0) {
-    error = "cannot open the clip " + path_ + ": " + mpv_error_string(rc);
+  if (const int rc = mpv().commandAsync(mpv_, 0, command); rc < 0) {
+    error = "cannot open the clip " + path_ + ": " + mpv().errorString(rc);
     return false;
   }
   ++pendingStarts_;
@@ -222,7 +230,8 @@ void MpvVideoBackend::FinishStart() {
   if (!open_) return;
   std::string error = startError_;
   if (error.empty() && Load(error)) return;
-  error_ = "cannot play the clip " + path_ + ": " + error;
+  // A player that cannot start says so alone: the clip is not at fault.
+  error_ = startError_.empty() ? "cannot play the clip " + path_ + ": " + error : startError_;
   open_ = false;
 }
 
@@ -232,19 +241,19 @@ void MpvVideoBackend::Close() {
   error_.clear();
   if (starting_ || !mpv_) return;  // nothing was loaded yet
   const char* command[] = {"stop", nullptr};
-  mpv_command_async(mpv_, 0, command);
+  mpv().commandAsync(mpv_, 0, command);
 }
 
 void MpvVideoBackend::SetMuted(bool muted) {
   muted_ = muted;
   if (!mpv_) return;
   int flag = muted ? 1 : 0;
-  mpv_set_property_async(mpv_, 0, "mute", MPV_FORMAT_FLAG, &flag);
+  mpv().setPropertyAsync(mpv_, 0, "mute", MPV_FORMAT_FLAG, &flag);
 }
 
 bool MpvVideoBackend::PlayerMuted() const {
   int flag = 0;
-  return mpv_ && mpv_get_property(mpv_, "mute", MPV_FORMAT_FLAG, &flag) >= 0 && flag;
+  return mpv_ && mpv().getProperty(mpv_, "mute", MPV_FORMAT_FLAG, &flag) >= 0 && flag;
 }
 
 std::string MpvVideoBackend::TakeError() {
@@ -258,7 +267,7 @@ std::string MpvVideoBackend::TakeError() {
 void MpvVideoBackend::Poll() {
   if (!mpv_) return;
   for (;;) {
-    const mpv_event* event = mpv_wait_event(mpv_, 0);
+    const mpv_event* event = mpv().waitEvent(mpv_, 0);
     if (event->event_id == MPV_EVENT_NONE) break;
     if (event->event_id == MPV_EVENT_START_FILE) {
       if (pendingStarts_ > 0 && --pendingStarts_ == 0)
@@ -267,7 +276,7 @@ void MpvVideoBackend::Poll() {
       const auto* end = static_cast<const mpv_event_end_file*>(event->data);
       if (end->reason == MPV_END_FILE_REASON_ERROR && open_ && pendingStarts_ == 0 &&
           end->playlist_entry_id == currentEntry_ && error_.empty()) {
-        error_ = "cannot play the clip " + path_ + ": " + mpv_error_string(end->error);
+        error_ = "cannot play the clip " + path_ + ": " + mpv().errorString(end->error);
         open_ = false;
       }
     }
@@ -308,7 +317,7 @@ unsigned MpvVideoBackend::Refresh(int width, int height) {
   const bool remade = FitTarget(width, height);
   // mpv raised its flag from its own thread; asking it what changed is the render side's call.
   const bool asked = frameReady_.exchange(false);
-  const bool newFrame = asked && (mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME);
+  const bool newFrame = asked && (mpv().renderContextUpdate(render_) & MPV_RENDER_UPDATE_FRAME);
   if (remade || newFrame) Draw();
   if (newFrame) ++framesDrawn_;
   return texture_;
@@ -322,7 +331,7 @@ void MpvVideoBackend::Draw() {
                                {MPV_RENDER_PARAM_FLIP_Y, &flip},
                                {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
                                {MPV_RENDER_PARAM_INVALID, nullptr}};
-  mpv_render_context_render(render_, params);
+  mpv().renderContextRender(render_, params);
 }
 
 }  // namespace platform

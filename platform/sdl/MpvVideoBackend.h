@@ -11,6 +11,8 @@ struct mpv_render_context;
 
 namespace platform {
 
+struct MpvLibrary;
+
 // Plays clips through libmpv into a GL texture that the UI pass draws as the panel's
 // picture. Everything here runs on the frame thread, which is also the GL thread: mpv is
 // only driven by calls that do not wait for its core (queued commands, polled events),
@@ -31,22 +33,25 @@ public:
   void Close() override;
   void SetMuted(bool muted) override;
   std::string TakeError() override;
+  std::string Unavailable() const override { return startError_; }
 
   // Brings the picture up to date at this size in pixels and returns its GL texture, or 0
   // while no clip is open. Before the first frame of a clip the picture is black.
   unsigned Refresh(int width, int height);
   int framesDrawn() const { return framesDrawn_; }  // clip frames drawn so far
-  // What making the player cost at the first clip, in milliseconds: the core on the
-  // starter thread, the render context on the frame thread.
+  // What making the player cost at the first clip, in milliseconds: opening the library
+  // (the first player of the run only) and the core on the starter thread, the render
+  // context on the frame thread.
   struct StartCost {
-    double create = 0, initialize = 0, renderContext = 0;
+    double library = 0, create = 0, initialize = 0, renderContext = 0;
   };
   const StartCost& startCost() const { return startCost_; }
   // Whether the player itself has the sound off. It waits for mpv: for checks, never in a frame.
   bool PlayerMuted() const;
 
 private:
-  void MakeCore();  // on the starter thread
+  void MakeCore();                                     // on the starter thread
+  const MpvLibrary& mpv() const { return *library_; }  // only once the core is there
   bool Ready();
   bool Load(std::string& error);  // the clip at path_ into the ready player
   void FinishStart();
@@ -72,8 +77,9 @@ private:
   std::string startError_;  // the player cannot start: every clip fails with this
   std::thread starter_;
   std::atomic<bool> coreDone_{false};
-  mpv_handle* core_ = nullptr;  // written by the starter thread before coreDone_
-  std::string coreError_;       // likewise
+  mpv_handle* core_ = nullptr;           // written by the starter thread before coreDone_
+  const MpvLibrary* library_ = nullptr;  // likewise
+  std::string coreError_;                // likewise
 };
 
 }  // namespace platform

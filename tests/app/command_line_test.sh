@@ -41,4 +41,8 @@ done
 XDG_STATE_HOME="$tmp/state2" "$bin" --headless --frames 2 --data-dir "$tmp/dir" >/dev/null 2>&1
 [ -f "$tmp/dir/bulwark.log" ] || fail "no log in --data-dir"
 [ ! -e "$tmp/state2" ] || fail "a --data-dir run wrote to the state folder"
+# The video library is opened by the first clip a window plays: a headless run never maps it.
+LD_DEBUG=files "$bin" --headless --frames 60 --data-dir "$tmp/headless" >/dev/null 2>"$tmp/loaded"
+grep -q "libsqlite3" "$tmp/loaded" || fail "LD_DEBUG listed no libraries: the check below proves nothing"
+! grep -q "libmpv" "$tmp/loaded" || fail "a headless run mapped the video library"
 echo "command line: ok"

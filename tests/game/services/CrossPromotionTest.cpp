@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -264,6 +265,45 @@ TEST_F(CrossPromotion, AClipThatCannotBeFetchedStopsThePanelWithOneLogLine) {
   EXPECT_FALSE(panel().object().activeSelf());
   EXPECT_EQ(LogLines("the video cannot be played"), 1u);
   EXPECT_TRUE(played().empty());
+}
+
+// A machine without the video library: the player finds out at its first clip, as the
+// real one does on its starter thread, and can never play one after that.
+class NoVideoLibrary final : public engine::VideoBackend {
+public:
+  static constexpr const char* kWhy = "no video library here (libmpv.so.2: not found): clips are not shown";
+  bool Open(const std::string&, bool, std::string& error) override {
+    if (!unavailable_.empty()) error = unavailable_;
+    return unavailable_.empty();  // the first clip starts the player, which then fails
+  }
+  void Close() override {}
+  void SetMuted(bool) override {}
+  std::string TakeError() override {
+    if (!unavailable_.empty()) return {};
+    unavailable_ = kWhy;
+    return unavailable_;
+  }
+  std::string Unavailable() const override { return unavailable_; }
+
+private:
+  std::string unavailable_;
+};
+
+TEST_F(CrossPromotion, WithoutAVideoLibraryThePanelStaysHiddenSaysSoOnceAndKeepsTheClip) {
+  server->SetList(R"([{"Title": "Zero", "VideoURL": ")" + server.url("/media/menu.webm") + R"("}])");
+  Launch(server->address(), server.caFile(), [](engine::Scene& scene) {
+    scene.System<engine::VideoService>().SetBackendFactory([] { return std::make_unique<NoVideoLibrary>(); });
+  });
+  Settle();
+  for (int showing = 2; showing <= 5; ++showing) {
+    ShowMenuAgain();
+    game->Frames(3);
+    EXPECT_FALSE(panel().object().activeSelf()) << "showing " << showing;
+  }
+  EXPECT_EQ(LogLines("the video cannot be played"), 1u);
+  EXPECT_EQ(LogLines("no video library here"), 1u);
+  EXPECT_TRUE(std::filesystem::exists(panel().videoPlayer->CachePath(server.url("/media/menu.webm"))))
+      << "the clip is fine: it stays for a machine that can play it";
 }
 
 // Everything over real HTTPS at once: the list, a clip, an ad from the server network
