@@ -80,6 +80,7 @@ bool Measure(Case which, Size size, int frames, const fs::path& dir) {
   }
   const glm::ivec2 drawable = runner.window().drawableSize();
   platform::FrameMeter meter;
+  engine::FrameTimes update, render, present;  // the frame's parts, to tell the CPU's from the GPU's and the swap's
   int64_t setUpAt = -1;
   runner.onFrame = [&](const platform::SdlRunner::FrameTiming& t) {
     if (setUpAt < 0) {
@@ -91,6 +92,9 @@ bool Measure(Case which, Size size, int frames, const fs::path& dir) {
     }
     if (t.frame <= setUpAt + kWarmup) return;
     meter.Add(t, runner.renderer()->MeasureOverdraw());
+    update.Add(t.update);
+    render.Add(t.render);
+    present.Add(t.present);
     if (meter.times().count() >= frames) scene.app.Quit();
   };
   runner.Run();
