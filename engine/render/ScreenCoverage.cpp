@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/mat4x4.hpp>
 
+#include "engine/render/ParticleGlow.h"
+
 namespace engine {
 
 namespace {
@@ -83,7 +85,9 @@ double ScreenCoverage::Particles(const DrawList& list, const DrawList::View& vie
   const glm::mat4 viewProjection = ViewProjection(view, viewport);
   double area = 0;
   for (const DrawList::Particle& particle : list.particles) {
-    const glm::vec3 right = view.right * (particle.size * 0.5f), up = view.up * (particle.size * 0.5f);
+    const float half = particle.size * 0.5f * ParticleGlow::VisibleShare(particle.color);  // as drawn
+    if (half <= 0.0f) continue;
+    const glm::vec3 right = view.right * half, up = view.up * half;
     Polygon p;
     p.count = 4;
     p.corners[0] = viewProjection * glm::vec4(particle.position - right - up, 1.0f);

@@ -14,7 +14,8 @@ public:
   // The view's meshes as the renderer draws them: front faces only (the back ones are
   // culled), clipped to the near plane and the viewport.
   static double Meshes(const DrawList& list, const DrawList::View& view, glm::ivec2 viewport);
-  // The view's particles: camera-facing squares of their size, clipped the same way.
+  // The view's particles: camera-facing squares as large as their glow shows
+  // (ParticleGlow), clipped the same way.
   static double Particles(const DrawList& list, const DrawList::View& view, glm::ivec2 viewport);
 };
 

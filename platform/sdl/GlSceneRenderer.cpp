@@ -7,6 +7,8 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "engine/render/ParticleGlow.h"
+
 namespace platform {
 
 namespace {
@@ -61,7 +63,9 @@ void main() {
 }
 )";
 
-// Camera-facing squares with a soft round glow, added onto what is there.
+// Camera-facing squares with a soft round glow, added onto what is there (ParticleGlow).
+// Each comes with its colour already scaled by its alpha and, in w, the share of its
+// square the glow shows in, to which its square is shrunk.
 constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aPositionSize;
@@ -76,8 +80,8 @@ out vec4 vColor;
 void main() {
   vec3 world = aPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aPositionSize.w;
   float fog = clamp((distance(world, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
-  vCorner = aCorner * 2.0;
-  vColor = vec4(aColor.rgb * aColor.w * (1.0 - fog), 1.0);
+  vCorner = aCorner * 2.0 * aColor.w;  // the square is drawn shrunk to its visible share
+  vColor = vec4(aColor.rgb * (1.0 - fog), 1.0);
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -88,7 +92,7 @@ in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
   float glow = clamp(1.0 - length(vCorner), 0.0, 1.0);
-  fragColor = vec4(vColor.rgb * (glow * glow * 1.6), 1.0);
+  fragColor = vec4(vColor.rgb * (glow * glow * 1.6), 1.0);  // ParticleGlow::kPeak
 }
 )";
 
@@ -263,9 +267,14 @@ void GlSceneRenderer::DrawItems(const std::vector<Item>& items, size_t firstInst
 void GlSceneRenderer::DrawParticles(const engine::DrawList& list, const engine::DrawList::View& view,
                                     const glm::mat4& viewProjection) {
   particleUpload_.clear();
-  for (const engine::DrawList::Particle& p : list.particles)
-    particleUpload_.push_back(
-        {{p.position.x, p.position.y, p.position.z, p.size}, {p.color.x, p.color.y, p.color.z, p.color.w}});
+  // A glow fades to nothing before its square's edge, the fainter the sooner: drawn only
+  // as large as it shows, and not at all once it is too faint to change a pixel.
+  for (const engine::DrawList::Particle& p : list.particles) {
+    const float share = engine::ParticleGlow::VisibleShare(p.color);
+    if (share <= 0.0f) continue;
+    particleUpload_.push_back({{p.position.x, p.position.y, p.position.z, p.size * share},
+                               {p.color.x * p.color.w, p.color.y * p.color.w, p.color.z * p.color.w, share}});
+  }
   stats_.particles = static_cast<int>(particleUpload_.size());
   if (particleUpload_.empty()) return;
   EnsureCapacity(particleBuffer_, particleCapacity_, particleUpload_.size() * sizeof(ParticleInstance));

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/ParticleGlow.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/ScreenCoverage.h"
 
@@ -63,11 +65,33 @@ TEST(ScreenCoverage, AddsEveryItemDrawnAndSkipsInvisibleOnes) {
   EXPECT_NEAR(two, 2 * Side(1, 9.5) * Side(1, 9.5), two * 0.002);
 }
 
-TEST(ScreenCoverage, ParticlesAreSquaresFacingTheCamera) {
+// As drawn: a square facing the camera, shrunk to where its glow still changes a pixel.
+TEST(ScreenCoverage, ParticlesAreTheSquaresTheirGlowShowsIn) {
   DrawList list;
   list.particles.push_back({{0, 0, 10}, 2.0f, {1, 1, 1, 1}});
-  list.particles.push_back({{0, 0, -10}, 2.0f, {1, 1, 1, 1}});  // behind: nothing
-  EXPECT_NEAR(ScreenCoverage::Particles(list, Ahead(), kViewport), Side(2, 10) * Side(2, 10), 1.0);
+  list.particles.push_back({{0, 0, -10}, 2.0f, {1, 1, 1, 1}});      // behind: nothing
+  list.particles.push_back({{0, 0, 10}, 2.0f, {1, 1, 1, 0.001f}});  // too faint to change a pixel
+  const double side = Side(2.0 * ParticleGlow::VisibleShare({1, 1, 1, 1}), 10);
+  EXPECT_NEAR(ScreenCoverage::Particles(list, Ahead(), kViewport), side * side, 1.0);
+}
+
+struct GlowCase {
+  glm::vec4 color;
+  float share;
+};
+
+// The glow adds colour × alpha × 1.6 × (1 - r)²: the share is where that is half an 8-bit step.
+TEST(ParticleGlow, ShowsWhereItChangesAnEightBitPixel) {
+  for (const GlowCase c :
+       {GlowCase{{1, 1, 1, 1}, 0.965f}, GlowCase{{0.2f, 1, 0.4f, 0.1f}, 0.889f}, GlowCase{{1, 0.5f, 0, 0.01f}, 0.650f},
+        GlowCase{{1, 1, 1, 0.0012f}, 0.0f}, GlowCase{{0, 0, 0, 1}, 0.0f}}) {
+    const float share = ParticleGlow::VisibleShare(c.color);
+    EXPECT_NEAR(share, c.share, 0.002f) << c.color.w;
+    if (share > 0) {  // at that radius the glow is half a step of the brightest channel
+      const float brightest = std::max({c.color.x, c.color.y, c.color.z}) * c.color.w;
+      EXPECT_NEAR(brightest * ParticleGlow::kPeak * (1 - share) * (1 - share) * 255.0f, 0.5f, 1e-3f);
+    }
+  }
 }
 
 }  // namespace
