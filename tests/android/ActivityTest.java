@@ -135,9 +135,13 @@ public final class ActivityTest {
     expect(activity.window.decor.systemUiVisibility == 0x1706, "bars hidden again with the focus back");
 
     activity.onBackPressed();
-    expect(!activity.finished && page.keys.size() == 2 && page.keys.get(0).action == 0 && page.keys.get(0).code == 111
-               && page.keys.get(1).action == 1 && page.keys.get(1).code == 111,
-        "back is Escape pressed and released, and the activity stays");
+    boolean escape = page.keys.size() == 2;
+    for (int i = 0; escape && i < 2; ++i) {
+      KeyEvent key = page.keys.get(i);
+      escape = key.action == i && key.code == 111 && key.scanCode == 1 && key.repeat == 0 && key.meta == 0
+          && key.downTime == page.keys.get(0).downTime && key.eventTime >= key.downTime;
+    }
+    expect(!activity.finished && escape, "back is Escape (with its scan code) pressed and released, and the activity stays");
 
     activity.onPause();
     expect(page.paused, "pausing the activity hides the page");

@@ -112,20 +112,40 @@
     return-void
 .end method
 
-# The back button is the game's back, pressed and released as the Escape key (KeyEvent.KEYCODE_ESCAPE,
-# ACTION_DOWN then ACTION_UP). The game leaves only through its own leave dialog.
+# The back button is the game's back: the Escape key pressed and released, so the page sees
+# what a keyboard's Escape gives it. The game leaves only through its own leave dialog.
 .method public onBackPressed()V
-    .locals 4
-    iget-object v0, p0, Ldev/bulwark/game/GameActivity;->page:Landroid/webkit/WebView;
-    const/16 v1, 0x6f
-    new-instance v2, Landroid/view/KeyEvent;
-    const/4 v3, 0x0
-    invoke-direct {v2, v3, v1}, Landroid/view/KeyEvent;-><init>(II)V
-    invoke-virtual {v0, v2}, Landroid/webkit/WebView;->dispatchKeyEvent(Landroid/view/KeyEvent;)Z
-    new-instance v2, Landroid/view/KeyEvent;
-    const/4 v3, 0x1
-    invoke-direct {v2, v3, v1}, Landroid/view/KeyEvent;-><init>(II)V
-    invoke-virtual {v0, v2}, Landroid/webkit/WebView;->dispatchKeyEvent(Landroid/view/KeyEvent;)Z
+    .locals 3
+    invoke-static {}, Landroid/os/SystemClock;->uptimeMillis()J
+    move-result-wide v0
+    # KeyEvent.ACTION_DOWN, then ACTION_UP.
+    const/4 v2, 0x0
+    invoke-direct {p0, v2, v0, v1}, Ldev/bulwark/game/GameActivity;->sendEscape(IJ)V
+    const/4 v2, 0x1
+    invoke-direct {p0, v2, v0, v1}, Ldev/bulwark/game/GameActivity;->sendEscape(IJ)V
+    return-void
+.end method
+
+# One Escape event to the page (KeyEvent.KEYCODE_ESCAPE 111), with its scan code (1, the
+# Linux input code of Escape) so the page's event has its key, code and keyCode set
+# ("Escape", "Escape", 27), as from a hardware keyboard.
+.method private sendEscape(IJ)V
+    .locals 11
+    # v0 the event, v1..v10 its constructor's arguments.
+    new-instance v0, Landroid/view/KeyEvent;
+    move-wide v1, p2
+    invoke-static {}, Landroid/os/SystemClock;->uptimeMillis()J
+    move-result-wide v3
+    move v5, p1
+    const/16 v6, 0x6f
+    # No repeat, no modifier, from KeyCharacterMap.VIRTUAL_KEYBOARD (-1), scan code 1.
+    const/4 v7, 0x0
+    const/4 v8, 0x0
+    const/4 v9, -0x1
+    const/4 v10, 0x1
+    invoke-direct/range {v0 .. v10}, Landroid/view/KeyEvent;-><init>(JJIIIIII)V
+    iget-object v1, p0, Ldev/bulwark/game/GameActivity;->page:Landroid/webkit/WebView;
+    invoke-virtual {v1, v0}, Landroid/webkit/WebView;->dispatchKeyEvent(Landroid/view/KeyEvent;)Z
     return-void
 .end method
 
