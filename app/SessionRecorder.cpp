@@ -5,10 +5,12 @@
 #include "engine/replay/RecordingFile.h"
 #include "engine/replay/SettingsSnapshot.h"
 #include "engine/scene/Scene.h"
+#include "game/GameScene.h"
 
 SessionRecorder::SessionRecorder(engine::Scene& scene, uint64_t seed, const std::string& options)
     : scene_(scene), probe_(scene), recorder_(scene.time, &probe_) {
-  recorder_.Begin(engine::BuildId(), seed, engine::SettingsSnapshot::ToJson(scene.settings()), options);
+  recorder_.Begin(engine::BuildId(), seed,
+                  engine::SettingsSnapshot::ToJson(scene.settings(), game::GameScene::OwnedSettingsKeys()), options);
   scene.System<engine::Input>().SetListener(&recorder_);
 }
 

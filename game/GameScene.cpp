@@ -20,6 +20,7 @@
 #include "game/content/UiTemplates.h"
 #include "game/content/WorldTemplates.h"
 #include "game/core/GameManager.h"
+#include "game/core/SettingsKeys.h"
 #include "game/core/StageManager.h"
 #include "game/core/UpgradeManager.h"
 #include "game/effects/CameraMovement.h"
@@ -27,6 +28,7 @@
 #include "game/effects/SoundManager.h"
 #include "game/effects/VibrateController.h"
 #include "game/services/AdsManager.h"
+#include "game/services/Consent.h"
 #include "game/services/SDKController.h"
 #include "game/ui/DesktopControls.h"
 #include "game/ui/DesktopOptions.h"
@@ -164,6 +166,13 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   h.sdkController = services;
   servicesObject->SetActive(true);
   return h;
+}
+
+std::vector<std::string> GameScene::OwnedSettingsKeys() {
+  std::vector<std::string> keys = DesktopOptions::StoredKeys();
+  keys.insert(keys.end(), std::begin(SettingsKeys::ALL), std::end(SettingsKeys::ALL));
+  keys.insert(keys.end(), std::begin(Consent::KEYS), std::end(Consent::KEYS));
+  return keys;
 }
 
 }  // namespace game

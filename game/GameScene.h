@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 
 namespace engine {
 class Scene;
@@ -31,6 +33,9 @@ public:
   };
 
   static Handles Build(engine::Scene& scene);
+  // Every key the game keeps in the settings store; rows under other keys belong to
+  // someone else and go into no recording or report.
+  static std::vector<std::string> OwnedSettingsKeys();
 };
 
 }  // namespace game

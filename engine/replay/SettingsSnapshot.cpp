@@ -6,10 +6,12 @@
 
 namespace engine {
 
-std::string SettingsSnapshot::ToJson(const SettingsStore& store) {
+std::string SettingsSnapshot::ToJson(const SettingsStore& store, const std::vector<std::string>& keys) {
   nlohmann::json out = nlohmann::json::object();
-  for (const auto& [key, value] : store.values())
-    std::visit([&out, &key = key](const auto& v) { out[key] = v; }, value);
+  for (const std::string& key : keys) {
+    auto it = store.values().find(key);
+    if (it != store.values().end()) std::visit([&](const auto& v) { out[key] = v; }, it->second);
+  }
   return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

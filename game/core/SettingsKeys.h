@@ -19,6 +19,10 @@ struct SettingsKeys {
   static constexpr const char* B_DURATION_LEVEL = "BDurationLevel";    // integer, default 1
   static constexpr const char* CP_VIDEO = "cpvideo";                   // text, the last cross-promotion list
   static constexpr const char* SHOW_HOW_I_WAS_HIT = "ShowHowIWasHit";  // integer, 1 = replay a fatal hit (default)
+
+  static constexpr const char* ALL[] = {
+      STAGE, STAGE_CHECK,      DISTANCE_TEMP,   DISTANCE,         SCORE,    ALR_FIRST,         COIN, HIGH_SCORE,
+      MUSIC, S_CAPACITY_LEVEL, S_RECOVER_LEVEL, B_DURATION_LEVEL, CP_VIDEO, SHOW_HOW_I_WAS_HIT};
 };
 
 }  // namespace game

@@ -5,9 +5,9 @@
 namespace game {
 
 namespace {
-constexpr const char* ASKED = "ConsentAsked";
-constexpr const char* ADS = "ConsentPersonalisedAds";
-constexpr const char* ANALYTICS = "ConsentAnalytics";
+constexpr const char* ASKED = Consent::KEYS[0];
+constexpr const char* ADS = Consent::KEYS[1];
+constexpr const char* ANALYTICS = Consent::KEYS[2];
 }  // namespace
 
 bool Consent::Asked(const engine::SettingsStore& store) { return store.GetInt(ASKED, 0) == 1; }

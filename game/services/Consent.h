@@ -10,6 +10,8 @@ namespace game {
 // personalised ads, and sending play statistics. Both are off until the player turns
 // them on; until the question has been answered no ad is requested.
 struct Consent {
+  static constexpr const char* KEYS[] = {"ConsentAsked", "ConsentPersonalisedAds", "ConsentAnalytics"};
+
   bool personalisedAds = false;
   bool shareAnalytics = false;
 

@@ -47,6 +47,14 @@ const char* DesktopOptions::Name(Bindable what) {
   return "?";
 }
 
+std::vector<std::string> DesktopOptions::StoredKeys() {
+  std::vector<std::string> keys = {MUSIC_VOLUME,    EFFECTS_VOLUME, FULLSCREEN, VSYNC,        HAPTICS,
+                                   REDUCE_FLASHING, WINDOW_X,       WINDOW_Y,   WINDOW_WIDTH, WINDOW_HEIGHT};
+  for (Bindable what : {Bindable::Shield, Bindable::Pause, Bindable::Back})
+    for (bool pad : {false, true}) keys.push_back(BindingKey(what, pad));
+  return keys;
+}
+
 engine::Input::Binding& DesktopOptions::BindingOf(Bindable what) {
   engine::Input::Bindings& b = scene().System<engine::Input>().bindings;
   return what == Bindable::Shield ? b.shield : what == Bindable::Pause ? b.pause : b.back;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/app/Input.h"
@@ -40,6 +41,8 @@ public:
   void ShowTutorialAgain();
   void Bind(Bindable what, bool pad, const std::string& name);
   static const char* Name(Bindable what);
+  // Every settings key the options keep, bindings included.
+  static std::vector<std::string> StoredKeys();
   engine::Input::Binding& BindingOf(Bindable what);
 
 private:

@@ -17,6 +17,7 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/replay/Recording.h"
 #include "engine/replay/RecordingFile.h"
+#include "game/GameScene.h"
 #include "game/content/ContentLibrary.h"
 #include "game/core/BuiltinContent.h"
 #include "tests/game/support/BootedGame.h"
@@ -129,6 +130,35 @@ TEST(ReplayGame, AKeyboardOnlyGameReplaysToTheSameEnd) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("the replay matches the recording"), std::string::npos) << out;
   EXPECT_EQ(ReadJson(report), recorded);
+}
+
+// A bug report carries the game's own settings only: a row another program keeps in the
+// settings file stays out of it, and every key the game writes while played is one it owns.
+TEST(ReplayGame, ABugReportCarriesOnlyTheGamesOwnSettings) {
+  TempSettings dir;
+  {
+    engine::Log log;
+    engine::SettingsStore saved(log, dir.path());
+    saved.SetString("OtherProgramToken", "s3cret");
+    saved.SetInt("coin", 120);
+  }
+  BootedGame game(dir.path(), 3);
+  Autoplay bot(game.scene);
+  game.input->SetSource(&bot);
+  SessionRecorder session(game.scene, 3, TestPlayOptions());
+  game.Frames(2000);
+  LogTail tail;
+  engine::Recording recording;
+  std::string error;
+  ASSERT_TRUE(engine::Recording::Parse(BugReport::Compose(session, "machine test\n", tail), recording, error)) << error;
+  const nlohmann::json settings = nlohmann::json::parse(recording.settings);
+  EXPECT_FALSE(settings.contains("OtherProgramToken")) << recording.settings;
+  EXPECT_EQ(settings.value("coin", 0), 120) << recording.settings;
+
+  const std::vector<std::string> owned = game::GameScene::OwnedSettingsKeys();
+  for (const auto& [key, value] : game.scene.settings().values())
+    if (key != "OtherProgramToken")
+      EXPECT_NE(std::find(owned.begin(), owned.end(), key), owned.end()) << key << " is written but not owned";
 }
 
 // What can go wrong with a recording is said plainly, and only a clean file of this build
