@@ -94,6 +94,24 @@ int RegularFile::CreateFresh(const std::string& path, std::string& error) {
   return -1;
 }
 
+bool RegularFile::ReadTail(const std::string& path, size_t maxBytes, std::string& text) {
+  text.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    const off_t size = st.st_size;
+    const off_t from = size > static_cast<off_t>(maxBytes) ? size - static_cast<off_t>(maxBytes) : 0;
+    text.resize(static_cast<size_t>(size - from));
+    const ssize_t n = ::pread(fd, text.data(), text.size(), from);
+    ok = n >= 0;
+    text.resize(ok ? static_cast<size_t>(n) : 0);
+  }
+  ::close(fd);
+  return ok;
+}
+
 bool RegularFile::MayReplace(const std::string& path, std::string& error) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) {

@@ -24,6 +24,9 @@ struct RegularFile {
   // Renames a finished `temporary` over `path` when MayReplace allows it; on failure the
   // temporary is removed.
   static bool PutInPlace(const std::string& temporary, const std::string& path, std::string& error);
+  // The last `maxBytes` of `path` (all of it when shorter); false when it is missing,
+  // unreadable or not a regular file.
+  static bool ReadTail(const std::string& path, size_t maxBytes, std::string& text);
   // "a FIFO", "a directory", ... for the mode of a file that is not regular.
   static std::string Kind(unsigned mode);
 };

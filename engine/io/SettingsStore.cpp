@@ -1,32 +1,18 @@
 #include "engine/io/SettingsStore.h"
 
-#include <sqlite3.h>
-
-#include <filesystem>
 #include <limits>
 
 #include "engine/app/Log.h"
+#include "engine/io/SqliteFile.h"
 
 namespace engine {
 
 namespace {
 
-struct Statement {
-  sqlite3_stmt* stmt = nullptr;
-  ~Statement() { sqlite3_finalize(stmt); }
-};
-
-struct Connection {
-  sqlite3* db = nullptr;
-  ~Connection() { sqlite3_close_v2(db); }
-};
-
-std::string Text(sqlite3_stmt* stmt, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
-}
-
-std::string Message(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+using Statement = SqliteStatement;
+const auto Text = SqliteFile::Text;
+const auto Message = SqliteFile::Message;
+const auto Exec = SqliteFile::Exec;
 
 // What the player is told, by the kind of failure.
 std::string Reason(int rc) {
@@ -51,40 +37,9 @@ std::string Reason(int rc) {
 
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
-// Runs `sql` and collects the first column of every row.
-int Rows(sqlite3* db, const char* sql, std::vector<std::string>& out) {
-  Statement s;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  const int columns = sqlite3_column_count(s.stmt);
-  while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
-    std::string row;
-    for (int c = 0; c < columns; ++c) row += (c ? "|" : "") + Text(s.stmt, c);
-    out.push_back(std::move(row));
-  }
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-std::string Uri(const std::string& path) {
-  std::string uri = "file:";
-  for (char c : path) {
-    if (c == '%')
-      uri += "%25";
-    else if (c == '?')
-      uri += "%3f";
-    else if (c == '#')
-      uri += "%23";
-    else
-      uri += c;
-  }
-  return uri;
-}
-
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-
 // Our file holds the one table (with the index of its primary key) and nothing else.
-const std::vector<std::string> kOurSchema = {"table|settings|settings", "index|sqlite_autoindex_settings_1|settings"};
-const std::vector<std::string> kOurColumns = {"0|key|TEXT|0||1", "1|value||0||0"};
+const SqliteFile::Schema kOurSchema = {{"table|settings|settings", "index|sqlite_autoindex_settings_1|settings"},
+                                       {{"settings", {"0|key|TEXT|0||1", "1|value||0||0"}}}};
 
 }  // namespace
 
@@ -131,61 +86,22 @@ void SettingsStore::Busy(const std::string& what) {
 }
 
 bool SettingsStore::ProbeReadOnly() {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path_, ec);
-  if (ec || size == 0) return true;  // nothing to read: opening for writing makes the file
-  Connection probe;
-  // Without a -wal beside it nothing else is writing the file: read it as immutable, which
-  // takes no locks and, unlike a plain read-only open of a WAL file, creates no -wal or -shm.
-  const bool quiet = !std::filesystem::exists(path_ + "-wal", ec);
-  const std::string uri = Uri(path_) + (quiet ? "?mode=ro&immutable=1" : "?mode=ro");
-  int rc = sqlite3_open_v2(uri.c_str(), &probe.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, options_.vfs);
-  if (rc != SQLITE_OK) {
-    Fail("cannot open: " + Message(probe.db), Reason(rc));
-    return false;
-  }
-  sqlite3_busy_timeout(probe.db, options_.openBusyMs);
-  std::vector<std::string> schema, columns, check;
-  rc = Rows(probe.db, "SELECT type, name, tbl_name FROM sqlite_schema ORDER BY name", schema);
-  if (rc == SQLITE_OK && !schema.empty()) rc = Rows(probe.db, "PRAGMA table_info(settings)", columns);
-  if (rc != SQLITE_OK) {
-    Fail("cannot read: " + Message(probe.db), Reason(rc));
-    return false;
-  }
-  // An empty database is taken as a new file; any other schema is not ours.
-  if (!schema.empty() && (schema != kOurSchema || columns != kOurColumns)) {
-    Fail("not a settings file of ours (other tables or columns); it is left as it is", Reason(SQLITE_NOTADB));
-    return false;
-  }
-  // The full check, not the quick one: an index that disagrees with its table (two rows
-  // under one key) would let a write land beside the value it should replace.
-  rc = Rows(probe.db, "PRAGMA integrity_check", check);
-  if (rc != SQLITE_OK || check != std::vector<std::string>{"ok"}) {
-    const std::string why = rc != SQLITE_OK ? Message(probe.db) : check.empty() ? "no result" : check.front();
-    Fail("damaged: " + why + "; it is left as it is", Reason(SQLITE_CORRUPT));
-    return false;
-  }
-  return LoadAll(probe.db);
+  SqliteFile::Failure failure;
+  const SqliteFile::Options open{options_.vfs, options_.openBusyMs};
+  if (SqliteFile::ProveOurs(
+          path_, kOurSchema, open, [this](sqlite3* db, auto&) { return LoadAll(db); }, failure))
+    return true;
+  if (!failure.what.empty()) Fail(failure.what, Reason(failure.rc));  // LoadAll reports its own
+  return false;
 }
 
 bool SettingsStore::OpenForWriting() {
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options_.vfs);
-  if (rc != SQLITE_OK) {
-    Fail("cannot open for writing: " + Message(db_), Reason(rc));
-    return false;
-  }
-  if (sqlite3_db_readonly(db_, "main") == 1) {
-    Fail("the file is read-only", Reason(SQLITE_READONLY));
-    return false;
-  }
-  sqlite3_busy_timeout(db_, options_.openBusyMs);
-  std::vector<std::string> mode;
-  rc = Rows(db_, "PRAGMA journal_mode=WAL", mode);
-  if (rc == SQLITE_OK && mode != std::vector<std::string>{"wal"}) rc = SQLITE_CANTOPEN;  // no WAL beside it
-  if (rc == SQLITE_OK) rc = Exec(db_, "PRAGMA synchronous=NORMAL");
-  if (rc == SQLITE_OK) rc = Exec(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value)");
-  if (rc != SQLITE_OK) {
-    Fail("cannot write: " + Message(db_), Reason(rc));
+  SqliteFile::Failure failure;
+  const SqliteFile::Options open{options_.vfs, options_.openBusyMs};
+  db_ = SqliteFile::OpenForWriting(path_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value)", open,
+                                   failure);
+  if (!db_) {
+    Fail(failure.what, Reason(failure.rc));
     return false;
   }
   sqlite3_busy_timeout(db_, 0);  // from here on no write waits for a lock

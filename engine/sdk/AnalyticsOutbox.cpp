@@ -1,7 +1,5 @@
 #include "engine/sdk/AnalyticsOutbox.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 #include "engine/app/Log.h"
@@ -11,10 +9,20 @@ namespace engine {
 namespace {
 constexpr int kBusyTimeoutMs = 2000;
 
-struct Statement {
-  sqlite3_stmt* stmt = nullptr;
-  ~Statement() { sqlite3_finalize(stmt); }
-};
+using Statement = SqliteStatement;
+
+constexpr const char* kCreate =
+    "CREATE TABLE IF NOT EXISTS events(seq INTEGER PRIMARY KEY AUTOINCREMENT, status TEXT NOT NULL, "
+    "field1 TEXT NOT NULL, field2 TEXT NOT NULL, field3 TEXT NOT NULL, version TEXT NOT NULL, "
+    "shared INTEGER NOT NULL)";
+
+// The one table and the sequence table its AUTOINCREMENT keeps; nothing else.
+const SqliteFile::Schema kSchema = {
+    {"table|events|events", "table|sqlite_sequence|sqlite_sequence"},
+    {{"events",
+      {"0|seq|INTEGER|0||1", "1|status|TEXT|1||0", "2|field1|TEXT|1||0", "3|field2|TEXT|1||0", "4|field3|TEXT|1||0",
+       "5|version|TEXT|1||0", "6|shared|INTEGER|1||0"}},
+     {"sqlite_sequence", {"0|name||0||0", "1|seq||0||0"}}}};
 
 std::string Column(sqlite3_stmt* stmt, int i) {
   const unsigned char* text = sqlite3_column_text(stmt, i);
@@ -55,30 +63,67 @@ bool AnalyticsOutbox::Exec(const char* sql) {
 }
 
 bool AnalyticsOutbox::Open(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    Fail(std::string("cannot open: ") + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
+  if (path == ":memory:") {
+    if (sqlite3_open(path.c_str(), &db_) == SQLITE_OK && Exec(kCreate)) return true;
+    Fail("cannot make a queue in memory");
     return false;
   }
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  // Reading the schema first proves the file is a database before anything is written.
-  const char* steps[] = {
-      "PRAGMA schema_version",
-      "PRAGMA journal_mode=WAL",
-      "PRAGMA synchronous=NORMAL",
-      "CREATE TABLE IF NOT EXISTS events(seq INTEGER PRIMARY KEY AUTOINCREMENT, status TEXT NOT NULL, "
-      "field1 TEXT NOT NULL, field2 TEXT NOT NULL, field3 TEXT NOT NULL, version TEXT NOT NULL, "
-      "shared INTEGER NOT NULL)",
-  };
-  for (const char* sql : steps)
-    if (!Exec(sql)) return false;
-  Statement s;
-  if (sqlite3_prepare_v2(db_, "SELECT seq FROM sqlite_sequence WHERE name = 'events'", -1, &s.stmt, nullptr) !=
-      SQLITE_OK) {
-    Fail(std::string("cannot read: ") + sqlite3_errmsg(db_));
+  // Opened as the settings store opens its file: read-only until proven ours, and never
+  // through a link, so another program's database is never changed.
+  SqliteFile::Options options;
+  options.busyMs = kBusyTimeoutMs;
+  options.followLinks = false;
+  SqliteFile::Failure failure;
+  int64_t stored = 0;
+  const auto read = [&stored](sqlite3* db, SqliteFile::Failure& f) { return ReadLastSeq(db, stored, f); };
+  if (SqliteFile::ProveOurs(path, kSchema, options, read, failure))
+    db_ = SqliteFile::OpenForWriting(path, kCreate, options, failure);
+  if (!db_) {
+    Fail(failure.what);
     return false;
   }
-  if (sqlite3_step(s.stmt) == SQLITE_ROW) lastSeq_ = sqlite3_column_int64(s.stmt, 0);
+  lastSeq_ = stored;
   return true;
+}
+
+bool AnalyticsOutbox::ReadLastSeq(sqlite3* db, int64_t& last, SqliteFile::Failure& failure) {
+  std::vector<std::string> rows;
+  const int rc =
+      SqliteFile::Rows(db,
+                       "SELECT max(ifnull((SELECT max(seq) FROM events), 0), ifnull((SELECT seq FROM sqlite_sequence "
+                       "WHERE name = 'events'), 0)), min(ifnull((SELECT min(seq) FROM events), 0), 0)",
+                       rows);
+  if (rc != SQLITE_OK || rows.size() != 1) {
+    failure = {"cannot read: " + SqliteFile::Message(db), rc};
+    return false;
+  }
+  const size_t bar = rows[0].find('|');
+  const std::string top = rows[0].substr(0, bar), bottom = rows[0].substr(bar + 1);
+  // Compared as text first: a stored number may be anything up to 2^63 - 1, and no
+  // arithmetic may run on it until it is known to be in range.
+  int64_t value = 0;
+  if (!ParseSeq(top, value) || bottom != "0") {
+    failure = {"holds event numbers (" + top + ", " + bottom + ") outside 0 to " + std::to_string(kMaxSeq) +
+                   "; it is left as it is",
+               SQLITE_CORRUPT};
+    return false;
+  }
+  last = value;
+  return true;
+}
+
+bool AnalyticsOutbox::ParseSeq(const std::string& text, int64_t& out) {
+  const std::string max = std::to_string(kMaxSeq);
+  if (text.empty() || text.size() > max.size() || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  if (text.size() == max.size() && text > max) return false;
+  out = std::stoll(text);
+  return true;
+}
+
+void AnalyticsOutbox::ContinueAfter(int64_t seq) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (seq > lastSeq_ && seq <= kMaxSeq) lastSeq_ = seq;
 }
 
 bool AnalyticsOutbox::StoreRow(const OutboxEvent& event) {
@@ -119,7 +164,8 @@ bool AnalyticsOutbox::StoreRow(const OutboxEvent& event) {
 
 int64_t AnalyticsOutbox::Append(OutboxEvent event) {
   std::lock_guard<std::mutex> guard(lock_);
-  event.seq = ++lastSeq_;
+  if (lastSeq_ < kMaxSeq) ++lastSeq_;  // past it only by a file no longer read: never wraps
+  event.seq = lastSeq_;
   if (db_ && StoreRow(event)) return event.seq;
   memory_.push_back(event);
   const int64_t oldestLocal = event.seq - kLocalKeep;

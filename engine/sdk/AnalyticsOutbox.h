@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/SqliteFile.h"
 #include "engine/sdk/Analytics.h"
-
-struct sqlite3;
 
 namespace engine {
 
@@ -32,6 +31,9 @@ struct OutboxEvent {
 class AnalyticsOutbox {
 public:
   static constexpr int64_t kLocalKeep = 1000;
+  // The largest event number: the largest integer every JSON reader keeps exactly. A file
+  // holding a larger or a negative one is refused.
+  static constexpr int64_t kMaxSeq = int64_t{1} << 53;
 
   AnalyticsOutbox(Log& log, const std::string& path);  // ":memory:" for a queue that is never kept
   ~AnalyticsOutbox();
@@ -47,9 +49,15 @@ public:
   void Acknowledge(const std::vector<int64_t>& seqs);
 
   bool persistent() const { return db_ != nullptr; }
+  // Numbers the next event after `seq` when that is higher (what the analytics log shows
+  // was already used, say after the file was lost); a number out of range is ignored.
+  void ContinueAfter(int64_t seq);
+  // A stored number as text, read only when it is a whole number from 0 to kMaxSeq.
+  static bool ParseSeq(const std::string& text, int64_t& out);
 
 private:
   bool Open(const std::string& path);
+  static bool ReadLastSeq(sqlite3* db, int64_t& last, SqliteFile::Failure& failure);
   bool Exec(const char* sql);
   bool StoreRow(const OutboxEvent& event);
   void Fail(const std::string& what);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/app/Application.h"
 #include "engine/app/Log.h"
@@ -14,7 +15,29 @@ namespace engine {
 
 OutboxAnalytics::OutboxAnalytics(Log& log, std::unique_ptr<AnalyticsOutbox> outbox, const std::string& jsonlPath,
                                  bool sharing)
-    : log_(log), outbox_(std::move(outbox)), jsonlPath_(jsonlPath), sharing_(sharing) {}
+    : log_(log), outbox_(std::move(outbox)), jsonlPath_(jsonlPath), sharing_(sharing) {
+  // The log remembers the numbers already used even when the outbox was lost or refused.
+  constexpr size_t kTailBytes = 64 << 10;  // a few hundred lines: the newest are at the end
+  std::string tail;
+  if (jsonlPath_.empty() || !RegularFile::ReadTail(jsonlPath_, kTailBytes, tail)) return;
+  outbox_->ContinueAfter(LastLoggedSeq(tail));
+  jsonlCutShort_ = !tail.empty() && tail.back() != '\n';
+}
+
+int64_t OutboxAnalytics::LastLoggedSeq(const std::string& text) {
+  int64_t last = 0;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    const auto line = nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(start),
+                                            text.begin() + static_cast<std::ptrdiff_t>(end), nullptr, false);
+    const auto seq = line.is_object() ? line.find("seq") : line.end();
+    if (line.is_object() && seq != line.end() && seq->is_number_integer()) {
+      int64_t value = 0;
+      if (AnalyticsOutbox::ParseSeq(seq->dump(), value) && value > last) last = value;
+    }
+  }
+  return last;
+}
 
 OutboxAnalytics::~OutboxAnalytics() {
   if (jsonl_) std::fclose(jsonl_);
@@ -38,7 +61,8 @@ void OutboxAnalytics::AddProgressionEvent(ProgressionStatus status, const std::s
     const int fd = RegularFile::OpenToAppend(jsonlPath_, error);
     if (fd >= 0 && !(jsonl_ = ::fdopen(fd, "ab"))) ::close(fd);
   }
-  const std::string line = JsonLine(event);
+  // A line cut short by a kill ends before the next one starts.
+  const std::string line = (std::exchange(jsonlCutShort_, false) ? "\n" : "") + JsonLine(event);
   if (!jsonl_ || std::fwrite(line.data(), 1, line.size(), jsonl_) != line.size() || std::fflush(jsonl_) != 0) {
     if (error.empty()) error = "cannot write " + jsonlPath_ + ": " + std::strerror(errno);
     log_.Error("analytics: " + error + "; events are kept in the outbox only");

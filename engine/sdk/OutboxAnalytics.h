@@ -30,6 +30,8 @@ public:
 
   // The line written for an event.
   static std::string JsonLine(const OutboxEvent& event);
+  // The highest event number in whole lines of JSON-lines text; 0 when there is none.
+  static int64_t LastLoggedSeq(const std::string& text);
 
 private:
   Log& log_;
@@ -37,6 +39,7 @@ private:
   std::string jsonlPath_;
   std::FILE* jsonl_ = nullptr;
   bool jsonlFailed_ = false;
+  bool jsonlCutShort_ = false;  // the file ends in the middle of a line
   bool sharing_ = false;
 };
 
