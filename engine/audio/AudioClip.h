@@ -20,16 +20,20 @@ public:
 
   AudioClip() = default;
   AudioClip(std::string clipName, std::vector<int16_t> samples);
+  // Samples that outlive every clip (the program's own data), used where they are:
+  // nothing is copied, and pages never read are never loaded.
+  AudioClip(std::string clipName, std::span<const int16_t> kept);
 
   std::string name;
 
-  std::span<const int16_t> samples() const { return samples_; }
-  size_t sampleCount() const { return samples_.size(); }
-  size_t byteCount() const { return samples_.size() * sizeof(int16_t); }
+  std::span<const int16_t> samples() const { return kept_.data() ? kept_ : std::span<const int16_t>(owned_); }
+  size_t sampleCount() const { return samples().size(); }
+  size_t byteCount() const { return sampleCount() * sizeof(int16_t); }
   float length() const;  // seconds
 
 private:
-  std::vector<int16_t> samples_;
+  std::vector<int16_t> owned_;
+  std::span<const int16_t> kept_;
 };
 
 // Clips are shared: the scene's clip arrays, the sources and a backend's cached chunk

@@ -428,11 +428,4 @@ GameSoundSet BuildGameSounds() {
   return set;
 }
 
-void LoadGameSounds(SoundManager& sound) {
-  static const GameSoundSet kSet = BuildGameSounds();
-  sound.audioSFX = kSet.effects;
-  sound.audioSFXex = kSet.comboExplosions;
-  sound.audioBGM = {kSet.music};
-}
-
 }  // namespace game

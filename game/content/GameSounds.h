@@ -17,9 +17,10 @@ struct GameSoundSet {
 // Renders the whole set from scratch; the same samples every time.
 GameSoundSet BuildGameSounds();
 
-// Fills the manager's three clip arrays. The set is rendered once per process and shared
-// after that: clips never change once made, so every scene (and every test) can hold the
-// same ones without paying for the rendering again.
+// Fills the manager's three clip arrays (GameSoundLoading.cpp). The set is the one the
+// build rendered and the program carries as data, or where a build carries none, rendered
+// once per process; either way it is shared after that: clips never change once made, so
+// every scene (and every test) holds the same ones.
 void LoadGameSounds(SoundManager& sound);
 
 }  // namespace game

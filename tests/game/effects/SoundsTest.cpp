@@ -13,6 +13,7 @@
 #include "engine/sdk/Haptics.h"
 #include "engine/time/FrameLoop.h"
 #include "game/content/GameSounds.h"
+#include "game/content/SoundPack.h"
 #include "game/effects/SoundManager.h"
 #include "game/effects/VibrateController.h"
 
@@ -166,6 +167,39 @@ TEST(GameSounds, RenderingIsReproducible) {
   for (size_t i = 0; i < first.comboExplosions.size(); ++i)
     EXPECT_TRUE(same(first.comboExplosions[i], again.comboExplosions[i])) << i;
   EXPECT_TRUE(same(first.music, again.music));
+}
+
+// What the program plays is what the synthesiser renders, sample for sample, whether
+// the build carries the set as data or renders it at start.
+TEST(GameSounds, TheSetThePlayerHearsIsTheRenderedOne) {
+  engine::Scene scene;
+  auto* sound = scene.CreateObject("SoundManager")->AddComponent<SoundManager>();
+  game::LoadGameSounds(*sound);
+  const GameSoundSet& rendered = Sounds();
+  auto same = [](const AudioClipPtr& a, const AudioClipPtr& b) {
+    return a->name == b->name && std::ranges::equal(a->samples(), b->samples());
+  };
+  ASSERT_EQ(sound->audioSFX.size(), rendered.effects.size());
+  ASSERT_EQ(sound->audioSFXex.size(), rendered.comboExplosions.size());
+  for (size_t i = 0; i < rendered.effects.size(); ++i) EXPECT_TRUE(same(sound->audioSFX[i], rendered.effects[i])) << i;
+  for (size_t i = 0; i < rendered.comboExplosions.size(); ++i)
+    EXPECT_TRUE(same(sound->audioSFXex[i], rendered.comboExplosions[i])) << i;
+  ASSERT_EQ(sound->audioBGM.size(), 1u);
+  EXPECT_TRUE(same(sound->audioBGM[0], rendered.music));
+}
+
+TEST(SoundPack, UnpacksWhatItPackedAndRefusesABlockCutShort) {
+  const std::string pack = game::SoundPack::Pack(Sounds());
+  const auto* bytes = reinterpret_cast<const std::byte*>(pack.data());
+  GameSoundSet set;
+  std::string error;
+  ASSERT_TRUE(game::SoundPack::Unpack({bytes, pack.size()}, set, error)) << error;
+  EXPECT_TRUE(std::ranges::equal(set.music->samples(), Sounds().music->samples()));
+  EXPECT_EQ(set.effects[SoundManager::CLICK]->name, "click");
+  EXPECT_FALSE(game::SoundPack::Unpack({bytes, pack.size() - 2}, set, error));
+  EXPECT_EQ(error, "a sound pack cut short");
+  EXPECT_FALSE(game::SoundPack::Unpack({bytes + 1, pack.size() - 1}, set, error));
+  EXPECT_EQ(error, "not a sound pack");
 }
 
 // The manager as the scene builds it: an effects source and a looping music source.
