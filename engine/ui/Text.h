@@ -27,6 +27,9 @@ public:
   Color32 color{};    // white
   Alignment alignment = Alignment::MiddleCenter;
   bool bold = false;
+  // A line wider than its rectangle is drawn smaller until it fits, never spilling onto
+  // what lies beside it (a longer number, a longer word in another language).
+  bool shrinkToFit = true;
 
   float pixelFontSize() const;  // fontSize on the current screen
   Rect screenRect() const;      // pixels; empty without a RectTransform

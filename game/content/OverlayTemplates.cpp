@@ -135,7 +135,8 @@ HouseAdView& BuildHouseAdView(SceneObject& overlay) {
   for (int i = 0; i < 3; ++i) {
     SceneObject& c = Group(strip, HEADLINES[i], Fill({960, 150}));
     Creative(c, i, At(0.5f, 0.5f, 200, 150, -380, 0), 0.2f).SetActive(true);
-    Label(c, "Headline", At(0.5f, 0.5f, 620, 80, 40, 0), HEADLINES[i], type::SMALL, pal::TEXT, LEFT, true);
+    // Clear of the tag at the strip's right end.
+    Label(c, "Headline", At(0.5f, 0.5f, 580, 80, 20, 0), HEADLINES[i], type::SMALL, pal::TEXT, LEFT, true);
     Label(c, "Tag", At(1.0f, 0.5f, 150, 60, -90, 0), "AD", type::SMALL, pal::WARM, CENTRE, true);
     c.SetActive(false);
     view->bannerCreatives[i] = &c;

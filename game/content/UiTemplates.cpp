@@ -199,7 +199,7 @@ SceneObject& UpgradeRow(SceneObject& root, const std::string& name, float y, con
   Icon(buy, "CoinBack", At(0.5f, 0.5f, 64, 64, -82, 0), Sprite::Circle(), pal::PANEL_SOLID);
   Coin(buy, "Coin", At(0.5f, 0.5f, 50, 50, -82, 0));
   row.price =
-      &Label(buy, "Price", At(0.5f, 0.5f, 170, 100, 30, 0), "50", type::HEADING, pal::PANEL_SOLID, CENTRE, true);
+      &Label(buy, "Price", At(0.5f, 0.5f, 170, 100, 40, 0), "50", type::HEADING, pal::PANEL_SOLID, CENTRE, true);
   return c;
 }
 
@@ -297,13 +297,14 @@ void InGame(SceneObject& root) {
 void PauseScreen(SceneObject& root) {
   Screen(root, pal::SCRIM, true);
   auto* pause = root.AddComponent<UIPause>();
-  SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 840, 820, 0, 20)).object();
-  Label(card, "Title", At(0.5f, 0.5f, 760, 130, 0, 270), "PAUSED", type::TITLE, pal::ACCENT, CENTRE, true);
-  Label(card, "Note", At(0.5f, 0.5f, 760, 70, 0, 170), "The run waits for you.", type::SMALL, pal::DIM);
-  pause->resume = &TextButton(card, "Resume", At(0.5f, 0.5f, 620, 170, 0, 0), "RESUME", pal::ACCENT, &PLAY);
-  pause->mainMenu = &TextButton(card, "MainMenu", At(0.5f, 0.5f, 620, BUTTON_HEIGHT, 0, -210), "MAIN MENU", pal::WARM);
+  // Every choice sits on the card, OPTIONS last and quietest.
+  SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 840, 1000, 0, -60)).object();
+  Label(card, "Title", At(0.5f, 0.5f, 760, 130, 0, 350), "PAUSED", type::TITLE, pal::ACCENT, CENTRE, true);
+  Label(card, "Note", At(0.5f, 0.5f, 760, 70, 0, 250), "The run waits for you.", type::SMALL, pal::DIM);
+  pause->resume = &TextButton(card, "Resume", At(0.5f, 0.5f, 620, 170, 0, 80), "RESUME", pal::ACCENT, &PLAY);
+  pause->mainMenu = &TextButton(card, "MainMenu", At(0.5f, 0.5f, 620, BUTTON_HEIGHT, 0, -130), "MAIN MENU", pal::WARM);
   pause->resume->preferredFocus = true;
-  OptionsButton(root, At(0.5f, 0.5f, 620, BUTTON_HEIGHT_SMALL, 0, -530));
+  OptionsButton(card, At(0.5f, 0.5f, 620, BUTTON_HEIGHT_SMALL, 0, -340));
 }
 
 // One line of the tutorial card: a round badge with a glyph and a sentence.
@@ -466,7 +467,7 @@ void OptionsScreen(SceneObject& root) {
         TextButton(card, std::string(rows[i]) + "Pad", At(0.5f, 0.5f, BINDING_W, 96, PAD_X, y), "", pal::WARM);
     options->bindings[i].pad = {&pad, &CaptionOf(pad)};
   }
-  options->showHit = OnOffSwitch(card, -640, "show how I was hit");
+  options->showHit = OnOffSwitch(card, -640, "Show how I was hit");
   options->back = &TextButton(card, "Back", At(0.5f, 0.5f, 600, BUTTON_HEIGHT_SMALL, 0, -780), "BACK");
   options->back->preferredFocus = true;
 }

@@ -12,6 +12,7 @@
 #include "game/core/Wiring.h"
 #include "game/effects/SoundManager.h"
 #include "game/ui/KillCam.h"
+#include "game/ui/PadButtonNames.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -141,7 +142,7 @@ void UIOptions::Refresh() {
     const bool keyWaits = waiting_.active && waiting_.what == kRows[i] && !waiting_.pad;
     const bool padWaits = waiting_.active && waiting_.what == kRows[i] && waiting_.pad;
     SetText(bindings[i].key.caption, keyWaits ? "PRESS A KEY" : b.key);
-    SetText(bindings[i].pad.caption, padWaits ? "PRESS A BUTTON" : b.padButton);
+    SetText(bindings[i].pad.caption, padWaits ? "PRESS BUTTON" : PadButtonLabel(b.padButton));
   }
 }
 

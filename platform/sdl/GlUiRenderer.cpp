@@ -357,15 +357,21 @@ void GlUiRenderer::AddNote(glm::ivec2 viewport) {
   PushShape(x, y, w, h, {240, 248, 255, alpha(255)}, kText, 0, texture->id);
 }
 
-void GlUiRenderer::AddText(const engine::Text& text) {
-  if (text.color.a == 0 || text.text.empty()) return;
+GlUiRenderer::TextPlace GlUiRenderer::PlaceText(const engine::Text& text) {
+  TextPlace place;
+  if (text.color.a == 0 || text.text.empty()) return place;
   const float pixelSize = text.pixelFontSize();
-  if (!(pixelSize >= 1.0f)) return;  // no screen yet, or scaled away
+  if (!(pixelSize >= 1.0f)) return place;  // no screen yet, or scaled away
   const TextCache::Texture* texture = text_.Get(text.text, pixelSize, text.bold);
-  if (!texture) return;
-  const float scale = pixelSize / static_cast<float>(texture->pixelSize);
-  const float w = static_cast<float>(texture->width) * scale, h = static_cast<float>(texture->height) * scale;
+  if (!texture) return place;
+  float scale = pixelSize / static_cast<float>(texture->pixelSize);
   const engine::Rect r = text.screenRect();
+  const float natural = static_cast<float>(texture->width) * scale;
+  if (text.shrinkToFit && natural > r.width() && r.width() > 0) {
+    place.fit = r.width() / natural;
+    scale *= place.fit;
+  }
+  const float w = static_cast<float>(texture->width) * scale, h = static_cast<float>(texture->height) * scale;
   using A = engine::Text::Alignment;
   float x = r.center().x - w * 0.5f, y = r.center().y - h * 0.5f;
   switch (text.alignment) {
@@ -400,19 +406,28 @@ void GlUiRenderer::AddText(const engine::Text& text) {
     x = std::round(x);
     y = std::round(y);
   }
+  place.rect = {{x, y}, {x + w, y + h}};
+  place.texture = texture->id;
+  return place;
+}
+
+void GlUiRenderer::AddText(const engine::Text& text) {
+  const TextPlace place = PlaceText(text);
+  if (place.rect.width() <= 0) return;
+  const float x = place.rect.min.x, y = place.rect.min.y, w = place.rect.width(), h = place.rect.height();
   Quad q;
   q.rect[0] = x;
   q.rect[1] = y;
   q.rect[2] = w;
   q.rect[3] = h;
-  q.clip[0] = q.clip[1] = -1e9f;  // labels may overflow their rectangle
+  q.clip[0] = q.clip[1] = -1e9f;  // the glyphs' height may pass the rectangle's
   q.clip[2] = q.clip[3] = 1e9f;
   ToFloats(text.color, q.color);
   q.shape[0] = kText;
   q.shape[1] = q.shape[2] = q.shape[3] = 0;
   q.uv[0] = q.uv[1] = 0;
   q.uv[2] = q.uv[3] = 1;
-  Push(q, texture->id);
+  Push(q, place.texture);
   ++stats_.texts;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/Color32.h"
+#include "engine/ui/Rect.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/TextCache.h"
@@ -15,7 +16,6 @@ class Canvas;
 class Image;
 class Scene;
 class Text;
-struct Rect;
 struct Sprite;
 }  // namespace engine
 
@@ -55,6 +55,14 @@ public:
     noteAlpha_ = alpha;
   }
   void Draw(engine::Scene& scene, glm::ivec2 viewport);
+  // Where a label's glyphs are drawn, in pixels (y from the bottom), and how much it was
+  // shrunk to fit its rectangle (1: not at all); an empty rectangle for nothing drawn.
+  struct TextPlace {
+    engine::Rect rect;
+    float fit = 1;
+    unsigned texture = 0;  // the glyphs' GL texture
+  };
+  TextPlace PlaceText(const engine::Text& text);
   void CollectText() { text_.Collect(); }
   void CollectPictures() { pictures_.Collect(); }
   PictureCache& pictures() { return pictures_; }

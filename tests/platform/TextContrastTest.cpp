@@ -1,5 +1,6 @@
 // The game's own screens drawn for real: every text the player reads stands out from
-// what is behind it, and the quit dialog keeps staying the easy choice.
+// what is behind it, the quit dialog keeps staying the easy choice, and at a phone's
+// sizes and in a landscape window every text fits where it is put.
 //
 // Each screen is drawn three times in one state of the game: as it is, without its
 // texts, and with its texts in a far colour. Where the last two differ by the full
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +30,7 @@
 #include "game/GameScene.h"
 #include "game/content/UiBuilder.h"
 #include "game/core/GameManager.h"
+#include "game/ui/HouseAdView.h"
 #include "game/ui/UIConsent.h"
 #include "game/ui/UIGameplay.h"
 #include "game/ui/UILeaveConfirmation.h"
@@ -191,8 +194,10 @@ protected:
 
   // Runs the game in a window with fixed frames; `step` runs after every frame with the
   // frame's number and the probe, until it returns false. Skips where no window opens.
-  bool Play(const std::function<bool(int64_t, ContrastProbe&)>& step) {
+  bool Play(const std::function<bool(int64_t, ContrastProbe&)>& step, glm::ivec2 size = {540, 960}) {
     platform::SdlRunner::Options options;
+    options.window.width = size.x;
+    options.window.height = size.y;
     options.fixedStep = true;
     options.maxFrames = 3000;
     platform::SdlRunner runner(scene_, options);
@@ -202,6 +207,7 @@ protected:
       return false;
     }
     ContrastProbe probe(scene_, runner, handles_.canvas, dir_.path.string());
+    runner_ = &runner;
     runner.onFrame = [&](const platform::SdlRunner::FrameTiming& t) {
       if (!step(t.frame, probe)) scene_.app.Quit();
     };
@@ -223,6 +229,7 @@ protected:
   engine::Scene scene_;
   game::GameScene::Handles handles_;
   std::string skipReason_;
+  platform::SdlRunner* runner_ = nullptr;  // while Play runs
 };
 
 // The screens in the order a player meets them, each measured once it has settled.
@@ -334,5 +341,159 @@ TEST_F(GameScreens, EveryTextStandsOutFromWhatIsBehindIt) {
   }
   std::printf("%s", table.str().c_str());
 }
+
+// Where a shown label's glyphs are drawn, in pixels.
+struct Drawn {
+  const engine::Text* text;
+  engine::Rect rect;
+  float fit;
+};
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.min.x < b.max.x - 1 && b.min.x < a.max.x - 1 && a.min.y < b.max.y - 1 && b.min.y < a.max.y - 1;
+}
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+  return inner.min.x >= outer.min.x - 1 && inner.max.x <= outer.max.x + 1 && inner.min.y >= outer.min.y - 1 &&
+         inner.max.y <= outer.max.y + 1;
+}
+
+engine::Rect RectOf(const engine::Component& c) { return c.GetComponent<engine::RectTransform>()->screenRect(); }
+
+// At a phone's two sizes and in a landscape window: no label is drawn at less than four
+// fifths of its size to fit, none starts in lower case, prices keep clear of their coins,
+// the pause dialog's buttons sit on its card and the banner's headline clear of its tag.
+// BULWARK_LAYOUT_SHOTS=DIR keeps a picture of each screen at each size there.
+class ScreensAtSize : public GameScreens, public testing::WithParamInterface<glm::ivec2> {};
+
+TEST_P(ScreensAtSize, EveryScreenFitsItsWindow) {
+  const char* shots = std::getenv("BULWARK_LAYOUT_SHOTS");
+  {
+    const glm::ivec2 size = GetParam();
+    const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y);
+    SCOPED_TRACE(at);
+    auto* house = scene_.FindObjectOfType<game::HouseAdView>(true);
+    ASSERT_NE(house, nullptr);
+    struct Visit {
+      const char* name;
+      std::function<void()> open;
+      std::function<SceneObject*()> screen;
+      std::function<void(const std::vector<Drawn>&)> look = {};
+    };
+    const std::vector<Visit> visits = {
+        {"main menu", [&] { handles_.consent->Confirm(); }, [&] { return ui().mainMenu; },
+         [&](const std::vector<Drawn>&) {
+           // Each of the banner's creatives, measured where the strip would draw it.
+           auto& ui = runner_->renderer()->ui();
+           for (const SceneObject* creative : house->bannerCreatives) {
+             std::vector<engine::Text*> texts;
+             creative->GetComponentsInChildren(texts, true);
+             ASSERT_EQ(texts.size(), 2u);
+             const engine::Text& headline = *texts[texts[0]->object().name == "Tag" ? 1 : 0];
+             const engine::Text& tag = *texts[texts[0]->object().name == "Tag" ? 0 : 1];
+             EXPECT_FALSE(Overlap(ui.PlaceText(headline).rect, ui.PlaceText(tag).rect))
+                 << "the banner's \"" << headline.text << "\" runs into AD";
+           }
+         }},
+        {"upgrades",
+         [&] {
+           gm().coin = 123456;
+           ui().UIState(1);
+         },
+         [&] { return ui().upgradeScreen; },
+         [&](const std::vector<Drawn>& drawn) {
+           // Today's prices, and one as long as a tuned table's: neither runs into its coin.
+           auto& ui = runner_->renderer()->ui();
+           int prices = 0;
+           for (const Drawn& d : drawn) {
+             if (d.text->object().name != "Price") continue;
+             ++prices;
+             const SceneObject* coin = d.text->object().parent()->FindChild("CoinBack");
+             ASSERT_NE(coin, nullptr);
+             const engine::Rect coinRect = RectOf(*coin->GetComponent<engine::RectTransform>());
+             auto& price = const_cast<engine::Text&>(*d.text);
+             const std::string shown = price.text;
+             for (const char* text : {shown.c_str(), "1250000"}) {
+               price.text = text;
+               EXPECT_FALSE(Overlap(ui.PlaceText(price).rect, coinRect)) << "the coin covers the price " << text;
+             }
+             price.text = shown;
+           }
+           EXPECT_EQ(prices, 3);
+         }},
+        {"pause",
+         [&] {
+           ui().UIState(0);
+           ui().mainMenu->GetComponent<game::UIMainMenu>()->StartClick();
+           ui().tutorialScreen->SetActive(false);
+           if (!gm().isGameStarted) gm().StartGame();
+           ui().UIG->PauseClick();
+         },
+         [&] { return ui().pauseScreen; },
+         [&](const std::vector<Drawn>&) {
+           const engine::Rect card =
+               RectOf(*ui().pauseScreen->FindChild("Dialog")->GetComponent<engine::RectTransform>());
+           std::vector<engine::Button*> buttons;
+           ui().pauseScreen->GetComponentsInChildren(buttons);
+           EXPECT_EQ(buttons.size(), 3u);
+           for (const engine::Button* b : buttons)
+             EXPECT_TRUE(Inside(RectOf(*b), card)) << b->object().name << " is off the dialog's card";
+         }},
+        {"options, waiting for a pad button",
+         [&] {
+           game::UIOptions::Open(scene_);
+           ui().optionsScreen->GetComponent<game::UIOptions>()->bindings[0].pad.button->onClick.Invoke();
+         },
+         [&] { return ui().optionsScreen; }},
+    };
+    size_t next = 0;
+    int64_t lookAt = -1;
+    const bool ran = Play(
+        [&](int64_t frame, ContrastProbe&) {
+          if (!ui().bootFinished()) return true;
+          if (lookAt < 0) {
+            visits[next].open();
+            lookAt = frame + 30;  // a second: the banner's load takes half of it
+            return true;
+          }
+          if (frame < lookAt) return true;
+          const Visit& v = visits[next];
+          SCOPED_TRACE(v.name);
+          auto& renderer = runner_->renderer()->ui();
+          std::vector<engine::Text*> all;
+          scene_.FindObjectsOfType(all);
+          std::vector<Drawn> drawn;
+          for (engine::Text* t : all) {
+            if (!t->enabled || !t->object().activeInHierarchy() || t->text.empty() || t->color.a == 0) continue;
+            if (ScreenOf(&t->object(), handles_.canvas) != v.screen() && v.name != std::string("main menu")) continue;
+            const platform::GlUiRenderer::TextPlace place = renderer.PlaceText(*t);
+            drawn.push_back({t, place.rect, place.fit});
+            EXPECT_GE(place.fit, 0.8f) << t->object().name << " \"" << t->text << "\" is squeezed to fit";
+            const unsigned char first = static_cast<unsigned char>(t->text[0]);
+            EXPECT_FALSE(std::islower(first)) << t->object().name << " \"" << t->text << "\" starts in lower case";
+          }
+          if (v.look) v.look(drawn);
+          if (shots) {
+            std::string error;
+            runner_->renderer()->Render(scene_);
+            std::string name = v.name;
+            std::replace(name.begin(), name.end(), ' ', '-');
+            platform::WriteScreenshot(std::string(shots) + "/" + name.substr(0, name.find(',')) + "-" + at + ".png",
+                                      runner_->window().drawableSize(), error);
+          }
+          lookAt = -1;
+          return ++next < visits.size();
+        },
+        size);
+    if (!ran) GTEST_SKIP() << skipReason_;
+    EXPECT_EQ(next, visits.size());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhonesAndLandscape, ScreensAtSize,
+                         testing::Values(glm::ivec2{540, 960}, glm::ivec2{1080, 1920}, glm::ivec2{1280, 720}),
+                         [](const testing::TestParamInfo<glm::ivec2>& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
