@@ -12,6 +12,7 @@
 #include "app/BugReport.h"
 #include "app/ContentDirs.h"
 #include "app/CrashHandler.h"
+#include "app/DataFolderLock.h"
 #include "app/HelpFormatter.h"
 #include "app/LogTail.h"
 #include "app/OptionChecks.h"
@@ -123,6 +124,7 @@ struct RunRecording {
   std::filesystem::path dataDir;
   const Options& opt;
   std::string machine;
+  bool folderInUse = false;  // another copy writes the data folder: leave its files alone
 
   void BugReportNow(const std::string& path, engine::Log& log) {
     std::string error;
@@ -139,7 +141,8 @@ struct RunRecording {
   // False when --record or --bug-report asked for a file that could not be written.
   bool AtExit(engine::Log& log) {
     std::string error;
-    if (!session.Save((dataDir / LAST_GAME_FILE).string(), "exit", error)) log.Error("last game: " + error);
+    if (!folderInUse && !session.Save((dataDir / LAST_GAME_FILE).string(), "exit", error))
+      log.Error("last game: " + error);
     bool ok = true;
     if (!opt.record.empty() && !session.Save(opt.record, "exit", error)) {
       std::fprintf(stderr, "error: %s\n", error.c_str());
@@ -245,8 +248,9 @@ int RunWindowed(engine::Scene& scene, const Options& opt, Autoplay* bot, StartPr
     return 2;
   }
   rec.machine = BugReport::Machine(runner.Describe());
-  CrashHandler::Install((rec.dataDir / CrashHandler::kFileName).string(), rec.session.recorder(), rec.tail,
-                        rec.machine);
+  if (!rec.folderInUse)
+    CrashHandler::Install((rec.dataDir / CrashHandler::kFileName).string(), rec.session.recorder(), rec.tail,
+                          rec.machine);
   // Open installed the window's input; the bot or the presser plays on top of it.
   engine::Input& input = scene.System<engine::Input>();
   if (bot)
@@ -455,7 +459,13 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (const std::string left = CrashHandler::TakeLeftReport(dataDir.string()); !left.empty())
+  // A second copy on a folder in use plays on without saving: the player sees the game
+  // and, on the menu, why nothing is saved; waiting or quitting would show nothing at all.
+  DataFolderLock folder;
+  if (folder.Take(dataDir) == DataFolderLock::State::InUse)
+    std::fprintf(stderr, "bulwark: another copy of the game is using %s; this one plays without saving\n",
+                 dataDir.c_str());
+  if (const std::string left = folder.inUse() ? "" : CrashHandler::TakeLeftReport(dataDir.string()); !left.empty())
     std::fprintf(stderr, "bulwark: the last run crashed; its bug report is %s (bulwark --replay %s reproduces it)\n",
                  left.c_str(), left.c_str());
 
@@ -463,17 +473,20 @@ int main(int argc, char** argv) {
   LogTail tail;             // so does this
   engine::Scene scene(opt.seed);
   if (opt.debugLog) scene.log.SetDebugEnabled(true);
-  OpenLogFile(scene.log, logFile, dataDirGiven ? dataDir : DefaultLogDir());
+  if (!folder.inUse()) OpenLogFile(scene.log, logFile, dataDirGiven ? dataDir : DefaultLogDir());
   tail.Install(scene.log);  // for bug reports, on top of the file and stderr
   logFile.Write(engine::Log::Level::Debug, VersionText() + ", data in " + dataDir.string());  // the file only
   if (!dataDirProblem.empty()) scene.log.Error("data directory: " + dataDirProblem);
-  scene.SetSettings(std::make_unique<engine::SettingsStore>(scene.log, (dataDir / "settings.sqlite3").string()));
+  engine::SettingsStore::Options store;
+  if (folder.inUse()) store.readOnlyReason = "another copy of the game is running";
+  scene.SetSettings(
+      std::make_unique<engine::SettingsStore>(scene.log, (dataDir / "settings.sqlite3").string(), std::move(store)));
   ConfigureServices(scene, opt, dataDir);
   if (opt.adNetwork == "server")
     InstallAdNetwork(scene, opt, dataDir);
   else  // the house network in lockstep, as a replay sets it up again
     PlayOptionsOf(opt).InstallAdNetwork(scene, opt.seed);
-  InstallAnalytics(scene, opt, dataDir);
+  if (!folder.inUse()) InstallAnalytics(scene, opt, dataDir);
   InstallUpload(scene, opt);
   auto& content = scene.System<game::ContentLibrary>();
   content.SetSearchDirs(ContentDirs(opt.content));
@@ -489,8 +502,10 @@ int main(int argc, char** argv) {
   PlayOptions played = PlayOptionsOf(opt);
   played.content = content.fingerprints();  // what the boot read, so a replay can tell its own apart
   SessionRecorder session(scene, opt.seed, played.ToJson());
-  RunRecording rec{session, tail, dataDir, opt, BugReport::Machine("backend: headless, no GL, silent audio")};
-  CrashHandler::Install((dataDir / CrashHandler::kFileName).string(), session.recorder(), tail, rec.machine);
+  RunRecording rec{session,       tail, dataDir, opt, BugReport::Machine("backend: headless, no GL, silent audio"),
+                   folder.inUse()};
+  if (!folder.inUse())
+    CrashHandler::Install((dataDir / CrashHandler::kFileName).string(), session.recorder(), tail, rec.machine);
 
   if (!opt.headless) {
     const int status =

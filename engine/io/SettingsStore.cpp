@@ -56,6 +56,10 @@ SettingsStore::SettingsStore(Log& log, const std::string& path, Options options)
     values_.clear();
     return;
   }
+  if (!options_.readOnlyReason.empty()) {
+    problem_ = options_.readOnlyReason;
+    return;
+  }
   OpenForWriting();  // on failure the values read stay: the run plays them from memory
 }
 

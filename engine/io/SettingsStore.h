@@ -34,6 +34,9 @@ public:
     const char* vfs = nullptr;  // SQLite VFS by name; null for the default one
     int openBusyMs = 250;       // how long opening may wait for a lock (before any frame)
     int closeBusyMs = 1000;     // how long the last retry at close may wait
+    // Not empty: the file is only read, and this is the saveProblem() (the caller has
+    // already told the player why).
+    std::string readOnlyReason;
   };
 
   // Where a write stands when the write hook sees it: one key's statement has run

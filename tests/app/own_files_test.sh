@@ -62,4 +62,23 @@ for option in --record --bug-report; do
     fail "$option onto nothing failed"
   [ -f "$tmp/plain$option" ] || fail "$option wrote nothing"
 done
+# Two launches on one data folder: the second says so in one line, plays, and writes
+# nothing there; every event number in the folder's log is used once.
+dir="$tmp/shared"
+"$bin" --headless --autoplay --frames 100000000 --data-dir "$dir" >/dev/null 2>&1 &
+first=$!
+for _ in $(seq 300); do [ -s "$dir/analytics.jsonl" ] && break; sleep 0.1; done
+[ -s "$dir/analytics.jsonl" ] || fail "the first launch logged no event"
+set +e
+timeout 60 "$bin" --headless --autoplay --frames 3000 --data-dir "$dir" >"$tmp/out" 2>"$tmp/err"
+status=$?
+set -e
+kill -TERM "$first"
+wait "$first" || true
+[ "$status" -eq 0 ] || fail "the second launch: exit $status: $(cat "$tmp/err")"
+[ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q "another copy of the game is using" "$tmp/err" ||
+  fail "the second launch was not told plainly: $(cat "$tmp/err")"
+grep -q "ran 3000 frames" "$tmp/out" || fail "the second launch did not play"
+seqs=$(grep -o '"seq":[0-9]*' "$dir/analytics.jsonl")
+[ "$(echo "$seqs" | sort | uniq -d | wc -l)" -eq 0 ] || fail "event numbers used twice: $(echo "$seqs" | sort | uniq -d)"
 echo "own files: ok"

@@ -157,8 +157,9 @@ TEST(ReplayGame, ABugReportCarriesOnlyTheGamesOwnSettings) {
 
   const std::vector<std::string> owned = game::GameScene::OwnedSettingsKeys();
   for (const auto& [key, value] : game.scene.settings().values())
-    if (key != "OtherProgramToken")
+    if (key != "OtherProgramToken") {
       EXPECT_NE(std::find(owned.begin(), owned.end(), key), owned.end()) << key << " is written but not owned";
+    }
 }
 
 // What can go wrong with a recording is said plainly, and only a clean file of this build
