@@ -33,6 +33,16 @@ bool Failed(SqliteFile::Failure& failure, std::string what, int rc) {
   return false;
 }
 
+// Opens read-only and reads the schema.
+int OpenToRead(const std::string& path, bool immutable, const SqliteFile::Options& options, sqlite3*& db,
+               std::vector<std::string>& objects) {
+  const std::string uri = Uri(path) + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+  int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | NoFollow(options), options.vfs);
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_busy_timeout(db, options.busyMs);
+  return SqliteFile::Rows(db, "SELECT type, name, tbl_name FROM sqlite_schema ORDER BY name", objects);
+}
+
 }  // namespace
 
 std::string SqliteFile::Text(sqlite3_stmt* stmt, int column) {
@@ -64,17 +74,22 @@ bool SqliteFile::ProveOurs(const std::string& path, const Schema& schema, const 
     return Failed(failure, "is a symbolic link; it is left as it is", SQLITE_CANTOPEN);
   const auto size = std::filesystem::file_size(path, ec);
   if (ec || size == 0) return true;  // nothing to read: opening for writing makes the file
+  // Without a -wal beside it, or with an empty one (left by a launch on a full disk),
+  // nothing is in the WAL: read the file as immutable, which takes no locks and, unlike a
+  // plain read-only open of a WAL file, needs no -shm and makes no new file.
+  const auto walSize = std::filesystem::file_size(path + "-wal", ec);
+  const bool quiet = ec || walSize == 0;
   Connection probe;
-  // Without a -wal beside it nothing else is writing the file: read it as immutable, which
-  // takes no locks and, unlike a plain read-only open of a WAL file, creates no -wal or -shm.
-  const bool quiet = !std::filesystem::exists(path + "-wal", ec);
-  const std::string uri = Uri(path) + (quiet ? "?mode=ro&immutable=1" : "?mode=ro");
-  int rc =
-      sqlite3_open_v2(uri.c_str(), &probe.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | NoFollow(options), options.vfs);
-  if (rc != SQLITE_OK) return Failed(failure, "cannot open: " + Message(probe.db), rc);
-  sqlite3_busy_timeout(probe.db, options.busyMs);
   std::vector<std::string> objects;
-  rc = Rows(probe.db, "SELECT type, name, tbl_name FROM sqlite_schema ORDER BY name", objects);
+  int rc = OpenToRead(path, quiet, options, probe.db, objects);
+  if (rc != SQLITE_OK && !quiet && (rc & 0xff) != SQLITE_BUSY) {
+    // The WAL cannot be read beside it (no room for its index): what was last written
+    // through to the file is still the player's progress.
+    sqlite3_close_v2(probe.db);
+    probe.db = nullptr;
+    objects.clear();
+    rc = OpenToRead(path, true, options, probe.db, objects);
+  }
   if (rc != SQLITE_OK) return Failed(failure, "cannot read: " + Message(probe.db), rc);
   // An empty database (killed before its first table was made) is taken as a new file.
   bool same = objects.empty() || objects == schema.objects;

@@ -78,6 +78,7 @@ private:
       return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
     };
     methods_.xShmMap = [](sqlite3_file* f, int i, int s, int e, void volatile** p) {
+      if (Get().diskFull) return SQLITE_IOERR_SHMSIZE;  // the index beside a WAL cannot grow either
       return Real(f)->pMethods->xShmMap(Real(f), i, s, e, p);
     };
     methods_.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {

@@ -226,6 +226,26 @@ TEST_F(Settings, AFullDiskKeepsTheFileAndTheRunGoesOnInMemory) {
   EXPECT_EQ(after.GetInt("Stage", 1), 6) << "the file keeps what it had";
 }
 
+// A first launch on a full disk leaves an empty -wal and a -shm too short to use; the
+// next launch still shows the saved progress, read without either.
+TEST_F(Settings, OnAFullDiskTheProgressIsShownFromTheSecondLaunchOn) {
+  { SettingsStore(log, path).SetInt("Stage", 6); }
+  ASSERT_FALSE(fs::exists(path + "-wal"));
+  std::ofstream(path + "-wal", std::ios::binary).flush();
+  std::ofstream(path + "-shm", std::ios::binary) << "abc";
+  auto& vfs = testing_support::FaultVfs::Get();
+  SettingsStore::Options options;
+  options.vfs = testing_support::FaultVfs::NAME;
+  vfs.diskFull = true;
+  for (int launch = 0; launch < 2; ++launch) {
+    SettingsStore store(log, path, options);
+    EXPECT_EQ(store.GetInt("Stage", 1), 6) << "launch " << launch;
+    EXPECT_FALSE(store.saveProblem().empty()) << "launch " << launch;
+  }
+  vfs.diskFull = false;
+  EXPECT_EQ(ErrorLines(), 2u);
+}
+
 TEST_F(Settings, AnUnopenablePathFallsBackToMemory) {
   SettingsStore store(log, (dir / "missing-dir" / "settings.sqlite3").string());
   EXPECT_FALSE(store.persistent());
