@@ -43,6 +43,17 @@ second=$(apksigner verify --print-certs "$out/bulwark.apk" | grep 'SHA-256')
   fail "the second build is signed with the same key"
 [ "$(stat -c %a "$XDG_CONFIG_HOME/bulwark/android-debug.pass")" = 600 ] && pass || fail "the key's password is its owner's alone"
 
+# One's own key instead, named by the environment.
+release="$work/release"
+rm -rf "$release" && mkdir -p "$release"
+echo "release secret" >"$release/pass"
+keytool -genkeypair -keystore "$release/key.p12" -storetype PKCS12 -storepass:file "$release/pass" \
+  -alias mine -keyalg RSA -keysize 2048 -validity 365 -dname "CN=Release" 2>/dev/null
+BULWARK_APK_KEYSTORE="$release/key.p12" BULWARK_APK_KEY_ALIAS=mine BULWARK_APK_KEYSTORE_PASS="file:$release/pass" \
+  "$android/build_apk.sh" "$page" "$work/out-release" >"$work/build-release.log" 2>&1 || fail "a build with one's own key"
+{ apksigner verify --print-certs "$work/out-release/bulwark.apk" | grep -q 'CN=Release' &&
+  ! grep -q "Making a debug key" "$work/build-release.log"; } && pass || fail "one's own key signs the package"
+
 # The checks see a package that is not its page.
 changed="$work/changed"
 rm -rf "$changed" && cp -r "$page" "$changed"
