@@ -106,6 +106,8 @@ bool Measure(Case which, Size size, int frames, const fs::path& dir) {
       "worst frame %.2f)\n",
       which == Case::Stage24 ? "stage 24 in play" : "main menu, promotion", drawable.x, drawable.y, times.median(),
       times.Percentile(0.95), times.worst(), o.total(), o.world, o.particles, o.ui, meter.worstOverdraw());
+  std::printf("%36s medians: update %.2f ms, render (GPU included) %.2f ms, swap %.2f ms\n", "", update.median(),
+              render.median(), present.median());
   std::fflush(stdout);
   return true;
 }
