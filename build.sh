@@ -4,7 +4,11 @@
 #   ./build.sh test                     install what is missing, build everything, run every test
 #   ./build.sh deb                      install what is missing, build build-deb/bulwark_*.deb, lintian it
 #   ./build.sh deps LIST...             install what is missing of deps/LIST.txt (play, test, ci, ...)
-# Each verb installs only its own lists: run play, test play and test, deb play and deb.
+#   ./build.sh web [--serve [--port N]] install what is missing (deps/web.txt), build the browser build
+#                                       into build-web/ (WEB_BUILD_DIR); --serve serves its page
+#   ./build.sh web-test                 the browser build's tests (its headless program under Node
+#                                       beside the native one)
+# Each verb installs only its own lists: run play, test play and test, deb play and deb, web web.
 # Environment: BUILD_DIR (default build), BUILD_TYPE (default Release),
 #              SANITIZE=1 for an AddressSanitizer + UBSan build, CMAKE_ARGS for more cache options.
 set -euo pipefail
@@ -87,6 +91,17 @@ has_display() { [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; }
 # True when the flags ask for a run that needs no window.
 windowless() { printf '%s\n' "$@" | grep -qx -e '--headless' -e '--help' -e '--version'; }
 
+# build_web: the sources emscripten compiles itself, then the WebAssembly build.
+build_web() {
+  local dir="${WEB_BUILD_DIR:-build-web}"
+  install_missing web
+  command -v npm >/dev/null 2>&1 || install_missing web-npm
+  tools/web/sources.sh "$dir/sources"
+  export NODE_PATH=/usr/share/nodejs  # emscripten's JavaScript passes need Debian's acorn
+  emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBULWARK_WEB_SOURCES="$PWD/$dir/sources" >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+}
+
 verb="${1:-}"
 [ $# -gt 0 ] && shift
 case "$verb" in
@@ -122,12 +137,26 @@ case "$verb" in
     echo "$deb"
     lintian --info "$deb"
     ;;
+  web)
+    build_web
+    if [ "${1:-}" = "--serve" ]; then
+      shift
+      exec node tools/web/serve.js "${WEB_BUILD_DIR:-build-web}/page" "$@"
+    fi
+    ;;
+  web-test)
+    build_web
+    install_missing play test
+    build bulwark
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    tests/web/node_reports_test.sh "${BUILD_DIR:-build}/app/bulwark" "${WEB_BUILD_DIR:-build-web}/app/bulwark-headless.js"
+    ;;
   deps)
     [ $# -gt 0 ] || { echo "usage: $0 deps LIST... (the names of deps/*.txt)" >&2; exit 2; }
     install_missing "$@"
     ;;
   *)
-    echo "usage: $0 run [bulwark flags...] | test | deb | deps LIST..." >&2
+    echo "usage: $0 run [bulwark flags...] | test | deb | deps LIST... | web [--serve [--port N]] | web-test" >&2
     exit 2
     ;;
 esac

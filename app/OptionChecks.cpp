@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/app/NumberText.h"
+
 namespace OptionChecks {
 
 namespace {
@@ -24,7 +26,7 @@ std::string Quoted(const std::string& text) {
 // The whole text as a finite double, or false.
 bool ParseNumber(const std::string& text, double& value) {
   const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
+  const auto result = engine::FloatFromChars(text.data(), end, value);
   return !text.empty() && result.ec == std::errc() && result.ptr == end && std::isfinite(value);
 }
 

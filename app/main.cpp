@@ -184,15 +184,15 @@ void InstallUpload(engine::Scene& scene, const Options& opt) {
   scene.System<engine::AnalyticsUploader>().Configure(&sink->outbox(), upload, [sink] { return sink->sharing(); });
 }
 
+// Replays faster than this are the same as "as fast as it goes".
+constexpr double MAX_REPLAY_SPEED = 1000;
+
+#if BULWARK_WINDOWED
 // "WxH" in pixels, as OptionChecks::WindowSize reads it.
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
   return OptionChecks::WindowSize(text, width, height).empty();
 }
 
-// Replays faster than this are the same as "as fast as it goes".
-constexpr double MAX_REPLAY_SPEED = 1000;
-
-#if BULWARK_WINDOWED
 // Plays in a window; where there is none to be had, one line says so and points to --headless.
 // Puts `overlay` (the bot or the start presser) on top of the window's own input.
 template <class Overlay>

@@ -11,6 +11,8 @@ set(BULWARK_WEB_SOURCES "${CMAKE_BINARY_DIR}/sources" CACHE PATH "Where sqlite3.
 # Exceptions are real (the content readers catch them) and the frame tasks' symmetric
 # transfer must be a tail call, as on the desktop at -O2.
 add_compile_options(-fwasm-exceptions -mtail-call)
+# engine/time/Coroutine.h brings the experimental names into std on purpose.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions -mtail-call)
 
 set(BULWARK_HOST_INCLUDE "${CMAKE_BINARY_DIR}/host-include")

@@ -3,7 +3,7 @@
 // frames and are handed to the client, which delivers them at the start of the next
 // frame as on the desktop. The desktop's rules stay: https only (redirects too), the
 // size cap read as the body streams in, the whole-transfer timeout.
-#include <emscripten.h>
+#include <emscripten/emscripten.h>
 
 #include <cstdlib>
 #include <unordered_map>
@@ -11,96 +11,14 @@
 #include "engine/io/HttpClient.h"
 #include "engine/io/RegularFile.h"
 
-namespace {
-
-// Starts one transfer; the answer comes back through BulwarkFetchDone(worker, id, ...).
-// A body over `maxBytes` aborts the transfer; a final URL that is not https fails it.
-EM_JS(void, bulwark_fetch_start,
-      (void* worker, double id, const char* url, const char* method, const char* body, const char* type,
-       double maxBytes, double timeoutMs),
-      {
-        const owners = Module.bulwarkFetchOwners || (Module.bulwarkFetchOwners = new Map());
-        if (!owners.has(worker)) owners.set(worker, new Map());
-        const transfers = owners.get(worker);
-        const target = UTF8ToString(url);
-        const verb = UTF8ToString(method);
-        const text = UTF8ToString(body);
-        const contentType = UTF8ToString(type);
-        const abort = new AbortController();
-        let timedOut = false;
-        const timer = setTimeout(() = >
-                                      {
-                                        timedOut = true;
-                                        abort.abort();
-                                      },
-                                 timeoutMs);
-        transfers.set(id, abort);
-        const finish = (status, bytes, error) = > {
-          clearTimeout(timer);
-          if (owners.get(worker) != = transfers || !transfers.delete(id)) return;  // cancelled or gone
-          const size = bytes ? bytes.length : 0;
-          const data = _malloc(Math.max(size, 1));
-          if (size) HEAPU8.set(bytes, data);
-          const errorBytes = lengthBytesUTF8(error) + 1;
-          const errorText = _malloc(errorBytes);
-          stringToUTF8(error, errorText, errorBytes);
-          _BulwarkFetchDone(worker, id, status, data, size, errorText);
-        };
-        if (!target.startsWith("https://")) {
-          setTimeout(() = > finish(0, null, "only https is spoken: " + target));
-          return;
-        }
-        const init = {method : verb, redirect : "follow", credentials : "omit", signal : abort.signal};
-        if (verb == = "POST") {
-          init.body = text;
-          if (contentType) init.headers = {"Content-Type" : contentType};
-        }
-        fetch(target, init)
-            .then(async(response) =
-                      >
-                      {
-                        if (!response.url.startsWith("https://"))
-                          return finish(0, null, "redirected away from https: " + response.url);
-                        const reader = response.body.getReader();
-                        const parts = [];
-                        let size = 0;
-                        for (;;) {
-                          const part = await reader.read();
-                          if (part.done) break;
-                          size += part.value.length;
-                          if (size > maxBytes) {
-                            abort.abort();
-                            return finish(response.status, null, "response larger than " + maxBytes + " bytes");
-                          }
-                          parts.push(part.value);
-                        }
-                        const all = new Uint8Array(size);
-                        let at = 0;
-                        for (const part of parts) {
-                          all.set(part, at);
-                          at += part.length;
-                        }
-                        finish(response.status, all, response.status >= 400 ? "HTTP " + response.status : "");
-                      })
-            .catch((e) = > finish(0, null, timedOut ? "timed out after " + timeoutMs + " ms" : String(e.message || e)));
-      });
-
-EM_JS(void, bulwark_fetch_cancel, (void* worker, double id), {
-  const transfers = Module.bulwarkFetchOwners && Module.bulwarkFetchOwners.get(worker);
-  const abort = transfers && transfers.get(id);
-  if (!abort) return;
-  transfers.delete(id);
-  abort.abort();
-});
-
-EM_JS(void, bulwark_fetch_forget, (void* worker), {
-  const transfers = Module.bulwarkFetchOwners && Module.bulwarkFetchOwners.get(worker);
-  if (!transfers) return;
-  Module.bulwarkFetchOwners.delete(worker);
-  for (const abort of transfers.values()) abort.abort();
-});
-
-}  // namespace
+// In HttpFetch.js, linked in as a library of JavaScript functions.
+extern "C" {
+// Starts one transfer; its answer comes back through BulwarkFetchDone(worker, id, ...).
+void bulwark_fetch_start(void* worker, double id, const char* url, const char* method, const char* body,
+                         const char* type, double maxBytes, double timeoutMs);
+void bulwark_fetch_cancel(void* worker, double id);
+void bulwark_fetch_forget(void* worker);  // every transfer of a worker that is going away
+}
 
 namespace engine {
 

@@ -1,6 +1,5 @@
 #include "engine/replay/RecordingFile.h"
 
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
@@ -17,6 +16,21 @@ std::string GzError(gzFile file) {
   const char* text = gzerror(file, &code);
   if (code == Z_ERRNO) return std::strerror(errno);
   return text && *text ? text : "unknown error";
+}
+
+// The gzip form of `text` (level 6, as gzip itself writes by default).
+bool Gzip(std::string_view text, std::string& out) {
+  z_stream z{};
+  if (deflateInit2(&z, 6, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  out.resize(deflateBound(&z, static_cast<uLong>(text.size())));
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  z.avail_in = static_cast<uInt>(text.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return done;
 }
 }  // namespace
 
@@ -52,28 +66,14 @@ bool RecordingFile::Read(const std::string& path, std::string& text, std::string
 
 bool RecordingFile::Write(const std::string& path, std::string_view text, bool compress, std::string& error) {
   if (!compress) return RegularFile::Replace(path, text, error);
-  if (!RegularFile::MayReplace(path, error)) return false;
-  const std::string temporary = path + ".part";
-  const int fd = RegularFile::CreateFresh(temporary, error);
-  if (fd < 0) return false;
-  // zlib closes the copy; the descriptor kept here is flushed to disk before the rename.
-  gzFile file = gzdopen(::dup(fd), "wb6");
-  bool ok = file && (text.empty() || gzwrite(file, text.data(), static_cast<unsigned>(text.size())) > 0);
-  if (!ok) error = "cannot write " + path + ": " + (file ? GzError(file) : std::strerror(errno));
-  if (file && gzclose(file) != Z_OK && ok) {
-    ok = false;
-    error = "cannot write " + path;
-  }
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    error = "cannot write " + path + ": " + std::strerror(errno);
-  }
-  ::close(fd);
-  if (!ok) {
-    ::unlink(temporary.c_str());
+  // Packed in memory, then written as any other file is: no second descriptor for zlib,
+  // which the WebAssembly build's file system cannot duplicate once a file was made fresh.
+  std::string packed;
+  if (!Gzip(text, packed)) {
+    error = "cannot write " + path + ": cannot compress the recording";
     return false;
   }
-  return RegularFile::PutInPlace(temporary, path, error);
+  return RegularFile::Replace(path, packed, error);
 }
 
 }  // namespace engine
