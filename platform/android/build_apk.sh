@@ -35,7 +35,8 @@ rm -rf "$stage" "$out/bulwark-unaligned.apk"
 mkdir -p "$stage/assets"
 sed -e "s/@VERSION_NAME@/$version/" -e "s/@VERSION_CODE@/$code/" "$here/AndroidManifest.xml" >"$stage/AndroidManifest.xml"
 cp -r "$here/res" "$stage/res"
-cp -r "$page" "$stage/assets/web"
+# Links in the page are followed: the package holds what they point at.
+cp -rL "$page" "$stage/assets/web"
 
 echo "== icons =="
 # The icon writer needs only the compiler and stb: built here, not through the game's build.
