@@ -16,7 +16,7 @@ pass() { passed=$((passed + 1)); }
 fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
 finish() { echo "$passed passed, $failed failed"; [ "$failed" -eq 0 ]; exit; }
 
-# A page with the names packaging tools like to leave out: dot files, "_" folders, "~" files.
+# A page with what packaging tools like to leave out: dot files, "_" folders, "~" files, links.
 page="$work/page"
 rm -rf "$page" "$work/home"
 mkdir -p "$page/sub" "$page/_internal"
@@ -29,12 +29,13 @@ echo notes >"$page/notes.txt"
 echo hidden >"$page/.well-known"
 echo inner >"$page/_internal/part.js"
 echo backup >"$page/sub/old~"
+ln -s ../game.wasm "$page/sub/linked.wasm"
 
 export XDG_CONFIG_HOME="$work/home"
 out="$work/out"
 if "$android/build_apk.sh" "$page" "$out" >"$work/build.log" 2>&1; then pass; else
   cat "$work/build.log"; fail "the package builds and passes its checks"; finish; fi
-grep -q "assets/web/ holds the page's 9 files, identical" "$work/build.log" && pass || fail "all 9 files of the page are in"
+grep -q "assets/web/ holds the page's 10 files, identical" "$work/build.log" && pass || fail "all 10 files of the page are in"
 grep -q "Making a debug key" "$work/build.log" && pass || fail "a debug key is made on first use"
 first=$(apksigner verify --print-certs "$out/bulwark.apk" | grep 'SHA-256')
 "$android/build_apk.sh" "$page" "$out" >"$work/build2.log" 2>&1 || fail "a second build"
