@@ -33,13 +33,16 @@ root=$(mktemp -d "$cache/root.XXXXXX")
 mounted=()
 cleanup() {
   local i
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -R -l "${mounted[i]}" 2>/dev/null || true; done
   if [ "$keep" = 1 ]; then echo "fresh-debian: the root is kept in $root" >&2; else rm -rf "$root"; fi
 }
 trap cleanup EXIT
 tar -C "$root" -xf "$base"
-for dir in proc sys dev dev/pts; do
-  mount --bind "/$dir" "$root/$dir"
+mount -t proc proc "$root/proc"
+mounted+=("$root/proc")
+for dir in sys dev; do  # with what is mounted below them (/dev/pts, /dev/shm)
+  mount --rbind "/$dir" "$root/$dir"
+  mount --make-rslave "$root/$dir"
   mounted+=("$root/$dir")
 done
 cp /etc/resolv.conf "$root/etc/resolv.conf"
