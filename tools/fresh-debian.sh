@@ -4,7 +4,8 @@
 #   tools/fresh-debian.sh [--keep] COMMAND...     e.g. tools/fresh-debian.sh ./build.sh test
 # The base is made once by debootstrap (about 80 s, 210 MB) and kept as a tarball in
 # FRESH_DEBIAN_CACHE (default /var/tmp/bulwark-fresh-debian); every run unpacks a new copy.
-# FILES=path... copies those host files into /tmp of the root first (a .deb to install, say).
+# FILES=path... copies those host files into /tmp of the root first (a .deb to install, say);
+# OUT=dir is the host folder seen as /out inside, for what a run hands back.
 # Needs root (chroot, mounts), debootstrap and Debian's archive. --keep leaves the root in place
 # and prints where it is.
 set -euo pipefail
@@ -45,6 +46,11 @@ for dir in sys dev; do  # with what is mounted below them (/dev/pts, /dev/shm)
   mount --make-rslave "$root/$dir"
   mounted+=("$root/$dir")
 done
+if [ -n "${OUT:-}" ]; then
+  mkdir -p "$OUT" "$root/out"
+  mount --bind "$OUT" "$root/out"
+  mounted+=("$root/out")
+fi
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 git clone -q --no-hardlinks "$repo" "$root/src"
 for file in ${FILES:-}; do cp "$file" "$root/tmp/"; done
