@@ -77,14 +77,16 @@ quietly() {
     END { if (shown) printf "\r\033[K" }'
 }
 
-# build [target]: configure, then build the target (default: everything, tests included).
+# build ON|OFF [target]: configure with the tests on or off (off needs none of deps/test.txt),
+# then build the target (default: everything).
 build() {
   local dir="${BUILD_DIR:-build}" type="${BUILD_TYPE:-Release}"
   local sanitize=OFF
   [ "${SANITIZE:-0}" = "1" ] && sanitize=ON
   # shellcheck disable=SC2086
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DBULWARK_SANITIZE="$sanitize" ${CMAKE_ARGS:-} >/dev/null
-  quietly cmake --build "$dir" -j "$(nproc)" ${1:+--target "$1"}
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DBULWARK_SANITIZE="$sanitize" -DBUILD_TESTING="$1" \
+    ${CMAKE_ARGS:-} >/dev/null
+  quietly cmake --build "$dir" -j "$(nproc)" ${2:+--target "$2"}
 }
 
 has_display() { [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; }
@@ -113,7 +115,7 @@ case "$verb" in
         "instead of opening a window. Play without one: ./build.sh run --headless --frames 900 --autoplay" >&2
     fi
     install_missing play
-    build bulwark_install_files
+    build OFF bulwark_install_files
     if [ "$no_window" = 1 ]; then
       echo "Built ${BUILD_DIR:-build}/app/bulwark; not started (no display)." >&2
       exit 0
@@ -122,7 +124,7 @@ case "$verb" in
     ;;
   test)
     install_missing play test
-    build
+    build ON
     cd "${BUILD_DIR:-build}"
     quietly ctest --output-on-failure -j "$(nproc)"
     ;;
@@ -130,8 +132,7 @@ case "$verb" in
     # A packager's build: Release, no tests nor development tools, in a folder of its own; the
     # program in /usr/games, where Debian keeps games.
     install_missing play deb
-    BUILD_DIR=build-deb BUILD_TYPE=Release CMAKE_ARGS="-DBUILD_TESTING=OFF -DCMAKE_INSTALL_BINDIR=games ${CMAKE_ARGS:-}" \
-      build
+    BUILD_DIR=build-deb BUILD_TYPE=Release CMAKE_ARGS="-DCMAKE_INSTALL_BINDIR=games ${CMAKE_ARGS:-}" build OFF
     (cd build-deb && quietly cpack -G DEB)
     deb=$(ls build-deb/bulwark_*.deb)
     echo "$deb"
