@@ -101,7 +101,7 @@ build_web() {
   tools/web/sources.sh "$dir/sources"
   export NODE_PATH=/usr/share/nodejs  # emscripten's JavaScript passes need Debian's acorn
   emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBULWARK_WEB_SOURCES="$PWD/$dir/sources" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  quietly cmake --build "$dir" -j "$(nproc)"
 }
 
 verb="${1:-}"
@@ -148,7 +148,7 @@ case "$verb" in
   web-test)
     build_web
     install_missing play test
-    build bulwark
+    build ON bulwark
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
     tests/web/node_reports_test.sh "${BUILD_DIR:-build}/app/bulwark" "${WEB_BUILD_DIR:-build-web}/app/bulwark-headless.js"
     ;;
