@@ -5,6 +5,7 @@
 #include "app/LogTail.h"
 #include "app/SessionRecorder.h"
 #include "engine/replay/RecordingFile.h"
+#include "engine/scene/Scene.h"
 
 std::string BugReport::Machine(std::string_view backend) {
   std::string out = "machine os: ";
@@ -32,4 +33,17 @@ std::string BugReport::Compose(SessionRecorder& session, const std::string& mach
 bool BugReport::Write(const std::string& path, SessionRecorder& session, const std::string& machine,
                       const LogTail& tail, std::string& error) {
   return engine::RecordingFile::Write(path, Compose(session, machine, tail), false, error);
+}
+
+bool BugReport::SaveNow(const std::string& path, SessionRecorder& session, const std::string& machine,
+                        const LogTail& tail, engine::Scene& scene) {
+  std::string error;
+  if (!Write(path, session, machine, tail, error)) {
+    scene.log.Error("bug report: " + error);
+    scene.app.ShowNote("Bug report failed: " + error);
+    return false;
+  }
+  scene.log.Info("bug report: wrote " + path + " (bulwark --replay " + path + " reproduces it)");
+  scene.app.ShowNote("Bug report saved to " + path);
+  return true;
 }

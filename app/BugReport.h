@@ -4,6 +4,9 @@
 
 class LogTail;
 class SessionRecorder;
+namespace engine {
+class Scene;
+}
 
 // One file for a bug: the game's recording up to now (so --replay reproduces it), the
 // build and settings it holds, the machine and the log tail as note lines after its end.
@@ -14,4 +17,8 @@ struct BugReport {
   static std::string Compose(SessionRecorder& session, const std::string& machine, const LogTail& tail);
   static bool Write(const std::string& path, SessionRecorder& session, const std::string& machine, const LogTail& tail,
                     std::string& error);
+  // Writes one now (F9) and tells the player where it went, or why it did not, on screen
+  // and in the log.
+  static bool SaveNow(const std::string& path, SessionRecorder& session, const std::string& machine,
+                      const LogTail& tail, engine::Scene& scene);
 };

@@ -126,13 +126,8 @@ struct RunRecording {
   std::string machine;
   bool folderInUse = false;  // another copy writes the data folder: leave its files alone
 
-  void BugReportNow(const std::string& path, engine::Log& log) {
-    std::string error;
-    if (BugReport::Write(path, session, machine, tail, error))
-      std::fprintf(stderr, "bulwark: wrote a bug report to %s (bulwark --replay %s reproduces it)\n", path.c_str(),
-                   path.c_str());
-    else
-      log.Error("bug report: " + error);
+  void BugReportNow(const std::string& path, engine::Scene& scene) {
+    BugReport::SaveNow(path, session, machine, tail, scene);
   }
   std::string ReportPath(int64_t frame) const {
     if (!opt.bugReport.empty()) return opt.bugReport;
@@ -239,7 +234,7 @@ bool WriteWindowReport(engine::Scene& scene, const std::string& path, const plat
 int RunWindowed(engine::Scene& scene, const Options& opt, Autoplay* bot, StartPresser* presser, RunRecording& rec) {
   platform::SdlRunner::Options window = WindowOptions(opt, &scene.app);
   if (opt.framesGiven) window.maxFrames = opt.frames;
-  window.onReportKey = [&] { rec.BugReportNow(rec.ReportPath(scene.time.frameCount), scene.log); };
+  window.onReportKey = [&] { rec.BugReportNow(rec.ReportPath(scene.time.frameCount), scene); };
   platform::SdlRunner runner(scene, window);
   std::string error;
   if (!runner.Open(error)) {

@@ -13,6 +13,8 @@ void Log::Debug(std::string_view line) {
   if (debugEnabled_) Write(Level::Debug, line);
 }
 
+void Log::Info(std::string_view line) { Write(Level::Info, line); }
+
 void Log::Error(std::string_view line) { Write(Level::Error, line); }
 
 bool Log::Contains(std::string_view text) const {

@@ -6,16 +6,18 @@
 
 namespace engine {
 
-// Two tiers: debug lines (a debug build's chatter, off in release unless switched on)
-// and error lines (always written). Tests capture both.
+// Debug lines (a debug build's chatter, off in release unless switched on), info lines
+// (what the player asked for and where it went, always written) and error lines (always
+// written). Tests capture all three.
 class Log {
 public:
-  enum class Level { Debug, Error };
+  enum class Level { Debug, Info, Error };
   using Sink = std::function<void(Level, std::string_view)>;
 
   Log();
 
   void Debug(std::string_view line);
+  void Info(std::string_view line);
   void Error(std::string_view line);
 
   bool debugEnabled() const { return debugEnabled_; }

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FocusSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -208,7 +209,7 @@ void GlUiRenderer::Draw(engine::Scene& scene, glm::ivec2 viewport) {
   for (const engine::Canvas* canvas : ui->canvases())
     if (canvas->enabled) AddCanvas(*canvas);
   AddFocusRing(scene);
-  AddNote(viewport);
+  AddNote(scene, viewport);
   if (quads_.empty()) return;
 
   const size_t bytes = quads_.size() * sizeof(Quad);
@@ -342,18 +343,54 @@ void GlUiRenderer::AddFocusRing(const engine::Scene& scene) {
   }
 }
 
-void GlUiRenderer::AddNote(glm::ivec2 viewport) {
+// The note goes at the bottom, or as far up from it as it must to keep clear of every
+// shown control, so it never covers what the player may be about to press; it is cut
+// down to the screen's width for a long path.
+void GlUiRenderer::AddNote(engine::Scene& scene, glm::ivec2 viewport) {
+  noteRect_ = {};
   if (note_.empty() || noteAlpha_ <= 0) return;
   const float pixelSize = std::max(14.0f, static_cast<float>(std::min(viewport.x, viewport.y)) * 0.035f);
   const TextCache::Texture* texture = text_.Get(note_, pixelSize, true);
   if (!texture) return;
-  const float scale = pixelSize / static_cast<float>(texture->pixelSize);
-  const float w = static_cast<float>(texture->width) * scale, h = static_cast<float>(texture->height) * scale;
-  const float x = std::round((static_cast<float>(viewport.x) - w) * 0.5f), y = std::round(h * 2.0f);
+  float scale = pixelSize / static_cast<float>(texture->pixelSize);
+  float h = static_cast<float>(texture->height) * scale;
+  const float room = static_cast<float>(viewport.x) - h * 2.0f;
+  if (static_cast<float>(texture->width) * scale > room && room > 0)
+    scale *= room / (static_cast<float>(texture->width) * scale);
+  const float w = static_cast<float>(texture->width) * scale;
+  h = static_cast<float>(texture->height) * scale;
+  const float x = std::round((static_cast<float>(viewport.x) - w) * 0.5f);
+  // The controls the player can reach: shown, and not under another screen's cover.
+  const auto* ui = scene.FindSystem<engine::UISystem>();
+  controls_.clear();
+  scene.FindObjectsOfType(controls_);
+  std::erase_if(controls_, [&](const engine::Selectable* c) {
+    const auto* rt = c->GetComponent<engine::RectTransform>();
+    if (!c->isActiveAndEnabled() || !rt || !ui) return true;
+    for (const engine::SceneObject* o = ui->Raycast(rt->screenRect().center()); o; o = o->parent())
+      if (o == &c->object()) return false;
+    return true;
+  });
+  auto box = [&](float y) { return engine::Rect{{x - h * 0.6f, y - h * 0.3f}, {x + w + h * 0.6f, y + h * 1.3f}}; };
+  auto clear = [&](const engine::Rect& r) {
+    for (const engine::Selectable* c : controls_) {
+      const engine::Rect b = c->GetComponent<engine::RectTransform>()->screenRect();
+      if (r.min.x < b.max.x && b.min.x < r.max.x && r.min.y < b.max.y && b.min.y < r.max.y) return false;
+    }
+    return true;
+  };
+  float y = std::round(h * 2.0f);
+  for (float up = y; up + h * 2.0f < static_cast<float>(viewport.y); up += h * 0.5f)
+    if (clear(box(up))) {
+      y = std::round(up);
+      break;
+    }
   const auto alpha = [&](int a) {
     return static_cast<uint8_t>(static_cast<float>(a) * std::clamp(noteAlpha_, 0.0f, 1.0f));
   };
-  PushShape(x - h * 0.6f, y - h * 0.3f, w + h * 1.2f, h * 1.6f, {10, 16, 36, alpha(220)}, kRounded, h * 0.8f);
+  noteRect_ = box(y);
+  PushShape(noteRect_.min.x, noteRect_.min.y, noteRect_.width(), noteRect_.height(), {10, 16, 36, alpha(220)}, kRounded,
+            h * 0.8f);
   PushShape(x, y, w, h, {240, 248, 255, alpha(255)}, kText, 0, texture->id);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/sdl/TextCache.h"
 
 namespace engine {
+class Selectable;
 class Canvas;
 class Image;
 class Scene;
@@ -49,11 +50,14 @@ public:
   // as usual. An empty source removes the name's.
   using TextureSource = std::function<unsigned(int width, int height)>;
   void SetTextureSource(const std::string& spriteName, TextureSource source);
-  // A short note for the player at the bottom of the screen (empty: none), at `alpha`.
+  // A short note for the player near the bottom of the screen (empty: none), at `alpha`,
+  // clear of every shown control.
   void SetNote(std::string text, float alpha) {
     note_ = std::move(text);
     noteAlpha_ = alpha;
   }
+  // Where the last frame drew the note (pixels, y from the bottom); empty for none.
+  const engine::Rect& noteRect() const { return noteRect_; }
   void Draw(engine::Scene& scene, glm::ivec2 viewport);
   // Where a label's glyphs are drawn, in pixels (y from the bottom), and how much it was
   // shrunk to fit its rectangle (1: not at all); an empty rectangle for nothing drawn.
@@ -97,7 +101,7 @@ private:
   void PushShape(float x, float y, float w, float h, engine::Color32 color, float kind, float radius,
                  unsigned texture = 0);
   void AddFocusRing(const engine::Scene& scene);
-  void AddNote(glm::ivec2 viewport);
+  void AddNote(engine::Scene& scene, glm::ivec2 viewport);
 
   GlProgram program_;
   unsigned vao_ = 0;
@@ -111,6 +115,8 @@ private:
   PictureCache pictures_;
   std::string note_;
   float noteAlpha_ = 0;
+  engine::Rect noteRect_;
+  std::vector<engine::Selectable*> controls_;  // kept, so that placing the note does not allocate
   std::vector<Quad> quads_;
   std::vector<Batch> batches_;
   std::vector<Tint> tints_;

@@ -150,8 +150,8 @@ void SdlRunner::TakeScreenshot() {
   const std::filesystem::path file = PicturesFolder::NewScreenshotName(folder);
   std::string error;
   if (WriteScreenshot(file.string(), window_.drawableSize(), error)) {
-    scene_.log.Debug("screenshot: wrote " + file.string());
-    scene_.app.ShowNote("Screenshot saved: " + file.filename().string());
+    scene_.log.Info("screenshot: wrote " + file.string());
+    scene_.app.ShowNote("Screenshot saved to " + file.string());
   } else {
     scene_.log.Error("screenshot: " + error);
     scene_.app.ShowNote("Screenshot failed: " + error);

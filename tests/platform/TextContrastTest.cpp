@@ -26,7 +26,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/GameScene.h"
 #include "game/content/UiBuilder.h"
 #include "game/core/GameManager.h"
@@ -495,5 +497,53 @@ INSTANTIATE_TEST_SUITE_P(PhonesAndLandscape, ScreensAtSize,
                          [](const testing::TestParamInfo<glm::ivec2>& info) {
                            return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
+
+// F12 saves a picture and says where, in the log and in a note that keeps clear of every
+// control shown: in a landscape window the upgrade screen's BACK and the options card's
+// sit where the note would go.
+TEST_F(GameScreens, TheScreenshotNoteSaysWhereAndCoversNoButton) {
+  const std::filesystem::path pictures = dir_.path / "pictures";
+  std::filesystem::create_directories(pictures);
+  ::setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+  scene_.log.StartCapture();
+  const std::vector<std::function<void()>> screens = {[&] { ui().UIState(1); },
+                                                      [&] {
+                                                        ui().UIState(0);
+                                                        game::UIOptions::Open(scene_);
+                                                      }};
+  size_t next = 0;
+  int64_t lookAt = -1;
+  const bool ran = Play(
+      [&](int64_t frame, ContrastProbe&) {
+        if (!ui().bootFinished()) return true;
+        if (lookAt < 0) {
+          if (next == 0) handles_.consent->Confirm();
+          screens[next]();
+          scene_.app.RequestScreenshot();
+          lookAt = frame + 15;
+          return true;
+        }
+        if (frame < lookAt) return true;
+        const engine::Rect note = runner_->renderer()->ui().noteRect();
+        EXPECT_GT(note.width(), 0) << "the note shows";
+        std::vector<engine::Selectable*> controls;
+        scene_.FindObjectsOfType(controls);
+        const auto& pointer = scene_.System<engine::UISystem>();
+        for (const engine::Selectable* c : controls) {
+          if (!c->isActiveAndEnabled()) continue;
+          const SceneObject* hit = pointer.Raycast(RectOf(*c).center());  // not under a screen's cover
+          while (hit && hit != &c->object()) hit = hit->parent();
+          if (hit) EXPECT_FALSE(Overlap(note, RectOf(*c))) << "the note covers " << c->object().name;
+        }
+        lookAt = -1;
+        return ++next < screens.size();
+      },
+      {1280, 720});
+  ::unsetenv("XDG_PICTURES_DIR");
+  if (!ran) GTEST_SKIP() << skipReason_;
+  const std::string& said = scene_.app.note();
+  EXPECT_EQ(said.rfind("Screenshot saved to " + pictures.string() + "/bulwark-", 0), 0u) << said;
+  EXPECT_TRUE(scene_.log.Contains("screenshot: wrote " + pictures.string()));
+}
 
 }  // namespace

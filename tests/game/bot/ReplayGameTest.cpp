@@ -162,6 +162,25 @@ TEST(ReplayGame, ABugReportCarriesOnlyTheGamesOwnSettings) {
     }
 }
 
+// F9 tells the player where the report went, on screen and in the log, or why it did not.
+TEST(ReplayGame, ABugReportSaysWhereItWent) {
+  TempSettings dir;
+  BootedGame game(dir.path());
+  ASSERT_TRUE(game.Boot());
+  game.scene.log.StartCapture();
+  SessionRecorder session(game.scene, 5, TestPlayOptions());
+  LogTail tail;
+  const std::string path = Dir(dir) + "/report.txt";
+  ASSERT_TRUE(BugReport::SaveNow(path, session, "machine test\n", tail, game.scene));
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(game.scene.app.note(), "Bug report saved to " + path);
+  EXPECT_TRUE(game.scene.log.Contains("bug report: wrote " + path)) << "in the log file, not only on stderr";
+
+  const std::string nowhere = Dir(dir) + "/no-such-folder/report.txt";
+  EXPECT_FALSE(BugReport::SaveNow(nowhere, session, "machine test\n", tail, game.scene));
+  EXPECT_EQ(game.scene.app.note().rfind("Bug report failed: ", 0), 0u) << game.scene.app.note();
+}
+
 // What can go wrong with a recording is said plainly, and only a clean file of this build
 // passes --verify; damaged files are refused without a crash.
 TEST(ReplayGame, ChangedOrDamagedRecordingsAreSaidPlainly) {
