@@ -39,7 +39,8 @@ void Canvas::ListTargets(SceneObject& o, size_t parent) {
   for (size_t i = 0; i < o.childCount(); ++i) ListTargets(*o.Child(i), at);
 }
 
-SceneObject* Canvas::Raycast(glm::vec2 screenPoint) {
+SceneObject* Canvas::Raycast(glm::vec2 screenPoint, bool* drawn) {
+  if (drawn) *drawn = false;
   const uint64_t version = object().treeVersion();
   if (targetsVersion_ != version) {
     targets_.clear();
@@ -58,8 +59,12 @@ SceneObject* Canvas::Raycast(glm::vec2 screenPoint) {
       i = top;
       continue;
     }
-    if (!t.image || !t.image->raycastTarget || !t.image->enabled) continue;
-    if (t.rect && t.rect->Contains(screenPoint)) return t.object;
+    if (!t.image || !t.image->enabled || !t.rect) continue;
+    if (t.image->raycastTarget && t.rect->Contains(screenPoint)) {
+      if (drawn) *drawn = true;  // it hides what is below, drawn or invisible
+      return t.object;
+    }
+    if (drawn && !*drawn && t.image->color.a > 0 && t.image->FilledScreenRect().Contains(screenPoint)) *drawn = true;
   }
   return nullptr;
 }

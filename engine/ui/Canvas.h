@@ -23,7 +23,10 @@ class RectTransform;
 // Drawing order is hierarchy order: a parent before its children, siblings in order, so a
 // later sibling is drawn over an earlier one and receives the pointer first. Canvases draw
 // in ascending sortingOrder, then in the order they went live; a disabled canvas is
-// neither drawn nor hit. Canvases do not nest: a canvas inside another's tree is not supported.
+// neither drawn nor hit. Within one canvas an image that is not a raycast target lets the
+// pointer through to what is below it (a label over its button); across canvases whatever
+// a canvas draws at a point hides every canvas below from the pointer there. Canvases do
+// not nest: a canvas inside another's tree is not supported.
 class Canvas : public Component {
 public:
   enum class ScaleMode { Expand, MatchWidthOrHeight };
@@ -31,7 +34,7 @@ public:
   glm::vec2 referenceResolution{1080.0f, 1920.0f};  // canvas units
   ScaleMode scaleMode = ScaleMode::Expand;
   float matchWidthOrHeight = 0.5f;  // MatchWidthOrHeight only: 0 width .. 1 height
-  int sortingOrder = 0;             // higher draws on top; read when the canvas goes live
+  int sortingOrder = 0;             // higher draws on top; a change counts from the next frame
 
   float scaleFactor() const;  // pixels per canvas unit; 0 while the screen has no size
   glm::vec2 size() const;     // the whole canvas in canvas units
@@ -48,8 +51,9 @@ public:
 
   // The topmost raycast target of this tree under a screen point, or nullptr: the last
   // drawn active, enabled image with raycastTarget set whose rect holds the point (an
-  // object's first image alone counts).
-  SceneObject* Raycast(glm::vec2 screenPoint);
+  // object's first image alone counts). With `drawn`, also tells whether the tree draws
+  // anything at the point: an active, enabled, not fully transparent image, target or not.
+  SceneObject* Raycast(glm::vec2 screenPoint, bool* drawn = nullptr);
 
   void Awake() override;
   void OnEnable() override;

@@ -43,10 +43,20 @@ UISystem::UISystem(Scene& scene) : scene_(scene), input_(scene.System<Input>()) 
 
 void UISystem::Register(Canvas& canvas) {
   if (std::find(canvases_.begin(), canvases_.end(), &canvas) != canvases_.end()) return;
-  // After every canvas of the same or a lower sorting order: equal orders keep going-live order.
-  auto at = std::upper_bound(canvases_.begin(), canvases_.end(), canvas.sortingOrder,
-                             [](int order, const Canvas* c) { return order < c->sortingOrder; });
-  canvases_.insert(at, &canvas);
+  canvases_.push_back(&canvas);
+  SortCanvases();
+}
+
+// A canvas goes live as it is made, before its maker sets its sorting order: the orders are
+// read again every frame. An insertion sort: stable, so equal orders keep going-live order,
+// and it allocates nothing.
+void UISystem::SortCanvases() {
+  for (size_t i = 1; i < canvases_.size(); ++i) {
+    Canvas* c = canvases_[i];
+    size_t j = i;
+    for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j) canvases_[j] = canvases_[j - 1];
+    canvases_[j] = c;
+  }
 }
 
 void UISystem::Unregister(Canvas& canvas) {
@@ -56,12 +66,15 @@ void UISystem::Unregister(Canvas& canvas) {
 SceneObject* UISystem::Raycast(glm::vec2 screenPoint) const {
   for (size_t i = canvases_.size(); i-- > 0;) {
     if (!canvases_[i]->enabled) continue;  // a disabled canvas is neither drawn nor hit
-    if (SceneObject* hit = canvases_[i]->Raycast(screenPoint)) return hit;
+    bool drawn = false;
+    if (SceneObject* hit = canvases_[i]->Raycast(screenPoint, &drawn)) return hit;
+    if (drawn) return nullptr;  // covered: nothing below is seen there
   }
   return nullptr;
 }
 
 void UISystem::OnFrameBegin() {
+  SortCanvases();
   const glm::vec2 position = input_.pointerPosition();
   const bool held = input_.GetPointer();
   if (input_.GetPointerDown()) {

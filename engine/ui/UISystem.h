@@ -31,6 +31,8 @@ public:
   void OnFrameBegin() override;
 
   // The topmost raycast target under a screen point (pixels, y from the bottom), or nullptr.
+  // A canvas that draws anything at the point hides the canvases below it: a tap there
+  // never reaches a widget that the player cannot see.
   SceneObject* Raycast(glm::vec2 screenPoint) const;
   // What the pointer was over in this frame's dispatch; empty while it is not held.
   SceneObject* hovered() const { return hovered_.get(); }
@@ -38,7 +40,8 @@ public:
   // The object that took the open press's down, if any.
   SceneObject* pressTarget() const { return press_.open ? press_.down.get() : nullptr; }
 
-  // Live canvases in drawing order (back to front).
+  // Live canvases in drawing order (back to front): by sortingOrder as of this frame's
+  // start, then by when they went live.
   const std::vector<Canvas*>& canvases() const { return canvases_; }
   void Register(Canvas& canvas);
   void Unregister(Canvas& canvas);
@@ -57,6 +60,7 @@ private:
   void Drag(glm::vec2 position);
   void End(glm::vec2 position);
   PointerEvent MakeEvent(glm::vec2 position, SceneObject* hit) const;
+  void SortCanvases();
 
   Scene& scene_;
   Input& input_;

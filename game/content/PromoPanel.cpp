@@ -15,6 +15,7 @@ using namespace game::ui;
 CPVideo& BuildPromoPanel(engine::SceneObject& canvas) {
   // Between the menu's stage pill and its buttons, in the clips' 9:16 shape.
   engine::Image& frame = Panel(canvas, "CPVideo", At(0.5f, 0.5f, 400, 780, 0, -40), palette::PANEL_SOLID, 28);
+  frame.raycastTarget = true;  // the whole panel is the link's button: a tap never goes through it
   engine::SceneObject& panel = frame.object();
   engine::Image& picture = Panel(panel, "Video", At(0.5f, 1.0f, 370, 658, 0, -345), palette::CLEAR, 0);
   picture.sprite = engine::Sprite::Named(engine::VideoService::kPictureSprite);

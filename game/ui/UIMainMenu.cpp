@@ -70,6 +70,7 @@ void UIMainMenu::UpgradeButton() {
 }
 
 void UIMainMenu::OnEnable() {
+  covered_ = false;  // a video started under a dialog gives way at the next update
   if (isFirst)
     isFirst = false;
   else if (showCPVideo)
@@ -88,6 +89,16 @@ void UIMainMenu::ShowSaveProblem() {
   if (!saveProblem) return;
   saveProblem->object().SetActive(!problem.empty());
   saveProblem->text = problem.empty() ? std::string() : "Progress cannot be saved: " + problem;
+}
+
+// The promotion panel has a canvas of its own above the screens: a dialog opened over the
+// menu (the options, the consent question, a full-screen ad) would sit under the clip, so
+// the clip stops as the dialog opens. It comes back at the next showing of the menu.
+void UIMainMenu::Update() {
+  if (!UIM) return;  // shown as the boot makes it, before its set-up
+  const bool covered = UIM->DialogOnTop();
+  if (covered && !covered_ && hideCPVideo) hideCPVideo();
+  covered_ = covered;
 }
 
 void UIMainMenu::OnDisable() {

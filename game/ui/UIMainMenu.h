@@ -51,11 +51,14 @@ public:
   void UpgradeButton();
   void OnEnable() override;
   void OnDisable() override;
+  // The video gives way to a dialog opened over the menu.
+  void Update() override;
   // "Progress cannot be saved: <reason>" while the settings store says why, else nothing.
   void ShowSaveProblem();
 
 private:
   engine::Task CallMesh();
+  bool covered_ = false;  // a dialog was over the menu at the last update
 };
 
 }  // namespace game

@@ -166,7 +166,7 @@ void UIManager::Update() {
 
 void UIManager::BackKey() {
   if (!scene().System<engine::Input>().GetBackKeyDown()) return;
-  if (OverlayShown() || Shown(optionsScreen)) return;
+  if (DialogOnTop()) return;
   if (PauseKey()) {
     // play paused, or paused play resumed
   } else if (GM->isGameEnded && Shown(resultScreen)) {
@@ -188,6 +188,8 @@ void UIManager::BackKey() {
   }
 }
 
+bool UIManager::DialogOnTop() const { return Shown(optionsScreen) || OverlayShown(); }
+
 bool UIManager::OverlayShown() const {
   const auto* consent = scene().FindObjectOfType<UIConsent>(true);
   const auto* ads = scene().FindObjectOfType<HouseAdView>(true);
@@ -197,7 +199,7 @@ bool UIManager::OverlayShown() const {
 }
 
 bool UIManager::PauseKey() {
-  if (Shown(optionsScreen) || OverlayShown()) return false;  // what is on top closes first
+  if (DialogOnTop()) return false;  // what is on top closes first
   if (GM->isGameStarted && !Shown(tutorialScreen) && !Shown(pauseScreen) && !GM->isGameEnded) {
     if (UIG) UIG->PauseClick();
     return true;

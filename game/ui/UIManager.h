@@ -114,6 +114,9 @@ public:
   float bootProgress() const { return static_cast<float>(bootStep_) / BOOT_STEPS; }
   bool bootFinished() const { return bootFinished_; }
   int curStateValue() const { return curState; }
+  // A dialog is open over every screen: the options, the consent question or a
+  // full-screen ad. What is on top answers first; the screens below wait.
+  bool DialogOnTop() const;
 
 private:
   struct ScreenLoad;  // a row of the boot's screen table

@@ -133,6 +133,48 @@ TEST_F(Raycast, PanelsMovedUnderACanvasAndCanvasesOnTopAreHit) {
   EXPECT_EQ(ui.Raycast({10, 10}), panel) << "a disabled canvas is not hit";
 }
 
+// Canvases are asked in their sorting order, even when it is set after the canvas went
+// live, and whatever a canvas draws at a point hides the canvases below it there: a tap
+// never reaches a widget that the player cannot see. Within one canvas a decoration
+// (not a raycast target) still lets the pointer through to the widget under it, and a
+// fully transparent one hides nothing.
+TEST_F(Raycast, ACanvasOnTopHidesTheCanvasesBelowWhereverItDraws) {
+  auto& ui = scene.System<engine::UISystem>();
+  SceneObject* button = Panel(*canvasObject, "button", {1000, 0}, {80, 80});
+  SceneObject* label = Panel(*button, "label", {0, 0}, {80, 80});
+  label->GetComponent<engine::Image>()->raycastTarget = false;
+
+  SceneObject* topObject = scene.CreateObject("Top");
+  auto* top = topObject->AddComponent<engine::Canvas>();
+  top->sortingOrder = 3;  // set once it is live, as a scene builder does
+  SceneObject* middleObject = scene.CreateObject("Middle");
+  middleObject->AddComponent<engine::Canvas>()->sortingOrder = 1;
+  SceneObject* picture = Panel(*topObject, "picture", {1000, 0}, {40, 40});
+  picture->GetComponent<engine::Image>()->raycastTarget = false;
+  SceneObject* clear = Panel(*topObject, "clear", {1040, 40}, {40, 40});
+  clear->GetComponent<engine::Image>()->raycastTarget = false;
+  clear->GetComponent<engine::Image>()->color.a = 0;
+  loop.Frame(1.0f / 30);
+
+  ASSERT_EQ(ui.canvases().size(), 3u);
+  EXPECT_EQ(ui.canvases()[0], canvas);
+  EXPECT_EQ(&ui.canvases()[1]->object(), middleObject);
+  EXPECT_EQ(ui.canvases()[2], top) << "drawn and asked last-first by its order, not by when it went live";
+
+  const float k = canvas->scaleFactor();
+  EXPECT_EQ(ui.Raycast(glm::vec2(1020, 20) * k), nullptr) << "under the top canvas's picture";
+  EXPECT_EQ(ui.Raycast(glm::vec2(1060, 60) * k), button) << "a fully transparent image hides nothing";
+  EXPECT_EQ(ui.Raycast(glm::vec2(1060, 20) * k), button) << "its own label lets the pointer through";
+  picture->SetActive(false);
+  EXPECT_EQ(ui.Raycast(glm::vec2(1020, 20) * k), button);
+
+  picture->SetActive(true);
+  top->sortingOrder = -1;  // now below: counts from the next frame
+  loop.Frame(1.0f / 30);
+  EXPECT_EQ(ui.canvases()[0], top);
+  EXPECT_EQ(ui.Raycast(glm::vec2(1020, 20) * k), button);
+}
+
 // A widget switched off in the middle of a drag stops catching the pointer at once: the
 // drag's receiver keeps the press, and what shows below it is now under the pointer.
 TEST_F(Raycast, AWidgetSwitchedOffMidDragIsNoLongerUnderThePointer) {

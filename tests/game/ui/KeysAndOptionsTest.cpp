@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "game/actors/Player.h"
 #include "game/effects/SoundManager.h"
+#include "game/services/CPVideo.h"
+#include "game/services/SDKController.h"
 #include "game/ui/DesktopOptions.h"
 #include "game/ui/FlashFade.h"
 #include "game/ui/UIConsent.h"
@@ -370,6 +372,66 @@ TEST_F(KeysTest, EscapeCancelsARebindingAndTheTutorialCanBeShownAgain) {
   menu().StartClick();
   game.Frame();
   EXPECT_TRUE(Shown(ui().tutorialScreen));
+}
+
+}  // namespace
+
+namespace {
+
+// The promotion panel has a canvas of its own above the screens'. Over the menu a tap on
+// it opens its link and reaches nothing below it; a dialog opened over the menu (the
+// options, the consent question) stops it; and were it left over the options, a tap on
+// the part of a switch it hides would not reach the switch.
+TEST_F(KeysTest, ThePromotionPanelGivesWayToDialogsAndNeverPassesATapOn) {
+  game::CPVideo& panel = *game.handles.sdkController->cpVideo;
+  const std::string link = "https://promo.example/app";
+  auto showPanel = [&] {
+    panel.urlClicked = link;
+    panel.object().SetActive(true);
+    game.Frame();
+  };
+  auto tapAt = [&](glm::vec2 at) {
+    game.script.PointerDown(game.frame() + 1, at);
+    game.script.PointerUp(game.frame() + 2, at);
+    game.Frames(2);
+  };
+  const engine::Rect panelRect = panel.GetComponent<engine::RectTransform>()->screenRect();
+
+  showPanel();
+  tapAt(panelRect.center());
+  ASSERT_EQ(game.scene.app.openedUrls().size(), 1u);
+  EXPECT_EQ(game.scene.app.openedUrls().back(), link);
+  EXPECT_TRUE(Shown(ui().mainMenu));
+  EXPECT_FALSE(gm().isGameStarted);
+
+  const struct {
+    const char* name;
+    std::function<void()> open, close;
+  } dialogs[] = {
+      {"options", [&] { OpenOptions(); }, [&] { ui().optionsScreen->GetComponent<UIOptions>()->Close(); }},
+      {"consent", [&] { game.scene.FindObjectOfType<game::UIConsent>(true)->Open(); },
+       [&] { game.scene.FindObjectOfType<game::UIConsent>(true)->Confirm(); }},
+  };
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.name);
+    showPanel();
+    d.open();
+    game.Frame();
+    EXPECT_FALSE(panel.object().activeInHierarchy()) << "stopped as the dialog opened";
+    d.close();
+    game.Frame();
+  }
+
+  UIOptions& screen = OpenOptions();
+  showPanel();  // as if it had stayed
+  const engine::Rect vsync = screen.vsync.button->GetComponent<engine::RectTransform>()->screenRect();
+  ASSERT_LT(vsync.min.x, panelRect.max.x) << "the panel hides the switch's left part";
+  const std::string before = screen.vsync.caption->text;
+  const float y = vsync.center().y;
+  tapAt({(vsync.min.x + panelRect.max.x) / 2, y});
+  EXPECT_EQ(screen.vsync.caption->text, before) << "the hidden part of the switch took no tap";
+  tapAt({(panelRect.max.x + vsync.max.x) / 2, y});
+  EXPECT_NE(screen.vsync.caption->text, before) << "its part in sight still works";
 }
 
 }  // namespace
