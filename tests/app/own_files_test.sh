@@ -76,8 +76,9 @@ set -e
 kill -TERM "$first"
 wait "$first" || true
 [ "$status" -eq 0 ] || fail "the second launch: exit $status: $(cat "$tmp/err")"
-[ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q "another copy of the game is using" "$tmp/err" ||
-  fail "the second launch was not told plainly: $(cat "$tmp/err")"
+# One line says so; a debug build's info lines may stand around it.
+[ "$(grep -c "another copy of the game is using" "$tmp/err")" -eq 1 ] &&
+  ! grep -qi "error" "$tmp/err" || fail "the second launch was not told plainly: $(cat "$tmp/err")"
 grep -q "ran 3000 frames" "$tmp/out" || fail "the second launch did not play"
 seqs=$(grep -o '"seq":[0-9]*' "$dir/analytics.jsonl")
 [ "$(echo "$seqs" | sort | uniq -d | wc -l)" -eq 0 ] || fail "event numbers used twice: $(echo "$seqs" | sort | uniq -d)"
