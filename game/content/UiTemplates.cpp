@@ -14,6 +14,7 @@
 #include "game/ui/AdsReward.h"
 #include "game/ui/ComboPop.h"
 #include "game/ui/ConsentButton.h"
+#include "game/ui/DeviceHint.h"
 #include "game/ui/FlashFade.h"
 #include "game/ui/StickGate.h"
 #include "game/ui/UIDeflect.h"
@@ -231,6 +232,15 @@ void UpgradeScreen(SceneObject& root) {
   up->homeButton->preferredFocus = true;
 }
 
+// A label that names the input the player uses (see DeviceHint).
+void SpeaksOfTheInput(engine::Text& label, const std::string& touch, const std::string& keys, const std::string& pad) {
+  auto* hint = label.object().AddComponent<DeviceHint>();
+  hint->label = &label;
+  hint->touch = touch;
+  hint->keys = keys;
+  hint->pad = pad;
+}
+
 void InGame(SceneObject& root) {
   Screen(root, pal::CLEAR, false);
   auto* hud = root.AddComponent<UIGameplay>();
@@ -274,8 +284,10 @@ void InGame(SceneObject& root) {
   hud->tutorial = &hint.object();
   Icon(hint.object(), "Dot", Fill({64, 64}), Sprite::Circle(), pal::ACCENT);
   Panel(hint.object(), "TextBack", At(0.5f, 0.5f, 920, 96, 0, -150), pal::PANEL, 48);
-  Label(hint.object(), "Text", At(0.5f, 0.5f, 900, 80, 0, -150), "Hold and drag to raise the shield", type::SMALL,
-        pal::TEXT, CENTRE, true);
+  SpeaksOfTheInput(Label(hint.object(), "Text", At(0.5f, 0.5f, 900, 80, 0, -150), "Hold and drag to raise the shield",
+                         type::SMALL, pal::TEXT, CENTRE, true),
+                   "Hold and drag to raise the shield", "Hold {shield} to raise the shield, {turn} to turn it",
+                   "Hold {shield} to raise the shield, the stick turns it");
   hud->tutorial->SetActive(false);
 
   // Bottom: the barrier gauge and the battery, each with its icon and caption, above
@@ -307,11 +319,13 @@ void PauseScreen(SceneObject& root) {
   OptionsButton(card, At(0.5f, 0.5f, 620, BUTTON_HEIGHT_SMALL, 0, -340));
 }
 
-// One line of the tutorial card: a round badge with a glyph and a sentence.
-SceneObject& TutorialStep(SceneObject& card, const std::string& name, float y, const std::string& text) {
+// One line of the tutorial card: a round badge with a glyph and a sentence for touch, keys
+// and pad.
+SceneObject& TutorialStep(SceneObject& card, const std::string& name, float y, const std::string& touch,
+                          const std::string& keys, const std::string& pad) {
   engine::Image& badge =
       Icon(card, name + "Badge", At(0.5f, 0.5f, 140, 140, -320, y), Sprite::Circle(), pal::PANEL_RAISED);
-  Label(card, name, At(0.5f, 0.5f, 600, 80, 90, y), text, 50, pal::TEXT, LEFT);
+  SpeaksOfTheInput(Label(card, name, At(0.5f, 0.5f, 600, 80, 90, y), touch, 50, pal::TEXT, LEFT), touch, keys, pad);
   return badge.object();
 }
 
@@ -320,13 +334,18 @@ void TutorialScreen(SceneObject& root) {
   root.AddComponent<UITutorial>();
   SceneObject& card = Card(root, "Card", At(0.5f, 0.5f, 920, 1000, 0, 40)).object();
   Label(card, "Title", At(0.5f, 0.5f, 840, 110, 0, 390), "HOW TO PLAY", type::HEADING, pal::ACCENT, CENTRE, true);
-  SceneObject& raise = TutorialStep(card, "Raise", 210, "Hold to raise the shield");
+  SceneObject& raise = TutorialStep(card, "Raise", 210, "Hold to raise the shield", "Hold {shield} to raise the shield",
+                                    "Hold {shield} to raise the shield");
   Icon(raise, "Glyph", Fill({80, 80}), RING, pal::ACCENT);
-  SceneObject& aim = TutorialStep(card, "Aim", 20, "Drag to aim at bullets");
+  SceneObject& aim = TutorialStep(card, "Aim", 20, "Drag to aim at bullets", "{turn} to aim at bullets",
+                                  "Left stick to aim at bullets");
   Icon(aim, "Glyph", Fill({60, 60}), PLAY, pal::ACCENT);
-  SceneObject& rest = TutorialStep(card, "Rest", -170, "Let go to recharge");
+  SceneObject& rest = TutorialStep(card, "Rest", -170, "Let go to recharge", "Let go of {shield} to recharge",
+                                   "Let go of {shield} to recharge");
   BatteryGlyph(rest, Fill({70, 40}), pal::GOOD);
-  Label(card, "Go", At(0.5f, 0.5f, 840, 100, 0, -380), "Tap to start", type::HEADING, pal::WARM, CENTRE, true);
+  SpeaksOfTheInput(
+      Label(card, "Go", At(0.5f, 0.5f, 840, 100, 0, -380), "Tap to start", type::HEADING, pal::WARM, CENTRE, true),
+      "Tap to start", "Press {shield} to start", "Press {shield} to start");
 }
 
 void ResultScreen(SceneObject& root) {

@@ -130,7 +130,9 @@ void UIGameplay::TouchHint(float dt) {
   if (GM->isGameEnded || !GM->isGameStarted) return;
   timerTutorial += dt;
   if (timerTutorial >= TOUCH_HINT_DELAY && tutorial) tutorial->SetActive(true);
-  if (scene().System<engine::Input>().GetPointer()) {
+  // However the shield is raised: a finger, its key or a pad's button or trigger.
+  const engine::Input& input = scene().System<engine::Input>();
+  if (input.GetPointer() || input.GetCommand(engine::Input::Command::Shield)) {
     timerTutorial = 0;
     if (tutorial) tutorial->SetActive(false);
   }

@@ -261,6 +261,45 @@ TEST_F(KeysTest, TheShieldKeyDismissesTheTutorial) {
   EXPECT_TRUE(gm().isGameStarted);
 }
 
+// The tutorial and the idle hint speak of what the player last used, keys as bound; the
+// idle hint stays away while the shield is held up by its key.
+TEST_F(KeysTest, HintsNameTheInputInUse) {
+  menu().StartClick();
+  game.Frame();
+  ASSERT_TRUE(Shown(ui().tutorialScreen));
+  engine::SceneObject& card = *ui().tutorialScreen->FindChild("Card");
+  auto said = [&](const char* line) { return card.FindChild(line)->GetComponent<engine::Text>()->text; };
+  auto use = [&](engine::ScriptedInput::Kind kind, const char* name) {
+    game.script.Add({game.frame() + 1, kind, {}, name, 0});
+    game.Frame();
+  };
+  EXPECT_EQ(said("Raise"), "Hold to raise the shield");
+  EXPECT_EQ(said("Go"), "Tap to start");
+  use(engine::ScriptedInput::Kind::KeyName, "Space");
+  EXPECT_EQ(said("Raise"), "Hold Space to raise the shield");
+  EXPECT_EQ(said("Aim"), "Left/Right to aim at bullets");
+  EXPECT_EQ(said("Go"), "Press Space to start");
+  use(engine::ScriptedInput::Kind::PadButtonName, "x");
+  EXPECT_EQ(said("Raise"), "Hold A to raise the shield");
+  EXPECT_EQ(said("Aim"), "Left stick to aim at bullets");
+  options().Bind(game::DesktopOptions::Bindable::Shield, false, "Left Shift");
+  use(engine::ScriptedInput::Kind::KeyName, "Q");
+  EXPECT_EQ(said("Raise"), "Hold Left Shift to raise the shield") << "as bound";
+
+  Key(Command::Shield);  // past the tutorial, by keys
+  ASSERT_TRUE(gm().isGameStarted);
+  game::ResourceManager::Instance()->DeactivateSpawner();  // nothing ends this game meanwhile
+  game::ResourceManager::Instance()->DespawnEnemy();
+  const engine::Text& hint = *hud().tutorial->FindChild("Text")->GetComponent<engine::Text>();
+  game.script.CommandDown(game.frame() + 1, Command::Shield);
+  RunSeconds(4);
+  EXPECT_FALSE(hud().tutorial->activeSelf()) << "the shield is up";
+  game.script.CommandUp(game.frame() + 1, Command::Shield);
+  RunSeconds(2.7f);
+  ASSERT_TRUE(hud().tutorial->activeSelf()) << "2.5 s after the key let go";
+  EXPECT_EQ(hint.text, "Hold Left Shift to raise the shield, Left/Right to turn it");
+}
+
 // Feeds the names of keys and pad buttons pressed, as the backend does.
 class NamedKeys : public engine::InputSource {
 public:
