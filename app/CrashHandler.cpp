@@ -11,6 +11,7 @@
 
 #include "app/LogTail.h"
 #include "engine/replay/Recorder.h"
+#include "engine/replay/RecordingCheck.h"
 
 namespace {
 
@@ -23,11 +24,13 @@ struct CrashState {
   const engine::Recorder* recorder = nullptr;
   const LogTail* tail = nullptr;
   volatile sig_atomic_t writing = 0;
+  engine::RecordingCheck check;  // seals the recording part of the report as it is written
   std::terminate_handler previousTerminate = nullptr;
 };
 CrashState state;
 
 void WriteAll(int fd, const char* text, size_t size) {
+  state.check.Add(text, size);
   while (size > 0) {
     const ssize_t n = ::write(fd, text, size);
     if (n <= 0) return;
@@ -56,6 +59,7 @@ void WriteNumber(int fd, long long value) {
 void WriteReport(const char* what, int signal) {
   if (state.writing || !state.recorder) return;
   state.writing = 1;
+  state.check = engine::RecordingCheck();
   // Never through a link, never waiting on a FIFO; truncated only once proven regular.
   const int fd = ::open(state.path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return;
@@ -76,6 +80,9 @@ void WriteReport(const char* what, int signal) {
     WriteNumber(fd, signal);
   }
   WriteText(fd, "\n");
+  char sealed[engine::RecordingCheck::kLineSize];
+  const size_t sealedSize = state.check.Write(sealed);
+  WriteAll(fd, sealed, sealedSize);
   WriteAll(fd, state.notes, state.notesSize);
   if (state.tail)
     state.tail->ForEach([fd](const char* line, size_t size) {

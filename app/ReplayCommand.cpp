@@ -174,12 +174,21 @@ int ReplayCommand::Run(const Options& options) {
   std::printf("replayed %lld of %lld frames; %d state checks compared\n", static_cast<long long>(ran),
               static_cast<long long>(recording.endFrame), replay.checksCompared());
   bool same = trusted;
+  const int carried = static_cast<int>(recording.checks.size());
   if (const auto& mismatch = replay.firstMismatch()) {
     std::printf("the state after frame %lld differs from the recording: %s\n", static_cast<long long>(mismatch->frame),
                 mismatch->what.c_str());
     same = false;
   } else if (ran < recording.endFrame) {
     std::printf("the replay stopped before the recording's end\n");
+    same = false;
+  } else if (options.verify && recording.script) {
+    // A script may be written by hand: nothing in it says what the game should reach.
+    std::printf("%s is an input script, not a recording the game wrote: there is nothing to verify against\n",
+                options.path.c_str());
+    same = false;
+  } else if (options.verify && replay.checksCompared() < carried) {
+    std::printf("only %d of the recording's %d state checks were compared\n", replay.checksCompared(), carried);
     same = false;
   } else if (options.verify) {
     std::printf("%s\n", trusted ? "the replay matches the recording" : "the states match, but see above");

@@ -1,6 +1,7 @@
 #include "engine/replay/Recorder.h"
 
 #include "engine/replay/Recording.h"
+#include "engine/replay/RecordingCheck.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -135,7 +136,9 @@ std::string Recorder::Finished(std::string_view reason) {
   out.reserve(text_.size() + tail.size());
   text_.ForEachPart([&out](const char* data, size_t n) { out.append(data, n); });
   tail.ForEachPart([&out](const char* data, size_t n) { out.append(data, n); });
-  return out;
+  RecordingCheck check;
+  check.Add(out);
+  return out + check.Line();
 }
 
 }  // namespace engine

@@ -41,8 +41,8 @@ public:
   void OnKeyName(std::string_view name) override { Named("key", name); }
   void OnPadButtonName(std::string_view name) override { Named("pad", name); }
 
-  // The whole recording up to now as a complete file: the text so far, the state now and
-  // an end line with `reason`.
+  // The whole recording up to now as a complete file: the text so far, the state now, an
+  // end line with `reason` and the check line that seals it.
   std::string Finished(std::string_view reason);
 
   // What is written so far, without an end line; what a crash handler writes out.

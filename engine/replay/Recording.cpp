@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/NumberText.h"
+#include "engine/replay/RecordingCheck.h"
 
 namespace engine {
 
@@ -62,7 +63,10 @@ public:
 
   bool Line(std::string_view line) {
     ++lineNumber_;
-    if (lineNumber_ == 1) return line == Recording::kMagic || Fail(FirstLineError(line));
+    if (lineNumber_ == 1) {
+      out_.script = line == Recording::kScriptMagic;
+      return line == Recording::kMagic || out_.script || Fail(FirstLineError(line));
+    }
     if (line.empty() || line[0] == '#') return true;
     std::string_view rest = line;
     const std::string_view first = Word(rest);
@@ -70,25 +74,34 @@ public:
       out_.notes.emplace_back(line);
       return true;
     }
+    if (checked_) return Fail("only notes may follow the check line");
+    if (first == "check" && !out_.script) return Check(rest);
     if (ended_) return Fail("input after the end line");
     int64_t frame = 0;
-    if (Number(first, frame)) return FrameLine(frame, rest);
+    if (Number(first, frame)) return HeaderComplete() && FrameLine(frame, rest);
     if (sawEvent_) return Fail("'" + std::string(first) + "' must come before the first event");
     if (first == "build") {
       out_.build = Trimmed(rest);
-      return true;
+      return Once(kBuild);
     }
-    if (first == "seed") return Number(Word(rest), out_.seed) || Fail("the seed is not a whole number");
-    if (first == "settings") return Object(rest, out_.settings, "the settings");
-    if (first == "options") return Object(rest, out_.options, "the options");
+    if (first == "seed")
+      return Once(kSeed) && (Number(Word(rest), out_.seed) || Fail("the seed is not a whole number"));
+    if (first == "settings") return Once(kSettings) && Object(rest, out_.settings, "the settings");
+    if (first == "options") return Once(kOptions) && Object(rest, out_.options, "the options");
     return Fail("unknown line '" + std::string(first) + "'");
+  }
+
+  // Where the line being read starts in the text, for the check line's digest.
+  void At(std::string_view whole, size_t offset) {
+    whole_ = whole;
+    offset_ = offset;
   }
 
   bool Finish(bool endsWithNewline) {
     if (lineNumber_ == 0) return Fail("the file is empty");
-    if (!ended_ || !endsWithNewline) {
-      error_ =
-          "the recording is cut short: it has no end line (written until frame " + std::to_string(lastFrame_) + ")";
+    if (!ended_ || !endsWithNewline || (!out_.script && !checked_)) {
+      error_ = std::string("the recording is cut short: it has no ") + (ended_ ? "check" : "end") +
+               " line (written until frame " + std::to_string(lastFrame_) + ")";
       return false;
     }
     return true;
@@ -257,12 +270,47 @@ private:
     return false;
   }
 
+  enum Header { kBuild = 1, kSeed = 2, kSettings = 4, kOptions = 8, kAll = 15 };
+  bool Once(Header field) {
+    if (header_ & field) return Fail("a header line is given twice");
+    header_ |= field;
+    return true;
+  }
+  bool HeaderComplete() {
+    if (out_.script || sawEvent_ || header_ == kAll) return true;
+    const char* missing = !(header_ & kBuild)      ? "build"
+                          : !(header_ & kSeed)     ? "seed"
+                          : !(header_ & kSettings) ? "settings"
+                                                   : "options";
+    return Fail(std::string("no '") + missing +
+                "' line before the first event; a recording names its build, seed, settings and options");
+  }
+
+  // The seal: every state sample counted and the digest of all the text before it.
+  bool Check(std::string_view rest) {
+    if (!ended_) return Fail("the check line comes after the end line");
+    int64_t samples = 0;
+    uint64_t digest = 0;
+    if (!Number(Word(rest), samples) || !Hex(Word(rest), digest) || !Word(rest).empty())
+      return Fail("expected 'check <samples> <digest>'");
+    RecordingCheck check;
+    check.Add(whole_.substr(0, offset_));
+    if (check.digest() != digest || samples != check.samples() || samples != static_cast<int64_t>(out_.checks.size()))
+      return Fail("the recording was changed after it was written (its check does not match its text)");
+    checked_ = true;
+    return true;
+  }
+
   Recording& out_;
   std::string& error_;
   int64_t lineNumber_ = 0;
   int64_t lastFrame_ = 0;
   bool sawEvent_ = false;
   bool ended_ = false;
+  bool checked_ = false;
+  int header_ = 0;
+  std::string_view whole_;
+  size_t offset_ = 0;
 };
 
 }  // namespace
@@ -270,6 +318,7 @@ private:
 bool Recording::Parse(std::string_view text, Recording& out, std::string& error) {
   out = Recording();
   Parser parser(out, error);
+  const std::string_view whole = text;
   while (!text.empty()) {
     const size_t newline = text.find('\n');
     std::string_view line = text.substr(0, newline);
@@ -280,6 +329,7 @@ bool Recording::Parse(std::string_view text, Recording& out, std::string& error)
     }
     // A last line without its newline is what a cut leaves, unless it is the end line itself.
     if (newline == std::string_view::npos && line.find(" end") == std::string_view::npos) return parser.Finish(false);
+    parser.At(whole, static_cast<size_t>(text.data() - whole.data()));
     if (!parser.Line(line)) return false;
     if (newline == std::string_view::npos) return parser.Finish(true);
     text.remove_prefix(newline + 1);

@@ -12,11 +12,13 @@ namespace engine {
 
 // A played game as data: what it started from and every input event with its frame.
 //
-// The text form, one item a line ('#' starts a comment line; a script may be written by hand):
-//   bulwark-recording 1
+// The text form, one item a line ('#' starts a comment line):
+//   bulwark-recording 2              a recording the game wrote; "bulwark-recording 1" is an
+//                                    input script, written by hand, which needs none of the
+//                                    header, samples or check and cannot be verified
 //   build <id>                       the build that made it
-//   seed <n>                         the run's random seed (default 1)
-//   settings <json object>           the settings store as the run began (default empty)
+//   seed <n>                         the run's random seed (a script's default 1)
+//   settings <json object>           the settings store as the run began (a script's default empty)
 //   options <json object>            the run's choices that shape play (the app reads them)
 //   machine <text> / log <text>      notes a bug report adds; anywhere, kept as they are
 //   <frame> size <w> <h>             the screen in pixels from this frame on (default 540 960)
@@ -32,9 +34,13 @@ namespace engine {
 //   <frame> background|foreground    the app leaves or returns to the screen
 //   <frame> state <name>=<v> ...     the state after that frame; <v> is a number or #<hex digest>
 //   <frame> end [reason]             the last frame; it must be there, or the file is cut short
-// Frames count from 1 and never go back.
+//   check <samples> <digest>         a recording's seal over all the text before it (RecordingCheck);
+//                                    only notes and comments may follow
+// Frames count from 1 and never go back. A recording names its build, seed, settings and
+// options before its first event.
 struct Recording {
-  static constexpr std::string_view kMagic = "bulwark-recording 1";
+  static constexpr std::string_view kMagic = "bulwark-recording 2";
+  static constexpr std::string_view kScriptMagic = "bulwark-recording 1";
   static constexpr float kDefaultFrameSeconds = 1.0f / 30.0f;
 
   using Kind = ScriptedInput::Kind;
@@ -58,6 +64,7 @@ struct Recording {
     float seconds = kDefaultFrameSeconds;
   };
 
+  bool script = false;  // an input script: no header, samples or check to hold it to
   std::string build;
   uint64_t seed = 1;
   std::string settings = "{}";

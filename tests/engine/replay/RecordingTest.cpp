@@ -7,6 +7,7 @@
 #include "engine/app/Input.h"
 #include "engine/replay/Recorder.h"
 #include "engine/replay/Recording.h"
+#include "engine/replay/RecordingCheck.h"
 #include "engine/replay/RecordingFile.h"
 #include "engine/replay/ReplayInput.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +16,7 @@
 namespace {
 
 using engine::Recording;
+using engine::RecordingCheck;
 
 // A probe over one number the test moves by hand.
 struct CounterProbe : engine::StateProbe {
@@ -153,7 +155,7 @@ TEST(Recording, BadTextIsRefusedWithTheLineAndWhy) {
   } cases[] = {
       {"", "the file is empty"},
       {"hello\n", "line 1: not a Bulwark recording"},
-      {"bulwark-recording 2\n1 end\n", "line 1: made by a newer version"},
+      {"bulwark-recording 3\n1 end\n", "line 1: made by a newer version"},
       {head + "1 down 5 6\n", "cut short: it has no end line (written until frame 1)"},
       {head + "1 down 5 6\n348 do", "cut short"},  // cut in the middle of a line
       {head + "1 down 5 6\n3", "cut short"},
@@ -189,6 +191,51 @@ TEST(Recording, BadTextIsRefusedWithTheLineAndWhy) {
   EXPECT_EQ(ok.settings, "{}");
   EXPECT_EQ(ok.endFrame, 9);
   EXPECT_EQ(ok.notes.size(), 2u);
+}
+
+// A recording the game wrote is held to its header and its seal: the check line counts
+// its samples and covers every byte before it.
+TEST(Recording, ARecordingIsRefusedUnlessItsHeaderAndSealHold) {
+  const std::string header = "bulwark-recording 2\nbuild b1\nseed 7\nsettings {}\noptions {}\n";
+  const std::string body = header + "2 down 5 6\n300 state value=3\n301 up 5 6\n600 state value=4\n600 end exit\n";
+  const auto seal = [](const std::string& text) {
+    RecordingCheck check;
+    check.Add(text);
+    return text + check.Line();
+  };
+  Recording ok;
+  std::string error;
+  ASSERT_TRUE(Recording::Parse(seal(body) + "machine x\nlog y\n", ok, error)) << error;
+  EXPECT_FALSE(ok.script);
+  EXPECT_EQ(ok.seed, 7u);
+  EXPECT_EQ(ok.checks.size(), 2u);
+  EXPECT_EQ(ok.notes.size(), 2u);
+  EXPECT_EQ(seal(body).substr(body.size(), 8), "check 2 ");
+
+  std::string edited = seal(body);
+  edited.replace(edited.find("301 up 5"), 8, "301 up 9");
+  const std::string dropped = seal(body).erase(body.find("600 state"), std::string("600 state value=4\n").size());
+  const struct {
+    const char* name;
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"an input changed", edited, "was changed after it was written"},
+      {"a sample dropped, the seal kept", dropped, "was changed"},
+      {"the count wrong", body + "check 1 " + seal(body).substr(body.size() + 8), "was changed"},
+      {"no seal", body, "it has no check line"},
+      {"no seed", seal("bulwark-recording 2\nbuild b\nsettings {}\noptions {}\n1 end\n"), "no 'seed' line"},
+      {"no options", seal("bulwark-recording 2\nbuild b\nseed 1\nsettings {}\n1 end\n"), "no 'options' line"},
+      {"a header line twice", seal(header + "seed 8\n1 end\n"), "line 6: a header line is given twice"},
+      {"input after the seal", seal(body) + "601 back\n", "only notes may follow the check line"},
+      {"the seal before the end", header + "1 back\ncheck 0 0\n1 end\n", "the check line comes after the end line"},
+      {"a seal that is not one", body + "check x y\n", "expected 'check <samples> <digest>'"},
+  };
+  for (const auto& c : cases) {
+    Recording out;
+    EXPECT_FALSE(Recording::Parse(c.text, out, error)) << c.name;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+  }
 }
 
 // Files: compressed on the way out, either kind on the way in; a damaged or cut

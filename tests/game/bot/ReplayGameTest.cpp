@@ -16,6 +16,7 @@
 #include "app/SessionRecorder.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/replay/Recording.h"
+#include "engine/replay/RecordingCheck.h"
 #include "engine/replay/RecordingFile.h"
 #include "game/GameScene.h"
 #include "game/content/ContentLibrary.h"
@@ -196,6 +197,26 @@ TEST(ReplayGame, ChangedOrDamagedRecordingsAreSaidPlainly) {
   };
   std::string otherBuild = text;
   otherBuild.replace(otherBuild.find("build ") + 6, 5, "9.9.9");
+  std::string resealed = otherBuild.substr(0, otherBuild.find("\ncheck ") + 1);
+  engine::RecordingCheck seal;
+  seal.Add(resealed);
+  resealed += seal.Line();
+  // Fooling --verify: every state deleted, the later states deleted and the input after
+  // them changed, the header's seed or build left out, or the file called a script.
+  auto without = [](std::string from, const std::string& what) {
+    for (size_t at; (at = from.find(what)) != std::string::npos;) from.erase(at + 1, from.find('\n', at + 1) - at);
+    return from;
+  };
+  std::string noStates;
+  for (size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = text.find('\n', start);
+    const std::string line = text.substr(start, end - start);
+    if (line.find(" state ") == std::string::npos) noStates += line + "\n";
+  }
+  std::string lateChanged = noStates;
+  lateChanged.replace(lateChanged.rfind(" up "), 4, " down ");
+  std::string script = without(text, "\ncheck ");
+  script.replace(0, engine::Recording::kMagic.size(), engine::Recording::kScriptMagic);
   std::string gz;
   ASSERT_TRUE(engine::RecordingFile::Write(Dir(dir) + "/raw.gz", text, true, error));
   {
@@ -212,7 +233,14 @@ TEST(ReplayGame, ChangedOrDamagedRecordingsAreSaidPlainly) {
   seed.options.seed = 10;
   const Case cases[] = {
       seed,
-      {"changed build", Headless(variant("build.bwr", otherBuild, true)), 1, "was recorded by build 9.9.9"},
+      {"changed build", Headless(variant("build.bwr", otherBuild, true)), 2, "was changed after it was written"},
+      {"other build", Headless(variant("other.bwr", resealed, true)), 1, "was recorded by build 9.9.9"},
+      {"no states", Headless(variant("nostates.bwr", noStates, true)), 2, "was changed after it was written"},
+      {"later input changed", Headless(variant("late.bwr", lateChanged, true)), 2, "was changed after it was written"},
+      {"no seed", Headless(variant("noseed.bwr", without(text, "\nseed "), true)), 2, "no 'seed' line"},
+      {"no build", Headless(variant("nobuild.bwr", without(text, "\nbuild "), true)), 2, "no 'build' line"},
+      {"no check", Headless(variant("nocheck.bwr", without(text, "\ncheck "), true)), 2, "it has no check line"},
+      {"called a script", Headless(variant("script.bwr", script, true)), 1, "is an input script"},
       {"cut short", Headless(variant("cut.bwr", text.substr(0, text.size() / 2), true)), 2, "cut short"},
       {"corrupt", Headless(variant("corrupt.bwr", gz.substr(0, 20) + std::string(40, 'x') + gz.substr(60), false)), 2,
        "damaged"},
@@ -297,7 +325,9 @@ TEST(ReplayGame, InputScriptsReachTheirScreens) {
   for (const auto& c : cases) {
     const std::string report = Dir(dir) + "/" + c.script + ".json";
     testing::internal::CaptureStdout();
-    EXPECT_EQ(ReplayCommand::Run(Headless(std::string(BULWARK_SOURCE_DIR) + "/docs/scripts/" + c.script, report)), 0);
+    ReplayCommand::Options play = Headless(std::string(BULWARK_SOURCE_DIR) + "/docs/scripts/" + c.script, report);
+    play.verify = false;
+    EXPECT_EQ(ReplayCommand::Run(play), 0);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(ReadJson(report)["screens"].get<std::vector<std::string>>(), c.screens) << c.script;
   }
