@@ -1,22 +1,27 @@
-// The game's own frame drawn for real: stage 24 in play (the HUD over robots, bullets
-// sent back and their particles, a barrier that never falls) and the main menu with the
-// promotion panel playing its clip, in a window at phone sizes. Prints each case's
+// The game's own frame drawn for real, in a window at phone sizes: stage 24 as the
+// built-in bot plays it from saved progress (its HUD, robots, bullets and particles, and
+// the result screen when it falls), the same stage at its busiest (a barrier that never
+// falls sends every bullet back) and the main menu with the promotion panel playing its clip. Prints each case's
 // median, p95 and worst frame (start to the end of the swap, the GPU waited for) and the
 // overdraw of each pass. On Mesa's software renderer, as the figures in the README were taken:
 //   LP_NUM_THREADS=3 xvfb-run -a -s "-screen 0 1200x2000x24" build/bench/render/bench_game_frame
-// Options: --size WxH (repeatable; default 540x960 and 1080x1920), --frames N (default 300).
+// Options: --size WxH and --case N (1 the bot, 2 the busiest, 3 the menu), each repeatable
+// (default both sizes, every case), --frames N (default 300).
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "bench/game/BusyStage.h"
+#include "engine/app/Input.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/io/VideoBackend.h"
 #include "engine/io/VideoPlayer.h"
 #include "engine/scene/Scene.h"
 #include "game/GameScene.h"
+#include "game/core/SettingsKeys.h"
 #include "game/services/CPVideo.h"
 #include "game/services/Consent.h"
 #include "game/services/SDKController.h"
@@ -31,7 +36,8 @@ namespace {
 constexpr int kWarmup = 60;  // frames after the case is set up, before counting
 constexpr const char* kClipUrl = "https://127.0.0.1:1/menu.webm";
 
-enum class Case { Stage24, MenuWithPanel };
+enum class Case { Stage24Bot, Stage24Busiest, MenuWithPanel };
+constexpr const char* kCaseNames[] = {"stage 24, the bot", "stage 24 at its busiest", "main menu, promotion"};
 
 struct Size {
   int width, height;
@@ -46,14 +52,27 @@ bool CacheClip(game::CPVideo& panel) {
   return fs::copy_file(clip, cached, fs::copy_options::overwrite_existing, ec) && !ec;
 }
 
-void SetUp(Case which, const game::GameScene::Handles& h) {
-  if (which == Case::Stage24) {
+// Progress saved at the start of stage 24: 30 units for the first stage, 5 more for each next.
+void StoreStage24(engine::SettingsStore& settings) {
+  const int length = 30 + 5 * 23, end = 24 * 30 + 5 * (23 * 24 / 2);
+  settings.SetInt(game::SettingsKeys::STAGE, 24);
+  settings.SetInt(game::SettingsKeys::STAGE_CHECK, end);
+  settings.SetInt(game::SettingsKeys::DISTANCE_TEMP, length);
+  settings.SetInt(game::SettingsKeys::DISTANCE, end - length);
+  settings.SetInt(game::SettingsKeys::ALR_FIRST, 1);
+}
+
+// Once the boot has ended; false while the case is not under way yet (the bot's game not started).
+bool SetUp(Case which, const game::GameScene::Handles& h) {
+  if (which == Case::Stage24Bot) return h.gameManager->isGameStarted;
+  if (which == Case::Stage24Busiest) {
     bench::StartBusyStage(h, 24);
-    return;
+    return true;
   }
   if (!CacheClip(*h.sdkController->cpVideo))
     std::fprintf(stderr, "no clip in %s: the panel shows no picture\n", BULWARK_DEVSERVER_MEDIA);
   h.sdkController->cpVideo->Play("Bulwark", kClipUrl, "https://example.org/");
+  return true;
 }
 
 // Boots the game in a window of `size`, sets the case up once the boot has ended, lets it
@@ -64,7 +83,9 @@ bool Measure(Case which, Size size, int frames, const fs::path& dir) {
   game::Consent{}.Store(scene.settings());                                // the first-launch question answered
   scene.settings().SetInt("Music", 1);                                    // sound off: the clip plays silently
   scene.System<engine::VideoService>().cacheDir = (dir / "cache").string();
+  if (which == Case::Stage24Bot) StoreStage24(scene.settings());
   const game::GameScene::Handles h = game::GameScene::Build(scene);
+  Autoplay bot(scene);
 
   platform::SdlRunner::Options options;
   options.window.width = size.width;
@@ -79,15 +100,17 @@ bool Measure(Case which, Size size, int frames, const fs::path& dir) {
     return false;
   }
   const glm::ivec2 drawable = runner.window().drawableSize();
+  if (which == Case::Stage24Bot) {  // the bot plays through the window's own input
+    engine::Input& input = scene.System<engine::Input>();
+    bot.passThrough = input.source();
+    input.SetSource(&bot);
+  }
   platform::FrameMeter meter;
   engine::FrameTimes update, render, present;  // the frame's parts, to tell the CPU's from the GPU's and the swap's
   int64_t setUpAt = -1;
   runner.onFrame = [&](const platform::SdlRunner::FrameTiming& t) {
     if (setUpAt < 0) {
-      if (h.uiManager->bootFinished()) {
-        SetUp(which, h);
-        setUpAt = t.frame;
-      }
+      if (h.uiManager->bootFinished() && SetUp(which, h)) setUpAt = t.frame;
       return;
     }
     if (t.frame <= setUpAt + kWarmup) return;
@@ -104,8 +127,8 @@ bool Measure(Case which, Size size, int frames, const fs::path& dir) {
   std::printf(
       "%-24s %4dx%-4d  median %6.2f ms  p95 %6.2f ms  worst %6.2f ms  overdraw %.2f (3D %.2f, particles %.2f, UI %.2f; "
       "worst frame %.2f)\n",
-      which == Case::Stage24 ? "stage 24 in play" : "main menu, promotion", drawable.x, drawable.y, times.median(),
-      times.Percentile(0.95), times.worst(), o.total(), o.world, o.particles, o.ui, meter.worstOverdraw());
+      kCaseNames[static_cast<int>(which)], drawable.x, drawable.y, times.median(), times.Percentile(0.95),
+      times.worst(), o.total(), o.world, o.particles, o.ui, meter.worstOverdraw());
   std::printf("%36s medians: update %.2f ms, render (GPU included) %.2f ms, swap %.2f ms\n", "", update.median(),
               render.median(), present.median());
   std::fflush(stdout);
@@ -116,6 +139,7 @@ bool Measure(Case which, Size size, int frames, const fs::path& dir) {
 
 int main(int argc, char** argv) {
   std::vector<Size> sizes;
+  std::vector<Case> cases;
   int frames = 300;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -124,17 +148,20 @@ int main(int argc, char** argv) {
       sizes.push_back(s);
     else if (arg == "--frames" && i + 1 < argc)
       frames = std::max(1, std::atoi(argv[++i]));
+    else if (arg == "--case" && i + 1 < argc && std::atoi(argv[i + 1]) >= 1 && std::atoi(argv[i + 1]) <= 3)
+      cases.push_back(static_cast<Case>(std::atoi(argv[++i]) - 1));
     else {
-      std::fprintf(stderr, "usage: bench_game_frame [--size WxH]... [--frames N]\n");
+      std::fprintf(stderr, "usage: bench_game_frame [--size WxH]... [--case 1|2|3]... [--frames N]\n");
       return 2;
     }
   }
   if (sizes.empty()) sizes = {{540, 960}, {1080, 1920}};
+  if (cases.empty()) cases = {Case::Stage24Bot, Case::Stage24Busiest, Case::MenuWithPanel};
   const fs::path dir = fs::temp_directory_path() / ("bulwark-game-frame-" + std::to_string(getpid()));
   std::printf("%d frames after %d of warm-up, each from its start to the end of its swap\n", frames, kWarmup);
   bool ok = true;
   for (const Size size : sizes)
-    for (const Case which : {Case::Stage24, Case::MenuWithPanel}) ok = Measure(which, size, frames, dir) && ok;
+    for (const Case which : cases) ok = Measure(which, size, frames, dir) && ok;
   std::error_code ec;
   fs::remove_all(dir, ec);
   return ok ? 0 : 2;
