@@ -18,6 +18,9 @@ public:
   virtual bool Open(const std::string& path, bool muted, std::string& error) = 0;
   virtual void Close() = 0;
   virtual void SetMuted(bool muted) = 0;
+  // Whether the open clip has a picture yet: its first frame is there. False while no clip
+  // is open.
+  virtual bool HasPicture() const = 0;
   // A failure while playing (a broken file found after opening), once; empty when fine.
   virtual std::string TakeError() { return {}; }
   // Why no clip can ever play here (no video library on this machine), once that is
@@ -26,15 +29,21 @@ public:
 };
 
 // No picture: checks that the file is there and not empty, and records each play and
-// stop ("play PATH", "stop"), for tests and headless runs.
+// stop ("play PATH", "stop"), for tests and headless runs. A clip counts as showing its
+// picture from the moment it is open.
 class RecordingVideoBackend final : public VideoBackend {
 public:
   bool Open(const std::string& path, bool muted, std::string& error) override;
-  void Close() override { journal.push_back("stop"); }
+  void Close() override {
+    journal.push_back("stop");
+    open = false;
+  }
   void SetMuted(bool muted) override { this->muted = muted; }
+  bool HasPicture() const override { return open; }
   std::string TakeError() override { return std::exchange(failure, {}); }
   std::vector<std::string> journal;
   bool muted = false;
+  bool open = false;
   std::string failure;  // reported once by the next TakeError, as a file found broken while playing
 };
 

@@ -18,6 +18,7 @@ bool RecordingVideoBackend::Open(const std::string& path, bool muted, std::strin
   }
   this->muted = muted;
   journal.push_back("play " + path);
+  open = true;
   return true;
 }
 
@@ -94,6 +95,12 @@ void VideoPlayer::Stop() {
   if (state_ == State::Playing) scene().System<VideoService>().backend(picture).Close();
   state_ = State::Stopped;
   error_.clear();
+}
+
+bool VideoPlayer::HasPicture() {
+  if (state_ != State::Playing) return false;
+  const VideoBackend* backend = scene().System<VideoService>().Find(picture);
+  return backend && backend->HasPicture();
 }
 
 void VideoPlayer::SetMuted(bool on) {

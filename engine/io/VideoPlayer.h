@@ -26,6 +26,8 @@ public:
   void SetMuted(bool on);
 
   State state() const { return state_; }
+  // Playing, and the clip's first frame is there to be shown.
+  bool HasPicture();
   const std::string& error() const { return error_; }
   // The cache file a clip of `url` is kept in ("" without a cache folder).
   std::string CachePath(const std::string& clipUrl) const;

@@ -24,6 +24,8 @@ CPVideo& BuildPromoPanel(engine::SceneObject& canvas) {
 
   auto* video = panel.AddComponent<CPVideo>();
   video->videoPlayer = panel.AddComponent<engine::VideoPlayer>();
+  video->frame = &frame;
+  video->picture = &picture;
   video->gameTitle = &Label(panel, "Title", At(0.5f, 0.0f, 380, 90, 0, 55), "", type::SMALL, palette::TEXT,
                             engine::Text::Alignment::MiddleCenter, true);
   auto* button = panel.AddComponent<engine::Button>();

@@ -4,6 +4,7 @@
 #include "engine/io/UrlText.h"
 #include "engine/io/VideoPlayer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/SettingsKeys.h"
 #include "game/services/LinkOpener.h"
@@ -17,6 +18,7 @@ void CPVideo::Play(const std::string& title, const std::string& urlVideo, const 
   }
   if (gameTitle) gameTitle->text = title;
   this->urlClicked = urlClicked;
+  ShowFace(false);  // until the clip's first frame
   if (videoPlayer) {
     videoPlayer->url = urlVideo;
     videoPlayer->muted = scene().settings().GetInt(SettingsKeys::MUSIC, 0) == 1;  // the game's sound is off
@@ -34,8 +36,18 @@ void CPVideo::Stop() {
   object().SetActive(false);
 }
 
+// The picture stays live while hidden (see-through), so that its player is still asked
+// for frames and the first one can arrive.
+void CPVideo::ShowFace(bool shown) {
+  faceShown_ = shown;
+  if (frame) frame->enabled = shown;
+  if (gameTitle) gameTitle->object().SetActive(shown);
+  if (picture) picture->color.a = shown ? 255 : 0;
+}
+
 void CPVideo::Update() {
   if (!videoPlayer) return;
+  if (const bool ready = videoPlayer->HasPicture(); ready != faceShown_) ShowFace(ready);
   // The sound switch sits beside the panel: the clip follows it while it plays.
   const bool soundOff = scene().settings().GetInt("Music", 0) == 1;
   if (videoPlayer->muted != soundOff) videoPlayer->SetMuted(soundOff);

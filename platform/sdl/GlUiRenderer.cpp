@@ -183,6 +183,13 @@ void GlUiRenderer::SetTextureSource(const std::string& spriteName, TextureSource
   if (source) textureSources_.emplace_back(spriteName, std::move(source));
 }
 
+bool GlUiRenderer::Fed(const engine::Sprite& sprite) const {
+  if (sprite.shape != engine::Sprite::Shape::Named) return false;
+  for (const auto& entry : textureSources_)
+    if (entry.first == sprite.name) return true;
+  return false;
+}
+
 unsigned GlUiRenderer::SourceTexture(const engine::Image& image, const engine::Rect& rect) {
   const engine::Sprite& sprite = image.sprite;
   if (sprite.shape == engine::Sprite::Shape::Picture) {
@@ -278,9 +285,15 @@ void GlUiRenderer::AddImage(const engine::Image& image, float pixelsPerUnit) {
   engine::Color32 color = image.color;
   for (const Tint& t : tints_)
     if (t.image == &image) color = engine::Multiply(color, t.color);
+  // A clip's picture is asked for whenever its image is live, seen or not, so the clip
+  // keeps coming in behind a hidden picture; until it has a frame, nothing is drawn in its
+  // place (never a box of the image's colour).
+  const bool fed = Fed(image.sprite);
+  const unsigned fedPicture = fed ? SourceTexture(image, rect) : 0;
   if (color.a == 0) return;  // an invisible touch area
+  if (fed && !fedPicture) return;
 
-  const unsigned picture = SourceTexture(image, rect);
+  const unsigned picture = fed ? fedPicture : SourceTexture(image, rect);
   // A picture file being read shows nothing for those few frames rather than a flash of its colour.
   if (!picture && image.sprite.shape == engine::Sprite::Shape::Picture && pictures_.Waiting(image.sprite.name)) return;
   bool unknown = false;

@@ -46,8 +46,9 @@ public:
   bool Init(std::string& error);
   // A picture made elsewhere on the GPU (a playing clip), drawn in place of the sprite of
   // that name, tinted by the image's colour. The source gets the size in pixels the image
-  // is drawn at and returns its GL texture (first row at the top), or 0 to draw the sprite
-  // as usual. An empty source removes the name's.
+  // is drawn at and returns its GL texture (first row at the top), or 0 while it has no
+  // picture: nothing is drawn then. It is asked every frame the image is live, seen or
+  // not. An empty source removes the name's.
   using TextureSource = std::function<unsigned(int width, int height)>;
   void SetTextureSource(const std::string& spriteName, TextureSource source);
   // A short note for the player near the bottom of the screen (empty: none), at `alpha`,
@@ -96,6 +97,7 @@ private:
   void AddImage(const engine::Image& image, float pixelsPerUnit);
   // The texture drawn for a texture source or a picture file; 0: none.
   unsigned SourceTexture(const engine::Image& image, const engine::Rect& rect);
+  bool Fed(const engine::Sprite& sprite) const;  // named, and a texture source draws it
   void AddText(const engine::Text& text);
   void Push(const Quad& quad, unsigned texture);
   void PushShape(float x, float y, float w, float h, engine::Color32 color, float kind, float radius,

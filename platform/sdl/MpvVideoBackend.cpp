@@ -197,6 +197,7 @@ bool MpvVideoBackend::Open(const std::string& path, bool muted, std::string& err
   path_ = path;
   muted_ = muted;
   width_ = height_ = 0;  // the next refresh clears the picture: nothing of the last clip shows
+  clipFrames_ = 0;
   error_.clear();
   open_ = true;
   if (!Ready()) {
@@ -319,7 +320,10 @@ unsigned MpvVideoBackend::Refresh(int width, int height) {
   const bool asked = frameReady_.exchange(false);
   const bool newFrame = asked && (mpv().renderContextUpdate(render_) & MPV_RENDER_UPDATE_FRAME);
   if (remade || newFrame) Draw();
-  if (newFrame) ++framesDrawn_;
+  if (newFrame) {
+    ++framesDrawn_;
+    if (pendingStarts_ == 0) ++clipFrames_;  // once it has started: not a last frame of the clip before
+  }
   return texture_;
 }
 

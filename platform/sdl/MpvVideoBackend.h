@@ -34,6 +34,7 @@ public:
   void SetMuted(bool muted) override;
   std::string TakeError() override;
   std::string Unavailable() const override { return startError_; }
+  bool HasPicture() const override { return open_ && clipFrames_ > 0; }
 
   // Brings the picture up to date at this size in pixels and returns its GL texture, or 0
   // while no clip is open. Before the first frame of a clip the picture is black.
@@ -71,6 +72,7 @@ private:
   int pendingStarts_ = 0;      // clips asked for whose start has not been seen yet
   int64_t currentEntry_ = -1;  // mpv's id for the clip now open
   int framesDrawn_ = 0;
+  int clipFrames_ = 0;  // frames of the clip now open drawn so far
   StartCost startCost_;
   bool muted_ = false;
   bool starting_ = false;   // a clip waits for the player to be ready

@@ -155,6 +155,47 @@ TEST_F(PromotionClip, PlaysIntoThePanelsPictureTheRightWayUp) {
   EXPECT_EQ(LinesWith("clip"), 0);
 }
 
+// Before the clip's first frame the panel draws nothing: where it stands the screen is
+// as it is beside it, never a white or black box with a title. With the first frame the
+// panel shows.
+TEST_F(PromotionClip, ThePanelDrawsNothingBeforeTheClipsFirstFrame) {
+  CacheClip(Dir() / "clip.webm");
+  onOpen = [&](platform::SdlRunner&) { video_->Play("Bulwark", kClipUrl, "https://example.org/"); };
+  const std::string before = (Dir() / "before.png").string();
+  const std::string after = (Dir() / "after.png").string();
+  bool beforeTaken = false, afterTaken = false;
+  const bool ran = RunUntil([&](platform::SdlRunner& runner) {
+    std::string error;
+    if (!beforeTaken && !video_->faceShown()) {
+      runner.renderer()->Render(scene_);
+      beforeTaken = platform::WriteScreenshot(before, runner.window().drawableSize(), error);
+      EXPECT_TRUE(beforeTaken) << error;
+    }
+    auto* backend = Backend();
+    if (!video_->faceShown() || !backend || backend->framesDrawn() < 3) return false;
+    runner.renderer()->Render(scene_);
+    afterTaken = platform::WriteScreenshot(after, runner.window().drawableSize(), error);
+    EXPECT_TRUE(afterTaken) << error;
+    return true;
+  });
+  if (!ran) GTEST_SKIP() << skipReason_;
+  ASSERT_TRUE(beforeTaken) << "the panel showed from the first frame on";
+  ASSERT_TRUE(afterTaken) << "no clip frame was drawn within 20 s";
+
+  const engine::Rect panel = video_->frame->screenRect();
+  const engine::Rect picture = video_->picture->screenRect();
+  const glm::vec2 outside{panel.min.x / 2, panel.center().y};                    // beside the panel
+  const glm::vec2 onFrame{panel.center().x, (panel.min.y + picture.min.y) / 2};  // the frame, under the picture
+  Picture shotBefore(before), shotAfter(after);
+  ASSERT_TRUE(shotBefore.loaded() && shotAfter.loaded());
+  for (const glm::vec2 at : {onFrame, picture.center()})
+    EXPECT_TRUE(Near(shotBefore.At(at), shotBefore.At(outside), 2))
+        << "drawn before the first frame at " << at.x << "," << at.y;
+  EXPECT_FALSE(Near(shotAfter.At(onFrame), shotAfter.At(outside), 2)) << "the frame shows with the clip";
+  EXPECT_TRUE(Near(shotAfter.At({picture.center().x, picture.min.y + picture.height() * 0.75f}), kTop, 12))
+      << "and the clip in the picture";
+}
+
 // Silent while the game's sound is off, and following the sound switch while it plays.
 TEST_F(PromotionClip, FollowsTheGamesSoundSwitch) {
   CacheClip(Dir() / "clip.webm");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -14,6 +15,10 @@
 #include "engine/sdk/AnalyticsUploader.h"
 #include "engine/sdk/OutboxAnalytics.h"
 #include "engine/sdk/ServerAdNetwork.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/services/AdsManager.h"
 #include "game/services/CPVideo.h"
 #include "game/services/SDKController.h"
@@ -141,6 +146,40 @@ TEST_F(CrossPromotion, FromTheSecondShowingEachAppPlaysTwiceFromTheCacheWhenTheF
   panel().Clicked();
   ASSERT_EQ(game->scene.app.openedUrls().size(), 1u);
   EXPECT_EQ(game->scene.app.openedUrls().back(), "https://a.example/0");
+}
+
+// While its clip downloads the panel shows nothing (no white box with a title) and takes
+// no tap; its frame, title and picture come with the clip's first frame.
+TEST_F(CrossPromotion, ThePanelShowsNothingUntilItsClipHasAFrame) {
+  Launch();
+  Settle();
+  ASSERT_TRUE(sdk().isLoaded());
+  // What of the panel would be drawn: its live images that are not see-through, its live texts.
+  std::function<int(const engine::SceneObject&)> drawnIn = [&](const engine::SceneObject& o) {
+    if (!o.activeInHierarchy()) return 0;
+    int n = 0;
+    if (const auto* image = o.GetComponent<engine::Image>(); image && image->enabled && image->color.a > 0) ++n;
+    if (o.GetComponent<engine::Text>()) ++n;
+    for (size_t i = 0; i < o.childCount(); ++i) n += drawnIn(*o.Child(i));
+    return n;
+  };
+  auto drawn = [&] { return drawnIn(panel().object()); };
+  auto& ui = game->scene.System<engine::UISystem>();
+  const glm::vec2 centre = panel().GetComponent<engine::RectTransform>()->screenRect().center();
+
+  game->handles.uiManager->UIState(1);
+  game->handles.uiManager->UIState(0);  // the first showing after the boot's: a clip is asked for
+  ASSERT_TRUE(panel().object().activeSelf());
+  ASSERT_EQ(panel().videoPlayer->state(), engine::VideoPlayer::State::Loading) << "not in the cache yet";
+  game->Frame();
+  EXPECT_EQ(drawn(), 0) << "nothing while the clip downloads";
+  EXPECT_NE(ui.Raycast(centre), &panel().object()) << "and no tap taken";
+
+  Settle();
+  ASSERT_EQ(panel().videoPlayer->state(), engine::VideoPlayer::State::Playing);
+  EXPECT_TRUE(panel().faceShown());
+  EXPECT_EQ(drawn(), 3) << "the frame, the picture and the title";
+  EXPECT_EQ(ui.Raycast(centre), &panel().object());
 }
 
 TEST_F(CrossPromotion, FirstBootWithoutANetworkShowsNothingAndTriesAgainAtTheNextShowing) {
@@ -278,6 +317,7 @@ public:
   }
   void Close() override {}
   void SetMuted(bool) override {}
+  bool HasPicture() const override { return false; }
   std::string TakeError() override {
     if (!unavailable_.empty()) return {};
     unavailable_ = kWhy;

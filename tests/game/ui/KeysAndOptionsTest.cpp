@@ -1,9 +1,13 @@
 // Play and menus without a pointer, and the options screen, on the real booted game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/io/VideoBackend.h"
+#include "engine/io/VideoPlayer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/sdk/Haptics.h"
 #include "engine/sdk/HouseAdNetwork.h"
@@ -424,10 +428,15 @@ namespace {
 TEST_F(KeysTest, ThePromotionPanelGivesWayToDialogsAndNeverPassesATapOn) {
   game::CPVideo& panel = *game.handles.sdkController->cpVideo;
   const std::string link = "https://promo.example/app";
+  const std::string clip = "https://promo.example/clip.webm";
+  game.scene.System<engine::VideoService>().cacheDir =
+      (std::filesystem::path(settings.path()).parent_path() / "clips").string();
+  std::filesystem::create_directories(game.scene.System<engine::VideoService>().cacheDir);
+  std::ofstream(panel.videoPlayer->CachePath(clip)) << "a clip";  // already fetched
   auto showPanel = [&] {
-    panel.urlClicked = link;
-    panel.object().SetActive(true);
+    panel.Play("App", clip, link);
     game.Frame();
+    ASSERT_TRUE(panel.faceShown());
   };
   auto tapAt = [&](glm::vec2 at) {
     game.script.PointerDown(game.frame() + 1, at);
