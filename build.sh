@@ -8,7 +8,10 @@
 #                                       into build-web/ (WEB_BUILD_DIR); --serve serves its page
 #   ./build.sh web-test                 the browser build's tests (its headless program under Node
 #                                       beside the native one)
-# Each verb installs only its own lists: run play, test play and test, deb play and deb, web web.
+#   ./build.sh apk [PAGE_DIR]           install what is missing (deps/android.txt), build the browser
+#                                       build and wrap its page (or PAGE_DIR) in build-android/bulwark.apk
+# Each verb installs only its own lists: run play, test play and test, deb play and deb, web web,
+# apk android (and web, unless given a page).
 # Environment: BUILD_DIR (default build), BUILD_TYPE (default Release),
 #              SANITIZE=1 for an AddressSanitizer + UBSan build, CMAKE_ARGS for more cache options.
 set -euo pipefail
@@ -152,12 +155,21 @@ case "$verb" in
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
     tests/web/node_reports_test.sh "${BUILD_DIR:-build}/app/bulwark" "${WEB_BUILD_DIR:-build-web}/app/bulwark-headless.js"
     ;;
+  apk)
+    install_missing android
+    page=${1:-}
+    if [ -z "$page" ]; then
+      build_web
+      page="${WEB_BUILD_DIR:-build-web}/page"
+    fi
+    platform/android/build_apk.sh "$page" build-android
+    ;;
   deps)
     [ $# -gt 0 ] || { echo "usage: $0 deps LIST... (the names of deps/*.txt)" >&2; exit 2; }
     install_missing "$@"
     ;;
   *)
-    echo "usage: $0 run [bulwark flags...] | test | deb | deps LIST... | web [--serve [--port N]] | web-test" >&2
+    echo "usage: $0 run [bulwark flags...] | test | deb | deps LIST... | web [--serve [--port N]] | web-test | apk [PAGE_DIR]" >&2
     exit 2
     ;;
 esac

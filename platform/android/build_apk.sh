@@ -18,10 +18,10 @@ if [ $# -ne 2 ]; then
   echo "usage: $0 PAGE_DIR OUT_DIR" >&2
   exit 2
 fi
+[ -f "$1/index.html" ] || { echo "build_apk: $1/index.html is missing: not a page folder" >&2; exit 1; }
 page=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
-[ -f "$page/index.html" ] || { echo "build_apk: $page/index.html is missing: not a page folder" >&2; exit 1; }
 framework=/usr/share/android-framework-res/framework-res.apk
 
 # The project's version: 1.2.3 is versionName "1.2.3" and versionCode 10203.
