@@ -6,6 +6,7 @@ import android.content.Intent;
 import android.content.res.AssetManager;
 import android.net.Uri;
 import android.view.KeyEvent;
+import android.webkit.RenderProcessGoneDetail;
 import android.webkit.ServiceWorkerController;
 import android.webkit.WebResourceRequest;
 import android.webkit.WebResourceResponse;
@@ -148,6 +149,18 @@ public final class ActivityTest {
     activity.onResume();
     expect(!page.paused, "resuming shows it again");
 
+    RenderProcessGoneDetail ended = new RenderProcessGoneDetail() {
+      public boolean didCrash() { return false; }
+    };
+    expect(page.client.onRenderProcessGone(page, ended) && activity.recreated && !activity.finished,
+        "a page whose renderer the system ended for memory is made again, not the app's end");
+    activity.recreated = false;
+    RenderProcessGoneDetail crashed = new RenderProcessGoneDetail() {
+      public boolean didCrash() { return true; }
+    };
+    expect(page.client.onRenderProcessGone(page, crashed) && !activity.recreated && activity.finished,
+        "a page whose renderer crashed ends the activity");
+    activity.finished = false;
     page.chrome.onCloseWindow(page);
     expect(activity.finished, "window.close() ends the activity");
     activity.onDestroy();

@@ -17,11 +17,13 @@ public class Activity extends Context {
   public RuntimeException startFails;
   public View content;
   public boolean finished;
+  public boolean recreated;
 
   public Window getWindow() { return window; }
   public AssetManager getAssets() { return nextAssets; }
   public void setContentView(View view) { content = view; }
   public void finish() { finished = true; }
+  public void recreate() { recreated = true; }
 
   public void startActivity(Intent intent) {
     if (startFails != null) throw startFails;

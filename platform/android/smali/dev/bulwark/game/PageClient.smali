@@ -44,6 +44,25 @@
     return p1
 .end method
 
+# The system ended the page's renderer. The WebView is dead then, and by default the whole
+# app would be killed with it. Ended for memory (most often in the background): the activity
+# is made again, and the game boots from its saved progress. Crashed: the activity ends, as a
+# crash that came again at once would otherwise make it again without end.
+.method public onRenderProcessGone(Landroid/webkit/WebView;Landroid/webkit/RenderProcessGoneDetail;)Z
+    .locals 2
+    iget-object v0, p0, Ldev/bulwark/game/PageClient;->activity:Landroid/app/Activity;
+    invoke-virtual {p2}, Landroid/webkit/RenderProcessGoneDetail;->didCrash()Z
+    move-result v1
+    if-nez v1, :crashed
+    invoke-virtual {v0}, Landroid/app/Activity;->recreate()V
+    goto :done
+    :crashed
+    invoke-virtual {v0}, Landroid/app/Activity;->finish()V
+    :done
+    const/4 v0, 0x1
+    return v0
+.end method
+
 # Opens an https:, http: or market: link in the app that shows it (a browser, the store),
 # as a browser would: only apps that accept links from a browser (CATEGORY_BROWSABLE).
 # Other schemes (intent:, javascript:, file:, content:...) are dropped, and a link no app
