@@ -15,7 +15,13 @@ void Log::Debug(std::string_view line) {
 
 void Log::Info(std::string_view line) { Write(Level::Info, line); }
 
+void Log::Warning(std::string_view line) { Write(Level::Warning, line); }
+
 void Log::Error(std::string_view line) { Write(Level::Error, line); }
+
+const char* Log::Prefix(Level level) {
+  return level == Level::Error ? "error: " : level == Level::Warning ? "warning: " : "";
+}
 
 bool Log::Contains(std::string_view text) const {
   for (const auto& line : captured_)
@@ -33,7 +39,7 @@ void Log::Write(Level level, std::string_view line) {
 }
 
 void Log::PrintToStderr(Level level, std::string_view line) {
-  std::fprintf(stderr, "%s%.*s\n", level == Level::Error ? "error: " : "", static_cast<int>(line.size()), line.data());
+  std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
 }
 
 Log& Log::Current() {

@@ -11,14 +11,18 @@ namespace engine {
 // written). Tests capture all three.
 class Log {
 public:
-  enum class Level { Debug, Info, Error };
+  enum class Level { Debug, Info, Warning, Error };
   using Sink = std::function<void(Level, std::string_view)>;
 
   Log();
 
   void Debug(std::string_view line);
   void Info(std::string_view line);
+  // Something the run does without (a sound device): it plays on, nothing is wrong with it.
+  void Warning(std::string_view line);
   void Error(std::string_view line);
+  // "error: ", "warning: " or nothing, as the level is written before a line.
+  static const char* Prefix(Level level);
 
   bool debugEnabled() const { return debugEnabled_; }
   void SetDebugEnabled(bool on) { debugEnabled_ = on; }

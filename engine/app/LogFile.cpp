@@ -48,8 +48,7 @@ bool LogFile::Open(const std::filesystem::path& file, std::string& error, int ke
 
 void LogFile::Write(Log::Level level, std::string_view line) {
   if (!file_) return;
-  std::fprintf(file_, "%s%.*s\n", level == Log::Level::Error ? "error: " : "", static_cast<int>(line.size()),
-               line.data());
+  std::fprintf(file_, "%s%.*s\n", Log::Prefix(level), static_cast<int>(line.size()), line.data());
   std::fflush(file_);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace platform {
 
@@ -9,6 +10,10 @@ class LibraryMessages {
 public:
   static void RouteToLog();
   static void Restore();
+  // Keeps their lines from now on instead of logging them, for one line that says what
+  // they were about; StopGathering returns them shortened ("" when there were none).
+  static void StartGathering();
+  static std::string StopGathering();
 };
 
 }  // namespace platform

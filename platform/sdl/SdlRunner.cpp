@@ -104,16 +104,28 @@ bool SdlRunner::Open(std::string& error) {
     if (SDL_OpenURL(url.c_str()) != 0) log.Error("cannot open " + url + ": " + SDL_GetError());
   });
 
+  OpenSound();
+  return true;
+}
+
+// A machine without a sound device plays silently, with one warning that gathers what the
+// sound libraries said while looking for one (dozens of lines on a machine with no card).
+void SdlRunner::OpenSound() {
   auto mixer = std::make_unique<SdlMixer>();
   std::string audioError;
-  if (!mixer->Open(audioError)) {
-    scene_.log.Error(audioError + ": playing silently");
-  } else {
-    if (mixer->silent()) scene_.log.Error("no sound device: playing silently");
-    scene_.System<engine::AudioSystem>().SetMixer(std::move(mixer));
-    mixerInstalled_ = true;
-  }
-  return true;
+  LibraryMessages::StartGathering();
+  const bool opened = mixer->Open(audioError);
+  const std::string said = LibraryMessages::StopGathering();
+  const std::string libraries = said.empty() ? "" : " (from the sound libraries: " + said + ")";
+  if (!opened)
+    scene_.log.Warning(audioError + ": playing silently" + libraries);
+  else if (mixer->silent())
+    scene_.log.Warning("no sound device: playing silently" + libraries);
+  else if (!said.empty())
+    scene_.log.Debug("sound: " + said);
+  if (!opened) return;
+  scene_.System<engine::AudioSystem>().SetMixer(std::move(mixer));
+  mixerInstalled_ = true;
 }
 
 // Clips play into textures that the UI pass draws as the pictures of their players (the

@@ -70,6 +70,7 @@ private:
   class TimedRenderer;
 
   void InstallVideo();
+  void OpenSound();
   void FollowApp();            // full screen and vsync as the app wants them
   void RememberWindowPlace();  // where the player put the window
   void TakeScreenshot();       // F12
