@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <utility>
 
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/HouseAdNetwork.h"
 #include "engine/ui/Button.h"
@@ -53,7 +54,10 @@ Autoplay::Autoplay(engine::Scene& scene, Tuning tuning, BotProfile profile, uint
       tuning_(tuning),
       profile_(std::move(profile)),
       random_(seed ^ SLIP_SEED_SALT),
-      reactionFrames_(profile_.reactionSeconds * FRAMES_PER_SECOND),
+      attention_(profile_, random_),
+      thumb_(profile_, attention_),
+      delayFrames_(
+          std::clamp(static_cast<int>(std::lround(profile_.perceptionSeconds * FRAMES_PER_SECOND)), 0, HISTORY - 2)),
       extraHoldFrames_(profile_.extraHoldSeconds * FRAMES_PER_SECOND) {
   DrawSlips();
 }
@@ -68,12 +72,12 @@ float Autoplay::Spread(float deviation) {
 void Autoplay::DrawSlips() {
   if (profile_.flawless()) return;
   raiseSlip_ = (profile_.raiseMarginSeconds + Spread(profile_.timingErrorSeconds)) * FRAMES_PER_SECOND;
-  aimSlip_ = Spread(profile_.aimErrorDegrees);
 }
 
 bool Autoplay::Bind() {
   if (!ui_) ui_ = scene_.FindObjectOfType<game::UIManager>(true);
   if (!resources_) resources_ = scene_.FindObjectOfType<game::ResourceManager>(true);
+  if (!gm_) gm_ = scene_.FindObjectOfType<game::GameManager>(true);
   if (!consent_) consent_ = scene_.FindObjectOfType<game::UIConsent>(true);
   if (!adView_) adView_ = scene_.FindObjectOfType<game::HouseAdView>(true);
   return ui_ && resources_;
@@ -309,7 +313,6 @@ void Autoplay::ScanThreats(glm::vec3 chest, glm::vec3 pivot, bool resumed) {
     // they come on at their usual speed, too fast to wait and see.
     if (resumed && std::abs(closing) < CLOSING_EPSILON) closing = HELD_BULLET_CLOSING;
     if (closing < CLOSING_EPSILON) continue;
-    if (static_cast<float>(track.age) <= reactionFrames_ && reactionFrames_ > 0) continue;  // not noticed yet
     Threat threat;
     threat.frames = std::max(0.0f, distance - tuning_.reach) / closing;
     threat.bearing = glm::degrees(std::atan2(at.x - pivot.x, at.z - pivot.z));
@@ -320,6 +323,73 @@ void Autoplay::ScanThreats(glm::vec3 chest, glm::vec3 pivot, bool resumed) {
   std::sort(threats_.begin(), threats_.end(), [](const Threat& a, const Threat& b) {
     return a.frames != b.frames ? a.frames < b.frames : a.index < b.index;
   });
+}
+
+bool Autoplay::OnScreen(const engine::Input& input, glm::vec3 at) const {
+  const engine::Camera* camera = gm_ && gm_->cam ? gm_->cam->GetComponent<engine::Camera>() : nullptr;
+  if (!camera) return true;  // no picture to go by: everything counts as seen
+  const glm::vec3 p = camera->WorldToScreenPoint(at, input.screenSize);
+  return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= input.screenSize.x && p.y <= input.screenSize.y;
+}
+
+void Autoplay::ScanAsPerson(const engine::Input& input, glm::vec3 chest, glm::vec3 pivot, bool resumed) {
+  threats_.clear();
+  const engine::SceneObject* parent = resources_->bulletParent;
+  if (!parent) return;
+  if (tracks_.size() < parent->childCount()) tracks_.resize(parent->childCount());
+  const int slot = static_cast<int>(frame_ % HISTORY);
+  auto seenAt = [&](const Track& t, int late) { return t.at[static_cast<size_t>((slot - late + HISTORY) % HISTORY)]; };
+  // First what is on screen, as the eye has it now: the picture of delayFrames_ ago.
+  int onScreen = 0;
+  for (size_t i = 0; i < parent->childCount(); ++i) {
+    const engine::SceneObject* bullet = parent->Child(i);
+    Track& track = tracks_[i];
+    if (!bullet->activeInHierarchy()) {
+      track = Track();
+      continue;
+    }
+    track.at[static_cast<size_t>(slot)] = bullet->transform.position();
+    ++track.age;
+    const bool visible = track.age > delayFrames_ + 1 && OnScreen(input, seenAt(track, delayFrames_));
+    if (!visible) {
+      if (track.noticedOn < 0) track.noticeAfter = -1, track.inView = 0;
+      continue;
+    }
+    ++onScreen;
+    if (!attention_.lapsing()) ++track.inView;
+  }
+  for (size_t i = 0; i < parent->childCount(); ++i) {
+    Track& track = tracks_[i];
+    if (track.age <= delayFrames_ + 1 || (track.inView == 0 && track.noticedOn < 0)) continue;
+    if (track.noticeAfter < 0) track.noticeAfter = attention_.NoticeFrames(onScreen);
+    if (track.noticedOn < 0 && track.inView > track.noticeAfter) track.noticedOn = frame_;
+    if (track.noticedOn < 0) continue;
+    // Carried on from the picture at the speed it was seen closing in.
+    const float then = glm::length(seenAt(track, delayFrames_) - chest);
+    float closing = glm::length(seenAt(track, delayFrames_ + 1) - chest) - then;
+    if (resumed && std::abs(closing) < CLOSING_EPSILON) closing = HELD_BULLET_CLOSING;
+    if (closing < CLOSING_EPSILON) continue;
+    const glm::vec3 at = seenAt(track, delayFrames_);
+    Threat threat;
+    threat.frames = std::max(0.0f, then - tuning_.reach) / closing - static_cast<float>(delayFrames_);
+    threat.bearing = glm::degrees(std::atan2(at.x - pivot.x, at.z - pivot.z));
+    threat.index = static_cast<int>(i);
+    threat.noticedOn = track.noticedOn;
+    threats_.push_back(threat);
+  }
+  KeepFollowed();
+  std::sort(threats_.begin(), threats_.end(), [](const Threat& a, const Threat& b) {
+    return a.frames != b.frames ? a.frames < b.frames : a.index < b.index;
+  });
+}
+
+void Autoplay::KeepFollowed() {
+  const auto limit = static_cast<size_t>(profile_.trackLimit);
+  if (limit == 0 || threats_.size() <= limit) return;
+  std::sort(threats_.begin(), threats_.end(), [](const Threat& a, const Threat& b) {
+    return a.noticedOn != b.noticedOn ? a.noticedOn < b.noticedOn : a.index < b.index;
+  });
+  threats_.resize(limit);
 }
 
 float Autoplay::AimBearing() const {
@@ -351,14 +421,25 @@ void Autoplay::Play(engine::Input& input) {
   const bool held = pauseButton && !pauseButton->activeInHierarchy();
   const bool resumed = wasHeld_ && !held;
   wasHeld_ = held;
-  ScanThreats(chest, pivot, resumed);
+  const bool person = !profile_.flawless();
+  if (person) {
+    attention_.Tick();
+    ScanAsPerson(input, chest, pivot, resumed);
+    ++frame_;
+  } else {
+    ScanThreats(chest, pivot, resumed);
+  }
   if (held) {
     Lift(input);  // the shield does not answer while play is held
     return;
   }
+  if (person && attention_.lapsing()) {  // elsewhere for a moment: the finger stays as it is
+    if (holding_) ++stats_.framesHeld;
+    return;
+  }
   const bool found = !threats_.empty();
   const float soonest = found ? threats_.front().frames : 0.0f;
-  const float aim = found ? AimBearing() + aimSlip_ : 0.0f;
+  float aim = found ? AimBearing() : 0.0f;
 
   if (holding_) {
     ++stats_.framesHeld;
@@ -374,6 +455,7 @@ void Autoplay::Play(engine::Input& input) {
       return;
     }
     if (!found) return;  // nothing to turn to: the stick stays where it is
+    if (person) aim = thumb_.Follow(aim, soonest);
   } else {
     if (!found) return;
     // Every frame up costs charge, so the shield goes up at the last moment. It comes up
@@ -388,6 +470,7 @@ void Autoplay::Play(engine::Input& input) {
     stick_ = {0.0f, 0.0f};
     forcedDown_ = 0;
     sinceNeeded_ = 0;
+    thumb_.Reset();
     ++stats_.raises;
     DrawSlips();  // this raise is made; the next one will slip its own way
     return;       // the stick appears where the finger went down; it is dragged from the next frame

@@ -1,10 +1,13 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "app/Attention.h"
 #include "app/BotProfile.h"
+#include "app/Thumb.h"
 #include "engine/app/Input.h"
 #include "engine/app/Random.h"
 
@@ -15,6 +18,7 @@ class SceneObject;
 }  // namespace engine
 
 namespace game {
+class GameManager;
 class HouseAdView;
 class Player;
 class ResourceManager;
@@ -28,9 +32,11 @@ class UIManager;
 // finds, holds a finger down in the play area to raise the shield when a bullet is about to
 // arrive, drags it towards that bullet, and lifts it to let the battery recover when
 // nothing threatens. Everything it decides comes from the scene, so a seeded run plays
-// the same way every time. A profile other than perfect makes it play like a person:
-// later, less precisely, less sparingly; its slips come from a random source of its own,
-// seeded with the run, so they never shift the game's draws.
+// the same way every time. A profile other than perfect makes it play like a person (see
+// BotProfile): it sees only the screen, a moment late, notices each bullet after a
+// reaction time, misses some, lapses, and turns the stick with a thumb's speed and
+// spread; its slips come from a random source of its own, seeded with the run, so they
+// never shift the game's draws.
 class Autoplay : public engine::InputSource {
 public:
   // Frames are counted at the game's 30 frames a second.
@@ -51,6 +57,9 @@ public:
 
   explicit Autoplay(engine::Scene& scene, Tuning tuning, BotProfile profile = BotProfile(), uint64_t seed = 1);
   explicit Autoplay(engine::Scene& scene) : Autoplay(scene, Tuning()) {}
+  // Its attention and thumb hold on to its own profile.
+  Autoplay(const Autoplay&) = delete;
+  Autoplay& operator=(const Autoplay&) = delete;
 
   void Poll(engine::Input& input) override;
 
@@ -77,15 +86,22 @@ public:
   const BotProfile& profile() const { return profile_; }
 
 private:
+  static constexpr int HISTORY = 8;  // frames of positions kept: the longest perception delay, and one
   struct Track {
     float distance = 0;  // from the chest, last frame
     bool seen = false;
     int age = 0;  // frames it has been in flight
+    // What a person-like bot has of it: where it was on the last frames, and when it noticed it.
+    std::array<glm::vec3, HISTORY> at{};
+    int inView = 0;          // frames it has been on screen, as seen (lapses stop the count)
+    int noticeAfter = -1;    // of those, until it is noticed; -1: not drawn yet
+    int64_t noticedOn = -1;  // the bot's frame when it was noticed; -1: not yet
   };
   struct Threat {
     float frames = 0;   // until it reaches the shield
     float bearing = 0;  // degrees off straight ahead, to the right positive
     int index = 0;      // in the bullet parent
+    int64_t noticedOn = 0;
   };
 
   bool Bind();
@@ -103,8 +119,14 @@ private:
   bool Tap(engine::Input& input, glm::vec2 at, int64_t& counter);
   void Play(engine::Input& input);
   void Lift(engine::Input& input);
-  // The bullets coming at the chest, soonest first.
+  // The bullets coming at the chest, soonest first: every one at once for a flawless
+  // profile, else those a person would have noticed on screen.
   void ScanThreats(glm::vec3 chest, glm::vec3 pivot, bool resumed);
+  void ScanAsPerson(const engine::Input& input, glm::vec3 chest, glm::vec3 pivot, bool resumed);
+  // Whether a point is inside the game camera's picture.
+  bool OnScreen(const engine::Input& input, glm::vec3 at) const;
+  // Keeps the `trackLimit` bullets noticed first (the rest wait for a free place).
+  void KeepFollowed();
   // Where to face to cover the soonest bullet and as many of the next ones as fit.
   float AimBearing() const;
   float Battery() const;
@@ -115,14 +137,17 @@ private:
   Tuning tuning_;
   BotProfile profile_;
   engine::Random random_;
-  float reactionFrames_ = 0;
+  Attention attention_;
+  Thumb thumb_;
+  int delayFrames_ = 0;  // how late a person-like bot sees the screen
+  int64_t frame_ = 0;    // frames of play seen
   float extraHoldFrames_ = 0;
   float raiseSlip_ = 0;    // frames added to the next raise's lead (negative: late)
-  float aimSlip_ = 0;      // degrees added to where it points during this raise
   int sinceNeeded_ = 0;    // frames held since a bullet last needed the shield
   bool wantShop_ = false;  // a game ended; visit the upgrade screen before the next
   game::UIManager* ui_ = nullptr;
   game::ResourceManager* resources_ = nullptr;
+  game::GameManager* gm_ = nullptr;
   game::UIConsent* consent_ = nullptr;
   game::HouseAdView* adView_ = nullptr;
   int watchTries_ = 0;  // presses of "watch" during the offer on screen

@@ -114,6 +114,23 @@ bool ReplayCommand::Load(const std::string& path, engine::Recording& out, std::s
   return false;
 }
 
+bool ReplayCommand::SetUp(engine::Scene& scene, uint64_t seed, const engine::Recording& recording,
+                          const std::string& content, const std::string& path, bool& sameContent, std::string& error) {
+  // The progress the recorded game started from, in memory: a replay never touches saved progress.
+  auto settings = std::make_unique<engine::SettingsStore>(scene.log);
+  if (!engine::SettingsSnapshot::Load(recording.settings, *settings, error)) return false;
+  scene.SetSettings(std::move(settings));
+  PlayOptions play;
+  if (!PlayOptions::FromJson(recording.options, play, error)) return false;
+  play.InstallAdNetwork(scene, seed);
+  auto& library = scene.System<game::ContentLibrary>();
+  library.SetSearchDirs(ContentDirs(content));
+  game::GameScene::Build(scene);
+  sameContent = SameContent(path, play.content, library.fingerprints());
+  play.InstallKillCam(scene);
+  return true;
+}
+
 int ReplayCommand::Run(const Options& options) {
   engine::Recording recording;
   std::string error;
@@ -139,24 +156,12 @@ int ReplayCommand::Run(const Options& options) {
   }
 
   engine::Scene scene(seed);
-  // The progress the recorded game started from, in memory: a replay never touches saved progress.
-  auto settings = std::make_unique<engine::SettingsStore>(scene.log);
-  if (!engine::SettingsSnapshot::Load(recording.settings, *settings, error)) {
+  bool sameContent = true;
+  if (!SetUp(scene, seed, recording, options.content, options.path, sameContent, error)) {
     std::fprintf(stderr, "bulwark: cannot replay %s: %s\n", options.path.c_str(), error.c_str());
     return 2;
   }
-  scene.SetSettings(std::move(settings));
-  PlayOptions play;
-  if (!PlayOptions::FromJson(recording.options, play, error)) {
-    std::fprintf(stderr, "bulwark: cannot replay %s: %s\n", options.path.c_str(), error.c_str());
-    return 2;
-  }
-  play.InstallAdNetwork(scene, seed);
-  auto& content = scene.System<game::ContentLibrary>();
-  content.SetSearchDirs(ContentDirs(options.content));
-  game::GameScene::Build(scene);
-  if (!SameContent(options.path, play.content, content.fingerprints())) trusted = false;
-  play.InstallKillCam(scene);
+  if (!sameContent) trusted = false;
   GameStateProbe probe(scene);
   engine::ReplayInput replay(scene.time, recording, &probe);
   scene.System<engine::Input>().SetSource(&replay);

@@ -8,8 +8,9 @@
 #endif
 
 namespace engine {
+class Scene;
 struct Recording;
-}
+}  // namespace engine
 
 // `--replay FILE`: plays a recording or a hand-written script back, headless or in a
 // window, and with `--verify` says whether it played the same.
@@ -33,4 +34,12 @@ struct ReplayCommand {
 
   // Reads and parses `path`; false with `error` naming the file and what is wrong.
   static bool Load(const std::string& path, engine::Recording& out, std::string& error);
+
+  // Builds the game in `scene` (made with `seed`, the seed to play) as the recorded run began: its
+  // saved progress in memory, its ad network, the content files in `content` (the
+  // installed ones when empty). False with `error` when the recording cannot be played;
+  // `sameContent` says whether those files are the ones it was recorded with, each one
+  // that differs named on stderr for `path`.
+  static bool SetUp(engine::Scene& scene, uint64_t seed, const engine::Recording& recording, const std::string& content,
+                    const std::string& path, bool& sameContent, std::string& error);
 };

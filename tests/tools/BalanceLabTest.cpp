@@ -133,4 +133,36 @@ TEST(BalanceLab, ASmallSampleReportsSaneFigures) {
   fs::remove_all(dir);
 }
 
+// The casual profile plays with a person's limits, so a crowded screen costs it: its hits a
+// minute climb with the bullets on screen, and a second stage as dense as the peak, which
+// a flawless player would shrug off, hurts it there.
+TEST(BalanceLab, ACrowdHurtsTheCasualPlayer) {
+  const fs::path dir = FreshDir("crowd");
+  // The shipped content with stage 2 made the peak: the last record in its place.
+  fs::create_directories(dir / "dense");
+  for (const char* name : {"upgrades.json", "particles.json"})
+    fs::copy_file(fs::path(BULWARK_SOURCE_DIR) / "content" / name, dir / "dense" / name);
+  nlohmann::json table = nlohmann::json::parse(Read(fs::path(BULWARK_SOURCE_DIR) / "content" / "stages.json"));
+  table[1] = table.back();
+  std::ofstream(dir / "dense" / "stages.json") << table.dump();
+  auto play = [&](const std::string& content, const std::string& out) {
+    const std::string command = std::string(BULWARK_BALANCE_BINARY) + " casual×8×4 --jobs 4 --out " +
+                                (dir / out).string() + content + " > " + (dir / "log.txt").string() + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << Read(dir / "log.txt");
+    return nlohmann::json::parse(Read(dir / out / "report.json"))["profiles"]["casual"];
+  };
+  const nlohmann::json shipped = play("", "shipped"), dense = play(" --content " + (dir / "dense").string(), "dense");
+
+  const nlohmann::json& load = shipped["hitsByBulletsOnScreen"];
+  ASSERT_GE(load.size(), 5u);
+  const double one = load[1]["hitsPerMinute"].get<double>(), four = load[4]["hitsPerMinute"].get<double>();
+  EXPECT_GT(one, 0.0);
+  EXPECT_GT(four, 2 * one) << load.dump();
+  const double hitsThere = shipped["hitsByStage"].value("2", 0), denseHits = dense["hitsByStage"].value("2", 0);
+  EXPECT_GT(denseHits, 3 * std::max(1.0, hitsThere)) << "stage 2 hits: " << hitsThere << " shipped, " << denseHits;
+  EXPECT_GT(dense["bulletsOnScreenByStage"]["2"].get<double>(),
+            4 * shipped["bulletsOnScreenByStage"]["2"].get<double>());
+  fs::remove_all(dir);
+}
+
 }  // namespace

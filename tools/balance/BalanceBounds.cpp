@@ -1,6 +1,13 @@
 #include "tools/balance/BalanceBounds.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
 #include <sstream>
+
+#include "tools/balance/BalanceReport.h"
+#include "tools/balance/LabPlan.h"
 
 namespace {
 
@@ -63,10 +70,16 @@ bool BalanceBounds::Parse(const std::string& text, std::string& error) {
         error = at + ": \"within\" is not [low, high]";
         return false;
       }
-      bounds_.push_back(
-          {profile, pointer, bound.value("why", std::string()), within[0].get<double>(), within[1].get<double>()});
+      const json margin = bound.value("margin", json(0));
+      if (!margin.is_number() || margin.get<double>() < 0) {
+        error = at + ": \"margin\" is not a number of at least 0";
+        return false;
+      }
+      bounds_.push_back({profile, pointer, bound.value("why", std::string()), within[0].get<double>(),
+                         within[1].get<double>(), margin.get<double>(), bound.value("fixed", false)});
     }
   }
+  doc_ = doc;
   return true;
 }
 
@@ -88,4 +101,83 @@ std::vector<std::string> BalanceBounds::Check(const json& report) const {
   for (const Bound& b : bounds_)
     if (std::string line = Outside(report, b); !line.empty()) lines.push_back(std::move(line));
   return lines;
+}
+
+namespace {
+
+double Percentile(std::vector<double> values, double share) {
+  std::sort(values.begin(), values.end());
+  const double at = share * static_cast<double>(values.size() - 1);
+  const auto below = static_cast<size_t>(at);
+  const size_t above = std::min(below + 1, values.size() - 1);
+  return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
+}
+
+// To two decimals, as a designer reads them; a range only ever widens in the rounding.
+double Down(double v) { return std::floor(v * 100 + 1e-9) / 100; }
+double Up(double v) { return std::ceil(v * 100 - 1e-9) / 100; }
+
+// The file as a person keeps it: one line for each bound.
+std::string Written(const json& doc) {
+  std::string text =
+      "{\n  \"setBy\": " + doc["setBy"].dump() + ",\n  \"sample\": " + doc["sample"].dump() + ",\n  \"bounds\": {\n";
+  size_t profiles = 0;
+  for (const auto& [profile, figures] : doc["bounds"].items()) {
+    text += "    " + json(profile).dump() + ": {\n";
+    size_t n = 0;
+    for (const auto& [pointer, bound] : figures.items())
+      text += "      " + json(pointer).dump() + ": " + bound.dump() + (++n < figures.size() ? ",\n" : "\n");
+    text += std::string("    }") + (++profiles < doc["bounds"].size() ? ",\n" : "\n");
+  }
+  return text + "  }\n}\n";
+}
+
+}  // namespace
+
+bool BalanceBounds::SetFrom(const std::vector<json>& runs, const std::string& setBy, std::string& text,
+                            std::string& error) const {
+  std::map<std::string, int> sampleSeeds;  // by profile: seeds the sample plays
+  for (const std::string& batch : sample_) {
+    LabPlan plan;
+    if (plan.Add(batch, error)) sampleSeeds[plan.batches[0].profile.name] += plan.batches[0].seeds;
+  }
+  std::map<std::string, std::vector<json>> byProfile;
+  for (const json& run : runs) byProfile[run.value("profile", std::string())].push_back(run);
+  // A fixed source, and draws mapped by our own modulo: the same runs give the same bounds.
+  std::mt19937_64 random(20270103);
+  std::map<std::string, std::vector<json>> reports;  // by profile: one report per drawn sample
+  for (const auto& [profile, k] : sampleSeeds) {
+    std::vector<json>& pool = byProfile[profile];
+    if (static_cast<int>(pool.size()) < 2 * k) {
+      error = profile + ": " + std::to_string(pool.size()) + " sessions, fewer than twice the sample's " +
+              std::to_string(k);
+      return false;
+    }
+    for (int d = 0; d < kDraws; ++d) {
+      std::vector<json> drawn = pool;
+      for (size_t i = 0; i < static_cast<size_t>(k); ++i) std::swap(drawn[i], drawn[i + random() % (drawn.size() - i)]);
+      drawn.resize(static_cast<size_t>(k));
+      reports[profile].push_back(BalanceReport::Build(drawn)["profiles"][profile]);
+    }
+  }
+  json doc = doc_;
+  doc["setBy"] = setBy;
+  for (const Bound& b : bounds_) {
+    if (b.fixed) continue;
+    std::vector<double> values;
+    const json::json_pointer pointer(b.pointer);
+    for (const json& figures : reports[b.profile])
+      if (figures.contains(pointer) && figures[pointer].is_number()) values.push_back(figures[pointer].get<double>());
+    if (values.size() < reports[b.profile].size()) {
+      error = b.profile + " " + b.pointer + ": not a figure of every sample";
+      return false;
+    }
+    const double low = Percentile(values, 0.025), high = Percentile(values, 0.975);
+    const double widen = std::max((high - low) / 4, b.margin);
+    json& bound = doc["bounds"][b.profile][b.pointer];
+    bound["within"] = {Down(low - widen), Up(high + widen)};
+    bound["seen"] = {Down(low), Up(high)};
+  }
+  text = Written(doc);
+  return true;
 }

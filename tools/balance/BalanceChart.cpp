@@ -92,7 +92,7 @@ struct Plot {
 struct Chart {
   const json& report;
   std::vector<std::string> names;
-  SvgCanvas svg{WIDTH, PANEL_HEIGHT * 5};
+  SvgCanvas svg{WIDTH, PANEL_HEIGHT * 7};
 
   const json& Of(const std::string& name) const { return report["profiles"][name]; }
 
@@ -193,6 +193,56 @@ struct Chart {
     plot.Legend(names);
   }
 
+  // The curve: median stage at the end of each minute, the band from the lowest to the highest.
+  void StageByMinute(double top) {
+    size_t minutes = 1;
+    for (const std::string& n : names) minutes = std::max(minutes, Of(n)["stageByMinute"].size());
+    Plot plot{svg, top, 0, static_cast<double>(minutes), 0, static_cast<double>(MaxStage() + 1)};
+    plot.Frame("Stage against minutes played (line: median session, thin: lowest and highest)", "minutes", "stage");
+    for (size_t i = 0; i < names.size(); ++i) {
+      std::vector<std::pair<double, double>> median{{plot.X(0), plot.Y(1)}}, low = median, high = median;
+      const json& byMinute = Of(names[i])["stageByMinute"];
+      for (size_t m = 0; m < byMinute.size(); ++m) {
+        const double x = plot.X(static_cast<double>(m + 1));
+        median.emplace_back(x, plot.Y(byMinute[m].value("median", 0.0)));
+        low.emplace_back(x, plot.Y(byMinute[m].value("min", 0.0)));
+        high.emplace_back(x, plot.Y(byMinute[m].value("max", 0.0)));
+      }
+      svg.Polyline(low, Colour(i), 0.75);
+      svg.Polyline(high, Colour(i), 0.75);
+      svg.Polyline(median, Colour(i), 2.5);
+    }
+    for (size_t m = 0; m <= minutes; m += minutes > 20 ? 5 : 1)
+      svg.Text(plot.X(static_cast<double>(m)), plot.Y(0) + 16, std::to_string(m), 10, "middle");
+    plot.Legend(names);
+  }
+
+  // What a crowded screen costs: hits a minute with that many bullets coming on screen.
+  void HitsByLoad(double top) {
+    double most = 1;
+    size_t loads = 1;
+    for (const std::string& n : names)
+      for (const json& l : Of(n)["hitsByBulletsOnScreen"]) {
+        most = std::max(most, l.value("hitsPerMinute", 0.0));
+        loads = std::max(loads, Of(n)["hitsByBulletsOnScreen"].size());
+      }
+    Plot plot{svg, top, -0.5, static_cast<double>(loads) - 0.5, 0, std::ceil(most)};
+    plot.Frame("Hits a minute by bullets coming on screen (the last: that many or more)", "bullets on screen",
+               "hits a minute");
+    for (size_t i = 0; i < names.size(); ++i) {
+      std::vector<std::pair<double, double>> points;
+      for (const json& l : Of(names[i])["hitsByBulletsOnScreen"])
+        if (l.value("minutes", 0.0) > 0)
+          points.emplace_back(plot.X(l.value("bullets", 0.0)), plot.Y(l.value("hitsPerMinute", 0.0)));
+      svg.Polyline(points, Colour(i));
+      for (const auto& [x, y] : points) svg.Dot(x, y, 3, Colour(i));
+    }
+    for (size_t n = 0; n < loads; ++n)
+      svg.Text(plot.X(static_cast<double>(n)), plot.Y(0) + 16, std::to_string(n) + (n + 1 == loads ? "+" : ""), 10,
+               "middle");
+    plot.Legend(names);
+  }
+
   void CoinsAgainstPrices(double top) {
     double most = 100;
     for (const std::string& n : names)
@@ -231,9 +281,11 @@ struct Chart {
 std::string BalanceChart::Svg(const json& report) {
   Chart chart{report, report.value("profileOrder", std::vector<std::string>())};
   chart.StagesReached(0);
-  chart.HitsByStage(PANEL_HEIGHT);
-  chart.HitsByCause(PANEL_HEIGHT * 2);
-  chart.ClearSeconds(PANEL_HEIGHT * 3);
-  chart.CoinsAgainstPrices(PANEL_HEIGHT * 4);
+  chart.StageByMinute(PANEL_HEIGHT);
+  chart.HitsByStage(PANEL_HEIGHT * 2);
+  chart.HitsByLoad(PANEL_HEIGHT * 3);
+  chart.HitsByCause(PANEL_HEIGHT * 4);
+  chart.ClearSeconds(PANEL_HEIGHT * 5);
+  chart.CoinsAgainstPrices(PANEL_HEIGHT * 6);
   return chart.svg.Finish();
 }

@@ -38,6 +38,12 @@ struct Pool {
   std::map<int, std::vector<double>> clearSeconds;
   std::vector<double> coinsPerGame;
   std::vector<std::vector<double>> coinsOfGame = std::vector<std::vector<double>>(BalanceReport::kFirstGames);
+  std::vector<double> loadFrames, loadHits;            // by bullets on screen
+  std::map<int, std::pair<double, double>> stageLoad;  // by stage: frames, bullets on screen summed
+  std::vector<std::vector<double>> stageAtMinute;      // by minute, one per session
+  std::vector<double> firstUpgradeMinutes;             // per session: when its coins first covered level 1
+  json softLocks = json::array();
+  int firstPrice = 0;
 
   void Add(const json& run) {
     ++runs;
@@ -48,6 +54,16 @@ struct Pool {
     bySeed[std::to_string(run.value("seed", uint64_t{0}))] = stage;
     const json& played = run["games"];
     for (size_t i = 0; i < played.size(); ++i) AddGame(played[i], i);
+    AddLoad(run.value("load", json::object()));
+    const json byMinute = run.value("stageByMinute", json::array());
+    if (stageAtMinute.size() < byMinute.size()) stageAtMinute.resize(byMinute.size());
+    for (size_t m = 0; m < byMinute.size(); ++m) stageAtMinute[m].push_back(byMinute[m].get<double>());
+    AddFirstUpgrade(played);
+    for (json lock : run.value("softLocks", json::array())) {
+      lock["seed"] = run.value("seed", uint64_t{0});
+      lock["recording"] = run.value("recording", std::string());
+      softLocks.push_back(std::move(lock));
+    }
     if (!played.empty())
       for (const json& c : played[0]["clears"])
         if (c.value("stage", 0) == 1) ++clearedStage1First;
@@ -66,6 +82,64 @@ struct Pool {
     const auto coins = static_cast<double>(game.value("coinsEarned", int64_t{0}));
     coinsPerGame.push_back(coins);
     if (index < coinsOfGame.size()) coinsOfGame[index].push_back(coins);
+  }
+
+  void AddLoad(const json& load) {
+    const json frames = load.value("frames", json::array()), hitsAt = load.value("hits", json::array());
+    if (loadFrames.size() < frames.size()) loadFrames.resize(frames.size()), loadHits.resize(frames.size());
+    for (size_t n = 0; n < frames.size() && n < hitsAt.size(); ++n) {
+      loadFrames[n] += frames[n].get<double>();
+      loadHits[n] += hitsAt[n].get<double>();
+    }
+    const json byStage = load.value("byStage", json::object());
+    for (const auto& [stage, counts] : byStage.items()) {
+      auto& [f, b] = stageLoad[std::stoi(stage)];
+      f += counts[0].get<double>();
+      b += counts[1].get<double>();
+    }
+  }
+
+  json StageLoad() const {
+    json out = json::object();
+    for (const auto& [stage, counts] : stageLoad)
+      out[std::to_string(stage)] = counts.first > 0 ? counts.second / counts.first : 0.0;
+    return out;
+  }
+
+  // The minutes of play (games' own seconds, summed) until the coins earned first cover the
+  // first upgrade; a session that never gets there counts its whole time.
+  void AddFirstUpgrade(const json& played) {
+    double seconds = 0, coins = 0;
+    for (const json& game : played) {
+      seconds += game.value("seconds", 0.0);
+      coins += static_cast<double>(game.value("coinsEarned", int64_t{0}));
+      if (coins >= firstPrice) {
+        firstUpgradeMinutes.push_back(seconds / 60);
+        return;
+      }
+    }
+    firstUpgradeMinutes.push_back(minutes);
+  }
+
+  json LoadSummary() const {
+    json out = json::array();
+    for (size_t n = 0; n < loadFrames.size(); ++n) {
+      const double minutesAt = loadFrames[n] / 1800.0;
+      out.push_back({{"bullets", n},
+                     {"minutes", minutesAt},
+                     {"hits", loadHits[n]},
+                     {"hitsPerMinute", minutesAt > 0 ? loadHits[n] / minutesAt : 0.0}});
+    }
+    return out;
+  }
+
+  json StageByMinute() const {
+    json out = json::array();
+    for (const std::vector<double>& stages : stageAtMinute)
+      out.push_back({{"min", *std::min_element(stages.begin(), stages.end())},
+                     {"median", Median(stages)},
+                     {"max", *std::max_element(stages.begin(), stages.end())}});
+    return out;
   }
 
   int FirstWall() const {
@@ -112,6 +186,15 @@ struct Pool {
     out["gamesPerUpgrade"] = perUpgrade;
     out["upgradesBought"] = runs ? static_cast<double>(upgradesBought) / runs : 0.0;
     out["upgradesPerGame"] = games ? static_cast<double>(upgradesBought) / games : 0.0;
+    out["hitsByBulletsOnScreen"] = LoadSummary();
+    out["bulletsOnScreenByStage"] = StageLoad();
+    out["stageByMinute"] = StageByMinute();
+    out["minutesToFirstUpgrade"] = {
+        {"median", Median(firstUpgradeMinutes)},
+        {"max", firstUpgradeMinutes.empty()
+                    ? 0.0
+                    : *std::max_element(firstUpgradeMinutes.begin(), firstUpgradeMinutes.end())}};
+    out["softLocks"] = {{"count", softLocks.size()}, {"sessions", softLocks}};
     return out;
   }
 };
@@ -137,15 +220,16 @@ int CheapestFactor(const std::vector<json>& runs) {
 json BalanceReport::Build(const std::vector<json>& runs) {
   std::vector<std::string> order;  // profiles in the order they first come
   std::map<std::string, Pool> pools;
+  const int factor = CheapestFactor(runs);
   for (const json& run : runs) {
     const std::string name = run.value("profile", std::string("?"));
     if (!pools.count(name)) order.push_back(name);
+    pools[name].firstPrice = static_cast<int>(Price(1, factor));
     pools[name].Add(run);
   }
   json report;
   report["profiles"] = json::object();
   report["profileOrder"] = order;
-  const int factor = CheapestFactor(runs);
   for (const std::string& name : order) report["profiles"][name] = pools[name].Summary(factor);
   json prices = json::array();
   for (int level : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 50, 100, 200, 500, 1000})

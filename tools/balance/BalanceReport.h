@@ -18,6 +18,14 @@
 //   profiles.<name>.gamesPerUpgrade{atLevel: games of median coins that pay for the next level}
 //   profiles.<name>.upgradesBought  mean per session
 //   profiles.<name>.upgradesPerGame upgrades bought over games played
+//   profiles.<name>.hitsByBulletsOnScreen[{bullets, minutes, hits, hitsPerMinute}]  by how many
+//                                   bullets were coming on screen (the last: that many or more)
+//   profiles.<name>.bulletsOnScreenByStage{stage: mean}  bullets coming on screen, on average over
+//                                   the running play of each stage
+//   profiles.<name>.stageByMinute[{min, median, max}]  the stage reached by the end of each minute
+//   profiles.<name>.minutesToFirstUpgrade {median, max}  minutes of play until a session's coins
+//                                   first cover the first upgrade (its length when they never do)
+//   profiles.<name>.softLocks       {count, sessions[{seed, kind, stage, minute, recording}]}
 //   upgradePrices[{atLevel, price}] what the cheapest track's next level costs at each level,
 //                                   by the upgrade table the sessions played with
 class BalanceReport {

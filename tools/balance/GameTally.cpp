@@ -1,8 +1,12 @@
 #include "tools/balance/GameTally.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "engine/app/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "game/actors/Enemy.h"
 #include "game/actors/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/StageManager.h"
@@ -39,10 +43,60 @@ void GameTally::WatchBullets() {
   const glm::vec3 chest = target ? target->transform.position() : glm::vec3(0);
   bullets_.resize(parent->childCount());
   lastBullets_.resize(parent->childCount());
+  if (bossBullet_.size() != parent->childCount()) {
+    bossBullet_.resize(parent->childCount());
+    for (size_t i = 0; i < parent->childCount(); ++i) bossBullet_[i] = CauseOf(parent->Child(i)->name) == "BOSS";
+  }
+  lastOnScreen_ = onScreen_;
+  onScreen_ = 0;
   for (size_t i = 0; i < parent->childCount(); ++i) {
     const engine::SceneObject* bullet = parent->Child(i);
     bullets_[i].active = bullet->activeInHierarchy();
     bullets_[i].distance = bullets_[i].active ? glm::length(bullet->transform.position() - chest) : 0;
+    // Coming in (nearer than a frame ago) and in the picture: what a player has to answer.
+    if (bullets_[i].active && lastBullets_[i].active && bullets_[i].distance < lastBullets_[i].distance &&
+        OnScreen(*bullet))
+      ++onScreen_;
+  }
+}
+
+bool GameTally::OnScreen(const engine::SceneObject& bullet) const {
+  const engine::Camera* camera = gm_->cam ? gm_->cam->GetComponent<engine::Camera>() : nullptr;
+  if (!camera) return true;
+  const glm::vec2 size = scene_.System<engine::Input>().screenSize;
+  const glm::vec3 p = camera->WorldToScreenPoint(bullet.transform.position(), size);
+  return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= size.x && p.y <= size.y;
+}
+
+bool GameTally::BossFired() const {
+  for (size_t i = 0; i < bullets_.size(); ++i)
+    if (bossBullet_[i] && bullets_[i].active && !lastBullets_[i].active) return true;
+  return false;
+}
+
+bool GameTally::BossAlive() const {
+  for (const engine::SceneObject* boss : resources_->boss) {
+    if (!boss || !boss->activeInHierarchy()) continue;
+    const game::Enemy* enemy = boss->GetComponent<game::Enemy>();
+    if (enemy && !enemy->isDeath) return true;
+  }
+  return false;
+}
+
+void GameTally::Report(const char* kind, int stage) { softLocks_.push_back({kind, stage, frame_}); }
+
+void GameTally::WatchForSoftLocks(int stage, bool running) {
+  if (stage != frozenStage_ || gm_->scorePlayer != frozenPoints_) {
+    frozenStage_ = stage;
+    frozenPoints_ = gm_->scorePlayer;
+    frozenFrames_ = 0;
+  } else if (running && ++frozenFrames_ == kFrozenFrames) {
+    Report("frozen", stage);
+  }
+  if (!BossAlive() || BossFired()) {
+    bossQuietFrames_ = 0;
+  } else if (running && ++bossQuietFrames_ == kBossQuietFrames) {
+    Report("silent boss", stage);
   }
 }
 
@@ -69,13 +123,16 @@ void GameTally::AfterFrame() {
   WatchBullets();
   const int stage = stage_->stageCount;
   if (stage > highestStage_) highestStage_ = stage;
+  if (++frame_ % kFramesPerMinute == 0) stageByMinute_.push_back(highestStage_);
   // Coins are credited once the result screen is left, so they belong to the game before.
   if (gm_->coin > lastCoins_ && !games_.empty()) games_.back().coinsEarned += gm_->coin - lastCoins_;
   lastCoins_ = gm_->coin;
 
   // A game runs from its start to its result screen; a stage won or a revive pauses it
   // for a moment (the game controller's started flag drops) but does not end it.
-  if (!open_ && gm_->isGameStarted) {
+  // A result screen still up is the end of the last game, whatever the started flag says.
+  const bool resultShown = ui_->resultScreen && ui_->resultScreen->activeInHierarchy();
+  if (!open_ && gm_->isGameStarted && !resultShown) {
     open_ = true;
     Game game;
     game.startStage = game.endStage = stage;
@@ -96,9 +153,20 @@ void GameTally::AfterFrame() {
   game.endStage = stage;
   game.points = gm_->scorePlayer;
   const bool dead = resources_->ply->isDeath;
-  if (dead && !wasDead_) game.hits.push_back({stage, Killer()});
+  const bool running = gm_->isGameStarted && !gm_->isGameEnded && !gm_->isGamePaused && !dead;
+  if (running) {
+    ++load_.frames[static_cast<size_t>(std::min(onScreen_, kLoads - 1))];
+    auto& [frames, bullets] = load_.byStage[stage];
+    ++frames;
+    bullets += onScreen_;
+  }
+  if (dead && !wasDead_) {
+    game.hits.push_back({stage, Killer()});
+    ++load_.hits[static_cast<size_t>(std::min(lastOnScreen_, kLoads - 1))];
+  }
   wasDead_ = dead;
-  if (ui_->resultScreen && ui_->resultScreen->activeInHierarchy()) {
+  WatchForSoftLocks(stage, running);
+  if (resultShown) {
     game.ended = true;
     open_ = false;
   }

@@ -72,6 +72,18 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
+// A soft-lock is named with what reproduces it: the profile, the seed and the recording.
+void SaySoftLocks(const Session& s, const nlohmann::json& result) {
+  for (const nlohmann::json& lock : result.value("softLocks", nlohmann::json::array()))
+    std::fprintf(stderr,
+                 "bulwark-balance: soft-lock (%s) in stage %d at minute %.1f: %s seed %llu; replay with bulwark "
+                 "--replay %s%s%s\n",
+                 lock.value("kind", std::string()).c_str(), lock.value("stage", 0), lock.value("minute", 0.0),
+                 s.run.profile.name.c_str(), static_cast<unsigned long long>(s.run.seed),
+                 result.value("recording", std::string()).c_str(), s.run.contentDir.empty() ? "" : " --content ",
+                 s.run.contentDir.c_str());
+}
+
 // Runs every session, `jobs` at a time; false when one failed.
 bool PlayAll(const std::vector<Session>& sessions, int jobs, std::vector<nlohmann::json>& results) {
   std::map<pid_t, size_t> running;
@@ -106,6 +118,7 @@ bool PlayAll(const std::vector<Session>& sessions, int jobs, std::vector<nlohman
     std::fprintf(stderr, "[%zu/%zu] %s seed %llu: stage %d, %zu games\n", done, sessions.size(),
                  s.run.profile.name.c_str(), static_cast<unsigned long long>(s.run.seed),
                  result.value("highestStage", 0), result["games"].size());
+    SaySoftLocks(s, result);
     results[&s - sessions.data()] = std::move(result);
   }
   return ok;
@@ -143,6 +156,46 @@ bool WriteFile(const fs::path& path, const std::string& text) {
   return static_cast<bool>(out);
 }
 
+// How a bounds file's ranges were set, in its own words: the command that sets them again.
+std::string SetByLine(int seeds, uint64_t firstSeed, const std::string& content) {
+  return "bulwark-balance --bounds tools/balance/bounds.json --set-bounds " + std::to_string(seeds) +
+         (firstSeed != 1 ? " --first-seed " + std::to_string(firstSeed) : "") +
+         (content.empty() ? "" : " --content " + content) +
+         ": each range is where the figure fell in 2.5 to 97.5 % of " + std::to_string(BalanceBounds::kDraws) +
+         " samples of the sample's size drawn from those sessions (\"seen\"), widened by a quarter of that spread or "
+         "by its margin";
+}
+
+bool SetBounds(const BalanceBounds& bounds, const std::string& path, const std::vector<nlohmann::json>& results,
+               const std::string& setBy) {
+  std::string text, error;
+  if (!bounds.SetFrom(results, setBy, text, error)) {
+    std::fprintf(stderr, "bulwark-balance: cannot set the bounds: %s\n", error.c_str());
+    return false;
+  }
+  if (!WriteFile(path, text)) return false;
+  std::printf("set the bounds of %s\n", path.c_str());
+  return true;
+}
+
+// --replay: what the lab sees of a recording played back.
+int ReplayWatched(const std::string& path, const std::string& content) {
+  std::string json, error;
+  if (!BalanceRun::Replay(path, content, json, error)) {
+    std::fprintf(stderr, "bulwark-balance: cannot replay %s\n", error.c_str());
+    return 2;
+  }
+  const nlohmann::json run = nlohmann::json::parse(json);
+  std::printf("replayed %lld frames: %zu games, stage %d\n", static_cast<long long>(run.value("frames", int64_t{0})),
+              run["games"].size(), run.value("highestStage", 0));
+  const nlohmann::json& locks = run["softLocks"];
+  for (const nlohmann::json& lock : locks)
+    std::printf("soft-lock (%s) in stage %d at minute %.1f\n", lock.value("kind", std::string()).c_str(),
+                lock.value("stage", 0), lock.value("minute", 0.0));
+  if (locks.empty()) std::printf("no soft-lock\n");
+  return locks.empty() ? 0 : 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,6 +205,8 @@ int main(int argc, char** argv) {
   uint64_t firstSeed = 1;
   std::string content;
   std::string boundsFile;
+  std::string replay;
+  int setBounds = 0;
   CLI::App cli{"Bulwark's balance lab: bots of several profiles play headless and the lab reports what they met."};
   cli.add_option("batches", batches,
                  "PROFILE×SEEDS×MINUTES (x for ×), e.g. casual×8×15; profiles: " + BotProfile::Names() +
@@ -166,15 +221,28 @@ int main(int argc, char** argv) {
   cli.add_option("--bounds", boundsFile,
                  "Bounds file: plays its sample unless batches are given, and exits 3 when a figure leaves its "
                  "bounds");
+  cli.add_option("--set-bounds", setBounds,
+                 "With --bounds: play this many seeds of each of the sample's profiles (at least 30) and write the "
+                 "ranges the file's figures take over samples of its size back into it")
+      ->check(CLI::Range(30, 10000));
+  cli.add_option("--replay", replay,
+                 "Play a recording (a soft-lock's, or any game's) back with the lab watching; exits 3 when it meets a "
+                 "soft-lock")
+      ->check(CLI::ExistingFile);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
+  if (!replay.empty()) return ReplayWatched(replay, content);
   BalanceBounds bounds;
   if (!boundsFile.empty()) {
     if (!ReadBounds(boundsFile, bounds)) return 2;
     if (batches.empty()) batches = bounds.sample();
+  }
+  if (setBounds > 0 && boundsFile.empty()) {
+    std::fprintf(stderr, "bulwark-balance: --set-bounds needs --bounds FILE\n");
+    return 2;
   }
   if (batches.empty()) {
     std::fprintf(stderr, "bulwark-balance: give the batches to play, or --bounds FILE\n");
@@ -188,6 +256,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (setBounds > 0)
+    for (LabPlan::Batch& b : plan.batches) b.seeds = setBounds;
   const fs::path dir(out);
   std::error_code ec;
   fs::create_directories(dir / "sessions", ec);
@@ -206,5 +276,6 @@ int main(int argc, char** argv) {
       WriteFile(dir / "report.json", report.dump(2) + "\n") && WriteFile(dir / "report.svg", BalanceChart::Svg(report));
   if (written) std::printf("wrote %s and %s\n", (dir / "report.json").c_str(), (dir / "report.svg").c_str());
   if (!played || !written) return 1;
+  if (setBounds > 0) return SetBounds(bounds, boundsFile, results, SetByLine(setBounds, firstSeed, content)) ? 0 : 1;
   return boundsFile.empty() || WithinBounds(bounds, boundsFile, report) ? 0 : 3;
 }
