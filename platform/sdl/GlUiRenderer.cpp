@@ -47,6 +47,9 @@ void main() {
 )";
 
 // Shapes as signed distances in pixels (negative inside), so edges are smooth at any size.
+// Built once per family of kinds (FAMILY, see FamilyOf): a software renderer runs every
+// branch of a shader for every pixel, so the screen-sized solid and faded panels must not
+// pay for the glyphs' distance functions or a texture read.
 constexpr const char* kFragment = R"(
 in vec2 vLocal;
 in vec2 vUv;
@@ -84,34 +87,61 @@ void main() {
   int kind = int(vShape.x + 0.5);
   vec2 p = vLocal;
   float s = min(vHalf.x, vHalf.y);
-  float d = -1.0;
-  float alpha = 1.0;
-  if (kind == 1) d = box(p, vHalf, min(vShape.y, s));
-  else if (kind == 2) d = (length(p / max(vHalf, vec2(1e-3))) - 1.0) * s;
-  else if (kind == 3) alpha = texture(uTexture, vUv).a;
-  if (kind == 9) {
-    vec4 picture = texture(uTexture, vUv);
-    fragColor = vec4(picture.rgb * vColor.rgb, picture.a * vColor.a);
-    return;
-  }
+#if FAMILY == 0
   if (kind == 10) {  // a fade: opaque edge at the top (shape 0) or the bottom (1)
     float fromEdge = vShape.y < 0.5 ? vHalf.y - p.y : vHalf.y + p.y;
     float t = clamp(fromEdge / max(2.0 * vHalf.y, 1e-3), 0.0, 1.0);
     fragColor = vec4(vColor.rgb, 1.0 - pow(1.0 - min(vColor.a, 0.999), 1.0 - t));
     return;
   }
-  else if (kind == 4) d = abs((length(p / max(vHalf, vec2(1e-3))) - 1.0) * s + 0.12 * s) - 0.12 * s;
+  fragColor = vColor;
+#elif FAMILY == 2
+  if (kind == 9) {
+    vec4 picture = texture(uTexture, vUv);
+    fragColor = vec4(picture.rgb * vColor.rgb, picture.a * vColor.a);
+    return;
+  }
+  float alpha = texture(uTexture, vUv).a;
+  if (alpha <= 0.0) discard;
+  fragColor = vec4(vColor.rgb, vColor.a * alpha);
+#else
+  float d;
+#if FAMILY == 1
+  if (kind == 1) d = box(p, vHalf, min(vShape.y, s));
+  else d = (length(p / max(vHalf, vec2(1e-3))) - 1.0) * s;
+#else
+  if (kind == 4) d = abs((length(p / max(vHalf, vec2(1e-3))) - 1.0) * s + 0.12 * s) - 0.12 * s;
   else if (kind == 5) d = triangle(p, vec2(-0.55, -0.7) * s, vec2(-0.55, 0.7) * s, vec2(0.75, 0.0) * s);
   else if (kind == 6) d = min(box(p - vec2(0.35 * s, 0.0), vec2(0.16, 0.65) * s, 0.04 * s),
                               box(p + vec2(0.35 * s, 0.0), vec2(0.16, 0.65) * s, 0.04 * s));
   else if (kind == 7) d = min(segment(p, vec2(-0.6) * s, vec2(0.6) * s), segment(p, vec2(-0.6, 0.6) * s, vec2(0.6, -0.6) * s)) - 0.14 * s;
-  else if (kind == 8) d = min(segment(p, vec2(-0.55, 0.0) * s, vec2(-0.15, -0.45) * s),
-                              segment(p, vec2(-0.15, -0.45) * s, vec2(0.6, 0.5) * s)) - 0.13 * s;
-  if (kind != 0 && kind != 3) alpha = clamp(0.5 - d, 0.0, 1.0);
+  else d = min(segment(p, vec2(-0.55, 0.0) * s, vec2(-0.15, -0.45) * s),
+               segment(p, vec2(-0.15, -0.45) * s, vec2(0.6, 0.5) * s)) - 0.13 * s;
+#endif
+  float alpha = clamp(0.5 - d, 0.0, 1.0);
   if (alpha <= 0.0) discard;
   fragColor = vec4(vColor.rgb, vColor.a * alpha);
+#endif
 }
 )";
+
+// The shader family that draws a kind: 0 solid and fade, 1 rounded rectangle and
+// ellipse, 2 text and pictures, 3 the code-built glyphs.
+int FamilyOf(float kind) {
+  switch (static_cast<int>(kind)) {
+    case kSolid:
+    case kFade:
+      return 0;
+    case kRounded:
+    case kEllipse:
+      return 1;
+    case kText:
+    case kPicture:
+      return 2;
+    default:
+      return 3;
+  }
+}
 
 void ToFloats(engine::Color32 c, float* out) {
   out[0] = c.r / 255.0f;
@@ -153,9 +183,13 @@ GlUiRenderer::~GlUiRenderer() {
 
 bool GlUiRenderer::Init(std::string& error) {
   if (!text_.Init(error)) return false;
-  if (!program_.Build("ui", kVertex, kFragment, error)) return false;
-  viewportUniform_ = program_.Uniform("uViewport");
-  textureUniform_ = program_.Uniform("uTexture");
+  for (int family = 0; family < kFamilies; ++family) {
+    const std::string fragment = "#define FAMILY " + std::to_string(family) + "\n" + kFragment;
+    Family& f = families_[static_cast<size_t>(family)];
+    if (!f.program.Build("ui", kVertex, fragment.c_str(), error)) return false;
+    f.viewportUniform = f.program.Uniform("uViewport");
+    f.textureUniform = f.program.Uniform("uTexture");
+  }
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &cornerBuffer_);
@@ -232,12 +266,19 @@ void GlUiRenderer::Draw(engine::Scene& scene, glm::ivec2 viewport) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  program_.Use();
-  glUniform2f(viewportUniform_, static_cast<float>(viewport.x), static_cast<float>(viewport.y));
-  glUniform1i(textureUniform_, 0);
+  for (const Family& f : families_) {
+    f.program.Use();
+    glUniform2f(f.viewportUniform, static_cast<float>(viewport.x), static_cast<float>(viewport.y));
+    glUniform1i(f.textureUniform, 0);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
+  int family = -1;
   for (const Batch& batch : batches_) {
+    if (batch.family != family) {
+      family = batch.family;
+      families_[static_cast<size_t>(family)].program.Use();
+    }
     for (GLuint a = 0; a < 5; ++a) {
       glEnableVertexAttribArray(1 + a);
       glVertexAttribPointer(1 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Quad),
@@ -482,8 +523,10 @@ void GlUiRenderer::AddText(const engine::Text& text) {
 }
 
 void GlUiRenderer::Push(const Quad& quad, unsigned texture) {
-  if (batches_.empty() || (texture && batches_.back().texture && batches_.back().texture != texture))
-    batches_.push_back({texture, quads_.size(), 0});
+  const int family = FamilyOf(quad.shape[0]);
+  if (batches_.empty() || batches_.back().family != family ||
+      (texture && batches_.back().texture && batches_.back().texture != texture))
+    batches_.push_back({texture, quads_.size(), 0, family});
   else if (texture)
     batches_.back().texture = texture;
   quads_.push_back(quad);

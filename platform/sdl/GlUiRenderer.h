@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <string>
@@ -23,10 +24,11 @@ struct Sprite;
 namespace platform {
 
 // Draws the live canvases over the 3D picture, each in hierarchy order: images as
-// solid or rounded rectangles, circles and the code-built sprites (shapes computed per
-// pixel, smooth at any size), pictures from files and texture sources, labels through the text cache, widgets tinted by
-// their state (a pressed or non-interactable button is darker). Quads that share a texture go out in one instanced
-// draw.
+// solid or rounded rectangles, fades, circles and the code-built sprites (shapes computed
+// per pixel, smooth at any size), pictures from files and texture sources, labels through
+// the text cache, widgets tinted by their state (a pressed or non-interactable button is
+// darker). Quads in a row that share a texture and a shader family go out in one
+// instanced draw.
 class GlUiRenderer {
 public:
   struct Stats {
@@ -87,6 +89,13 @@ private:
     unsigned texture;  // 0: shapes only, any texture will do
     size_t first;
     size_t count;
+    int family;  // the shader that draws it
+  };
+  static constexpr int kFamilies = 4;
+  struct Family {
+    GlProgram program;
+    int viewportUniform = -1;
+    int textureUniform = -1;
   };
   struct Tint {
     const engine::Image* image;
@@ -105,14 +114,12 @@ private:
   void AddFocusRing(const engine::Scene& scene);
   void AddNote(engine::Scene& scene, glm::ivec2 viewport);
 
-  GlProgram program_;
+  std::array<Family, kFamilies> families_;  // one shader per family of kinds
   unsigned vao_ = 0;
   unsigned cornerBuffer_ = 0;
   unsigned quadBuffer_ = 0;
   size_t quadCapacity_ = 0;
   unsigned whiteTexture_ = 0;
-  int viewportUniform_ = -1;
-  int textureUniform_ = -1;
   TextCache text_;
   PictureCache pictures_;
   std::string note_;

@@ -4,6 +4,7 @@
 #include <stb_image_write.h>  // implemented in Debian's libstb
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -181,6 +182,44 @@ TEST_F(WindowPicture, ShowsTheSceneItsEffectsAndTheUserInterface) {
   const Rgb locked = picture.At({395, 930});
   EXPECT_FALSE(Near(locked, {255, 160, 0}, 30)) << "the locked button looks the same";
   EXPECT_LT(locked.r + locked.g + locked.b, 255 + 160 + 0 + 120) << "the locked button is not dimmed";
+}
+
+// A fade is the colour's alpha at its opaque edge, clearing towards the other as stacked
+// layers would; and quads drawn by different shaders still cover one another in
+// hierarchy order: a solid under a fade under a rounded panel under a solid again.
+TEST_F(WindowPicture, AFadeRampsItsAlphaAndEveryKindOfQuadKeepsItsPlace) {
+  Scene scene;
+  SceneObject* canvasObject = scene.CreateObject("canvas");
+  canvasObject->AddComponent<Canvas>();  // half scale at 540 x 960
+  auto image = [&](const char* name, glm::vec2 position, glm::vec2 size, Color32 color, Sprite sprite) {
+    Image* i = AddUi(*canvasObject, name, {0, 0}, {0, 0}, {0, 0}, position, size)->AddComponent<Image>();
+    i->color = color;
+    i->sprite = sprite;
+  };
+  image("back", {0, 0}, {1080, 1920}, {200, 0, 0, 255}, Sprite::Solid());
+  image("fade", {0, 920}, {1080, 1000}, {0, 0, 200, 200}, Sprite::Fade(Sprite::Edge::Top));  // 460 px up to the top
+  image("panel", {100, 100}, {400, 400}, {0, 200, 0, 255}, Sprite::RoundedRect(40));
+  image("chip", {200, 200}, {100, 100}, {255, 255, 255, 255}, Sprite::Solid());
+  image("over fade", {700, 1200}, {200, 200}, {255, 255, 0, 255}, Sprite::RoundedRect(20));
+
+  if (!Shoot(scene)) GTEST_SKIP() << skipReason_;
+  Picture picture(path_);
+  ASSERT_TRUE(picture.loaded()) << path_;
+  // Canvas units are half pixels here, counted from the bottom as the picture is.
+  auto at = [&](int x, int y) { return picture.At({x / 2, y / 2}); };
+  // Opacity 1 - (1 - a)^(1 - t) at t from the opaque edge: blue over red.
+  const double a = 200.0 / 255.0;
+  auto fadeAt = [&](double t) {
+    const double alpha = 1 - std::pow(1 - a, 1 - t);
+    return Rgb{static_cast<int>(std::lround(200 * (1 - alpha))), 0, static_cast<int>(std::lround(200 * alpha))};
+  };
+  EXPECT_TRUE(Near(at(540, 1916), fadeAt(0.002), 3)) << "the opaque edge";
+  EXPECT_TRUE(Near(at(540, 1420), fadeAt(0.5), 3)) << "half way";
+  EXPECT_TRUE(Near(at(540, 924), fadeAt(0.996), 3)) << "the clear edge";
+  EXPECT_TRUE(Near(at(540, 600), {200, 0, 0}, 1)) << "below the fade";
+  EXPECT_TRUE(Near(at(150, 400), {0, 200, 0}, 1)) << "the panel over the solid";
+  EXPECT_TRUE(Near(at(250, 250), {255, 255, 255}, 1)) << "the solid over the panel";
+  EXPECT_TRUE(Near(at(800, 1300), {255, 255, 0}, 1)) << "the rounded panel over the fade";
 }
 
 TEST_F(WindowPicture, TakesTheWindowSizeItIsGiven) {
