@@ -1,6 +1,8 @@
 #pragma once
 #include <cassert>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,6 +41,14 @@ struct AdListener {
 };
 
 enum class AdEvent { Loaded, FailedToLoad, Opening, Closed, EarnedReward, FailedToShow };
+
+// The whole seconds a countdown shows for `remaining` seconds: rounded up, 0 for none (or
+// not a number), never past INT_MAX however long an ad claims to last.
+inline int CountdownSeconds(double remaining) {
+  if (!(remaining > 0)) return 0;
+  if (remaining >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(std::ceil(remaining));
+}
 
 // Calls the listener's handler for `event`, if it has one; `message` goes to the two
 // failure handlers.

@@ -1,5 +1,6 @@
 #include "engine/sdk/ServerAdNetwork.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -117,9 +118,9 @@ void ServerAdNetwork::OnDecision(const std::shared_ptr<Slot>& slot, uint64_t gen
   if (UrlScheme(creative) != "https")
     return Raise(*slot, Event::FailedToLoad, "ad decision: no https creative (" + creative + ")");
   slot->clickURL = text("clickURL");
-  slot->rewardSeconds = doc.contains("rewardSeconds") && doc["rewardSeconds"].is_number()
-                            ? std::max(0.0, doc["rewardSeconds"].get<double>())
-                            : 0.0;
+  // Checked when shown: a length out of bounds is that show's failure.
+  slot->rewardSeconds =
+      doc.contains("rewardSeconds") && doc["rewardSeconds"].is_number() ? doc["rewardSeconds"].get<double>() : 0.0;
 
   std::error_code ec;
   std::filesystem::create_directories(config_.cacheDir, ec);
@@ -147,6 +148,14 @@ void ServerAdNetwork::Show(const std::shared_ptr<Slot>& slot) {
     return;
   }
   slot->loaded = false;  // one show per load
+  if (slot->format == Format::Rewarded && !(slot->rewardSeconds >= 0 && slot->rewardSeconds <= MAX_REWARD_SECONDS)) {
+    char why[96];
+    std::snprintf(why, sizeof why, "a rewarded ad of %g s is refused (0 to %g s)", slot->rewardSeconds,
+                  MAX_REWARD_SECONDS);
+    log_.Error(std::string("server ads: ") + why);
+    Later(slot, Event::FailedToShow, why);
+    return;
+  }
   presented_ = slot;
   presentation_ = {true, slot->format, slot->creativePath, slot->clickURL,
                    slot->format == Format::Rewarded ? slot->rewardSeconds : config_.interstitialSeconds};

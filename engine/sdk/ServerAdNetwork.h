@@ -18,13 +18,17 @@ class Log;
 // and then fetches the creative (the video if there is one, else the image) into the
 // cache folder; only then is the ad loaded. The banner keeps its click URL too. Any failure on the way is a failed load
 // with the reason as its message. A shown full-screen ad runs for its reward seconds
-// (rewarded) or `interstitialSeconds`, then earns its reward (rewarded) and closes.
+// (rewarded) or `interstitialSeconds`, then earns its reward (rewarded) and closes. The
+// server does not decide alone how long a player is held: a rewarded ad of more than
+// MAX_REWARD_SECONDS, or of a negative or non-finite length, is refused with a log line
+// when it is to be shown, as an ad that failed to show.
 //
 // Events are raised on the main thread, from the HTTP client's delivery or from Pump,
 // never from inside a call the game makes.
 class ServerAdNetwork final : public AdNetwork {
 public:
   enum class Format { Banner, Interstitial, Rewarded };
+  static constexpr double MAX_REWARD_SECONDS = 60;
   struct Config {
     std::string servicesUrl;  // "https://host[:port]"
     std::string cacheDir;     // where creatives are kept

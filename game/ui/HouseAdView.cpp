@@ -39,7 +39,7 @@ bool HouseAdView::fullScreenShown() const { return fullScreen && fullScreen->act
 bool HouseAdView::closeShown() const { return closeButton && closeButton->object().activeInHierarchy(); }
 
 void HouseAdView::ShowCountdown(bool rewarded, double remaining) {
-  const int seconds = static_cast<int>(std::ceil(remaining));
+  const int seconds = engine::CountdownSeconds(remaining);
   if (seconds == shownSeconds_ && rewarded == shownRewarded_) return;  // new text once a second only
   shownSeconds_ = seconds;
   shownRewarded_ = rewarded;

@@ -79,7 +79,7 @@ void ServerAdView::ShowFullScreen(const std::string& creativePath, bool rewarded
       picture->sprite = engine::Sprite::Picture(creativePath);
     }
   }
-  const int seconds = static_cast<int>(std::ceil(remaining));
+  const int seconds = engine::CountdownSeconds(remaining);
   if (seconds == shownSeconds_ || !countdown) return;  // new text once a second only
   shownSeconds_ = seconds;
   if (rewarded)

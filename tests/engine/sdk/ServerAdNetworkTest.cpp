@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 #include "engine/io/HttpClient.h"
@@ -123,6 +125,66 @@ TEST_F(ServerAds, AnyFailureIsAFailedLoadWithTheReason) {
     EXPECT_NE(events[0].find(c.reason), std::string::npos) << c.name << ": " << events[0];
     EXPECT_FALSE(ad->IsLoaded()) << c.name;
   }
+}
+
+// The server does not decide alone how long the player is held in a rewarded ad: a
+// length past 60 s, negative or not finite is refused with a log line when the ad is to be
+// shown, as a failed show (no reward, nothing opened); 0 to 60 s plays. A number past
+// what a double holds makes the decision unreadable: a failed load.
+TEST_F(ServerAds, ARewardedAdOfMoreThanAMinuteOrOfNoRealLengthFailsToShow) {
+  struct Case {
+    const char* seconds;  // as the server writes it
+    bool shown;
+    bool loads = true;
+  } cases[] = {{"1000000000", false}, {"3e9", false}, {"1.7e308", false}, {"-5", false},
+               {"60.5", false},       {"60", true},   {"0", true},        {"1e400", false, false}};
+  scene.log.StartCapture();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    events.clear();
+    server->SetAdDecision(R"({"videoURL": ")" + server.url("/media/play.webm") + R"(", "rewardSeconds": )" + c.seconds +
+                          "}");
+    auto network = Network(server->address());
+    auto ad = network->CreateRewarded("unit", Listener());
+    ad->Load({});
+    RunUntil(*network, 1);
+    if (!c.loads) {
+      EXPECT_EQ(events[0].rfind("failed to load: ", 0), 0u) << events[0];
+      continue;
+    }
+    ASSERT_EQ(events, (std::vector<std::string>{"loaded"}));
+    const size_t lines = scene.log.captured().size();
+    ad->Show();
+    RunUntil(*network, 2);
+    if (c.shown) {
+      EXPECT_EQ(events[1], "opening");
+      EXPECT_LE(network->presentation().remaining, ServerAdNetwork::MAX_REWARD_SECONDS);
+      RunUntil(*network, 4, 1.0);
+      EXPECT_EQ(events, (std::vector<std::string>{"loaded", "opening", "reward", "closed"}));
+    } else {
+      EXPECT_EQ(events.back().rfind("failed to show: a rewarded ad of ", 0), 0u) << events.back();
+      EXPECT_FALSE(network->presentation().active);
+      EXPECT_FALSE(ad->IsLoaded()) << "that decision is spent";
+      ASSERT_EQ(scene.log.captured().size(), lines + 1);
+      EXPECT_NE(scene.log.captured().back().find("is refused"), std::string::npos);
+    }
+  }
+}
+
+// The countdown's whole seconds, from any length an ad claims.
+TEST(AdCountdown, RoundsUpAndNeverOverflows) {
+  const struct {
+    double remaining;
+    int seconds;
+  } cases[] = {{0, 0},
+               {-3, 0},
+               {0.2, 1},
+               {59.01, 60},
+               {1e9, 1000000000},
+               {3e9, std::numeric_limits<int>::max()},
+               {INFINITY, std::numeric_limits<int>::max()},
+               {NAN, 0}};
+  for (const auto& c : cases) EXPECT_EQ(CountdownSeconds(c.remaining), c.seconds) << c.remaining;
 }
 
 TEST_F(ServerAds, ADroppedAdHearsNothingMore) {
