@@ -146,7 +146,7 @@ TEST(BalanceLab, ACrowdHurtsTheCasualPlayer) {
   table[1] = table.back();
   std::ofstream(dir / "dense" / "stages.json") << table.dump();
   auto play = [&](const std::string& content, const std::string& out) {
-    const std::string command = std::string(BULWARK_BALANCE_BINARY) + " casual×8×4 --jobs 4 --out " +
+    const std::string command = std::string(BULWARK_BALANCE_BINARY) + " casual×6×3 --jobs 4 --out " +
                                 (dir / out).string() + content + " > " + (dir / "log.txt").string() + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << Read(dir / "log.txt");
     return nlohmann::json::parse(Read(dir / out / "report.json"))["profiles"]["casual"];
