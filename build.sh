@@ -6,8 +6,8 @@
 #   ./build.sh deps LIST...             install what is missing of deps/LIST.txt (play, test, ci, ...)
 #   ./build.sh web [--serve [--port N]] install what is missing (deps/web.txt), build the browser build
 #                                       into build-web/ (WEB_BUILD_DIR); --serve serves its page
-#   ./build.sh web-test                 the browser build's tests (its headless program under Node
-#                                       beside the native one)
+#   ./build.sh web-test                 the browser build's tests: its headless program under Node
+#                                       beside the native one, the page in headless Chromium
 #   ./build.sh apk [PAGE_DIR]           install what is missing (deps/android.txt), build the browser
 #                                       build and wrap its page (or PAGE_DIR) in build-android/bulwark.apk
 # Each verb installs only its own lists: run play, test play and test, deb play and deb, web web,
@@ -154,6 +154,7 @@ case "$verb" in
     build ON bulwark
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
     tests/web/node_reports_test.sh "${BUILD_DIR:-build}/app/bulwark" "${WEB_BUILD_DIR:-build-web}/app/bulwark-headless.js"
+    node tests/web/page_test.js "${WEB_BUILD_DIR:-build-web}/page" "${WEB_BUILD_DIR:-build-web}/test-output"
     ;;
   apk)
     install_missing android

@@ -32,6 +32,7 @@ bulwark_header_library(glm::glm)
 bulwark_header_library(nlohmann_json::nlohmann_json)
 bulwark_header_library(CLI11::CLI11)
 bulwark_header_library(PkgConfig::STB)
+target_include_directories(PkgConfig::STB SYSTEM INTERFACE ${BULWARK_HOST_INCLUDE}/stb)  # as pkg-config's stb.pc says
 set(TWEENY_INCLUDE_DIR ${BULWARK_HOST_INCLUDE} CACHE PATH "tweeny's headers")
 # fmt writes floats as the desktop's std::to_chars does; this standard library has no
 # float to_chars of its own.

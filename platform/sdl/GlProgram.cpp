@@ -6,8 +6,13 @@ namespace platform {
 
 namespace {
 
+// The same shaders run on desktop GL 3.3 and on WebGL 2 (OpenGL ES 3.0).
 constexpr const char* kPrelude =
+#ifdef __EMSCRIPTEN__
+    "#version 300 es\n"
+#else
     "#version 330 core\n"
+#endif
     "precision highp float;\n";
 
 // The info log of a shader or a program, through its pair of query functions.

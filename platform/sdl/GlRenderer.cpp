@@ -7,14 +7,14 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/ScreenCoverage.h"
 #include "engine/scene/Scene.h"
-#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/GlSurface.h"
 
 namespace platform {
 
 bool GlRenderer::Init(std::string& error) { return scene_.Init(error) && ui_.Init(error); }
 
 void GlRenderer::Render(engine::Scene& scene) {
-  const glm::ivec2 viewport = window_.drawableSize();
+  const glm::ivec2 viewport = surface_.drawableSize();
   glViewport(0, 0, viewport.x, viewport.y);
   sceneStats_ = {};
 

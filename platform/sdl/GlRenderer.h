@@ -11,13 +11,13 @@
 
 namespace platform {
 
-class SdlWindow;
+class GlSurface;
 
-// The frame as the window shows it: every live camera in order of depth, then the user
+// The frame as the window (or the page's canvas) shows it: every live camera in order of depth, then the user
 // interface over the whole window. Needs the window's GL context to be current.
 class GlRenderer : public engine::FrameRenderer {
 public:
-  explicit GlRenderer(SdlWindow& window) : window_(window) {}
+  explicit GlRenderer(const GlSurface& surface) : surface_(surface) {}
 
   // Compiles the shaders and opens the fonts; false with the reason in `error`.
   bool Init(std::string& error);
@@ -37,7 +37,7 @@ public:
   GlUiRenderer& ui() { return ui_; }
 
 private:
-  SdlWindow& window_;
+  const GlSurface& surface_;
   GlSceneRenderer scene_;
   GlUiRenderer ui_;
   engine::DrawList live_;  // rebuilt each frame; its storage stays

@@ -14,6 +14,13 @@ PictureDecoder::~PictureDecoder() {
 }
 
 void PictureDecoder::Decode(std::string path, uint64_t ticket) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // No threads in this build: the picture is read at once and taken with the next ones.
+  Result result = Read({std::move(path), ticket});
+  std::lock_guard<std::mutex> lock(mutex_);
+  done_.push_back(std::move(result));
+  return;
+#endif
   {
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.push_back({std::move(path), ticket});

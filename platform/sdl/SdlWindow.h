@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/GlSurface.h"
+
 struct SDL_Window;
 
 namespace platform {
 
 // The game's one window with its OpenGL 3.3 core context. SDL's video subsystem lives
 // as long as the window.
-class SdlWindow {
+class SdlWindow final : public GlSurface {
 public:
   struct Options {
     int x = -1;  // screen position; -1: centred
@@ -39,8 +41,8 @@ public:
   void SetVsync(bool on);
   // Position and size while windowed; false while full screen or minimised.
   bool WindowedPlace(int& x, int& y, int& width, int& height) const;
-  glm::ivec2 drawableSize() const;  // pixels (larger than the window's size on a HiDPI screen)
-  glm::ivec2 windowSize() const;    // SDL's window coordinates, as mouse events report them
+  glm::ivec2 drawableSize() const override;  // pixels (larger than the window's size on a HiDPI screen)
+  glm::ivec2 windowSize() const;             // SDL's window coordinates, as mouse events report them
   bool vsyncActive() const { return vsync_; }
   SDL_Window* handle() const { return window_; }
 

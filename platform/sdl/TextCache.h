@@ -9,9 +9,9 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
 
-// Labels rendered by SDL_ttf into GL textures, kept per string, pixel size and weight.
-// Text is rendered white and tinted when drawn, so a colour change costs nothing. An
-// entry unused for a few seconds is freed, and the cache never holds more than a budget.
+// Labels rendered into GL textures (by SDL_ttf on the desktop, by the browser in a page), kept per string, pixel size
+// and weight. Text is rendered white and tinted when drawn, so a colour change costs nothing. An entry unused for a few
+// seconds is freed, and the cache never holds more than a budget.
 class TextCache {
 public:
   static constexpr const char* kFontFamily = "DejaVu Sans";  // found through fontconfig
@@ -81,6 +81,7 @@ private:
   };
 
   TTF_Font* FontFor(int pixelSize, bool bold);
+  static unsigned NewTexture();  // bound, its filtering and edges set
   bool Render(std::string_view text, int pixelSize, bool bold, Texture& out);
   void EvictOldest();
 

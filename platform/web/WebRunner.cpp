@@ -1,0 +1,72 @@
+#include "platform/web/WebRunner.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+
+#include "engine/app/Input.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/sdk/Haptics.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/web/WebHaptics.h"
+#include "platform/web/WebInput.h"
+#include "platform/web/WebMixer.h"
+#include "platform/web/WebStore.h"
+
+extern "C" void bulwark_open_url(const char* url);  // web-library.js
+
+namespace platform {
+
+WebRunner::WebRunner(engine::Scene& scene, WebStore& store) : scene_(scene), store_(store), loop_(scene) {}
+
+WebRunner::~WebRunner() {
+  emscripten_cancel_main_loop();
+  if (auto* input = scene_.FindSystem<engine::Input>()) input->SetSource(nullptr);
+}
+
+bool WebRunner::Open(std::string& error) {
+  if (!canvas_.Open(error)) return false;
+  renderer_ = std::make_unique<GlRenderer>(canvas_);
+  if (!renderer_->Init(error)) return false;
+  input_ = std::make_unique<WebInput>(canvas_);
+  engine::Input& input = scene_.System<engine::Input>();
+  input.SetSource(input_.get());
+  input.screenSize = glm::vec2(canvas_.drawableSize());
+  scene_.System<engine::HapticsSystem>().SetDevice(std::make_unique<WebHaptics>());
+  // The game has checked the link's scheme before it gets here, as on the desktop.
+  scene_.app.SetUrlOpener([](const std::string& url) { bulwark_open_url(url.c_str()); });
+  auto mixer = std::make_unique<WebMixer>();
+  if (mixer->Open())
+    scene_.System<engine::AudioSystem>().SetMixer(std::move(mixer));
+  else
+    scene_.log.Error("this browser has no Web Audio: playing silently");
+  return true;
+}
+
+void WebRunner::Start() {
+  previous_ = due_ = emscripten_get_now();
+  emscripten_set_main_loop_arg(FrameCallback, this, 0, false);  // on the browser's animation frames
+}
+
+void WebRunner::FrameCallback(void* self) { static_cast<WebRunner*>(self)->Frame(); }
+
+void WebRunner::Frame() {
+  const double now = emscripten_get_now();
+  const int target = scene_.time.targetFrameRate;
+  if (target > 0) {
+    // Animation frames come at the display's rate; the game runs at its own.
+    const double period = 1000.0 / target;
+    if (now + 2.0 < due_) return;
+    due_ = std::max(due_ + period, now - period);
+  }
+  const float realDelta = static_cast<float>((now - previous_) / 1000.0);
+  previous_ = now;
+  canvas_.FollowLayout();
+  loop_.Frame(realDelta, renderer_.get());
+  store_.AfterFrame();
+  if (afterFrame) afterFrame();
+}
+
+}  // namespace platform

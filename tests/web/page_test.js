@@ -1,0 +1,183 @@
+// The page in Debian's headless Chromium at a phone's size (390x844 CSS pixels, pixel
+// ratio 3, touch), played by touch: consent, PLAY, the tutorial, hold and drag to raise
+// and turn the shield, a deflection scores; the page is reloaded and the progress is
+// there; the browser is killed outright and the progress is there when it comes back.
+// The game's state is read from the game (window.bulwarkState), never from pixels.
+// Usage: node page_test.js PAGE_DIR OUT_DIR
+"use strict";
+const { chromium } = require("playwright-core");
+const { spawn } = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const readline = require("readline");
+
+const pageDir = path.resolve(process.argv[2] || "build-web/page");
+const outDir = path.resolve(process.argv[3] || "build-web/test-output");
+const root = path.resolve(__dirname, "../..");
+const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
+const VIEW = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
+
+let failures = 0;
+const check = (ok, what) => {
+  console.log((ok ? "ok: " : "FAIL: ") + what);
+  if (!ok) failures++;
+  return ok;
+};
+
+// The first line a child prints (matching `pattern`, on stdout or stderr).
+function firstLine(child, pattern, seconds) {
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`no ${pattern} within ${seconds} s`)), seconds * 1000);
+    for (const stream of [child.stdout, child.stderr]) {
+      readline.createInterface({ input: stream }).on("line", (line) => {
+        const m = line.match(pattern);
+        if (m) {
+          clearTimeout(timer);
+          resolve(m[1] || m[0]);
+        }
+      });
+    }
+    child.on("exit", (code) => reject(new Error(`exited with ${code} before ${pattern}`)));
+  });
+}
+
+// Chromium of its own process, so that it can be killed like a phone kills a tab.
+async function launch(profile) {
+  const args = [
+    "--headless=new", "--remote-debugging-port=0", `--user-data-dir=${profile}`, "--no-first-run",
+    "--no-default-browser-check", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "about:blank",
+  ];
+  if (process.getuid && process.getuid() === 0) args.unshift("--no-sandbox");  // Chromium refuses root otherwise
+  const child = spawn(CHROMIUM, args, { stdio: ["ignore", "pipe", "pipe"] });
+  const ws = await firstLine(child, /DevTools listening on (ws:\/\/\S+)/, 30);
+  const browser = await chromium.connectOverCDP(ws);
+  const page = browser.contexts()[0].pages()[0] || (await browser.contexts()[0].newPage());
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Emulation.setDeviceMetricsOverride", VIEW);
+  await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  page.on("pageerror", (e) => console.log("page error: " + e.message));
+  return { child, browser, page, cdp };
+}
+
+const state = (page) => page.evaluate(() => window.bulwarkState());
+async function waitFor(page, what, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  let s;
+  while (Date.now() < end) {
+    s = await state(page);
+    if (test(s)) return s;
+    await page.waitForTimeout(200);
+  }
+  check(false, `${what} (within ${seconds} s; last state ${JSON.stringify(s)})`);
+  return s;
+}
+async function open(session, url) {
+  await session.page.goto(url);
+  await session.page.waitForFunction(() => window.bulwarkReady === true, null, { timeout: 60000 });
+  return waitFor(session.page, "the game boots", (s) => s.booted, 60);
+}
+// A touch at a share of the view (the layout is the game's own at this size).
+const at = (x, y) => ({ x: VIEW.width * x, y: VIEW.height * y });
+async function touch(cdp, type, point) {
+  await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [point] });
+}
+async function tap(session, x, y) {
+  const p = at(x, y);
+  await touch(session.cdp, "touchStart", p);
+  await session.page.waitForTimeout(150);
+  await touch(session.cdp, "touchEnd", p);
+  await session.page.waitForTimeout(400);
+}
+
+async function main() {
+  fs.mkdirSync(outDir, { recursive: true });
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "bulwark-chromium-"));
+  const server = spawn(process.execPath, [path.join(root, "tools/web/serve.js"), pageDir, "--port", "0"], {
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  const url = await firstLine(server, /^(http:\/\/\S+)$/, 10);
+  let session = await launch(profile);
+  try {
+    let s = await open(session, url);
+    check(!s.page.consentAsked, "a first visit asks the consent question");
+    await tap(session, 0.5, 0.688);  // CONTINUE
+    s = await waitFor(session.page, "the consent answer is saved", (s) => s.page.consentAsked, 10);
+    await tap(session, 0.5, 0.82);  // PLAY
+    await session.page.waitForTimeout(1500);
+    await tap(session, 0.5, 0.6);  // past the tutorial's first card
+    s = await waitFor(session.page, "PLAY starts a game", (s) => s.gameRunning, 20);
+
+    // Hold low on the screen and drag towards the nearest bullet, as a player does: the
+    // shield rises while the finger is down and turns after the drag; lift when none is near.
+    const base = at(0.5, 0.7);
+    let held = false, raised = false, turned = false, scored = false;
+    const end = Date.now() + 120000;
+    while (Date.now() < end && !(raised && turned && scored)) {
+      s = await state(session.page);
+      raised = raised || s.page.shieldRaised;
+      turned = turned || (s.page.shieldRaised && Math.abs(s.page.shieldTurn) > 0.05);
+      scored = scored || s.scorePlayer > 0;
+      if (!s.gameRunning) break;
+      const bullet = s.page.nearestBullet;
+      if (bullet && bullet.distance < 14) {
+        if (!held) await touch(session.cdp, "touchStart", base);
+        held = true;
+        const a = (bullet.bearing * Math.PI) / 180;
+        await touch(session.cdp, "touchMove", { x: base.x + 80 * Math.sin(a), y: base.y - 80 * Math.max(0.2, Math.cos(a)) });
+      } else if (held) {
+        await touch(session.cdp, "touchEnd", base);
+        held = false;
+      }
+      await session.page.waitForTimeout(50);
+    }
+    if (held) await touch(session.cdp, "touchEnd", base);
+    check(raised, "holding raises the shield");
+    check(turned, "dragging turns the raised shield");
+    check(scored, `a deflection scores (points ${s.scorePlayer})`);
+
+    const shot = path.join(outDir, "page-390x844.png");
+    await session.page.screenshot({ path: shot });
+    const colours = await session.page.evaluate(() => {
+      const source = document.getElementById("canvas");
+      const c = document.createElement("canvas");
+      c.width = 97;
+      c.height = 211;
+      const g = c.getContext("2d");
+      g.drawImage(source, 0, 0, c.width, c.height);
+      const data = g.getImageData(0, 0, c.width, c.height).data;
+      const seen = new Set();
+      for (let i = 0; i < data.length; i += 4) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+      return seen.size;
+    });
+    check(colours > 50, `the screenshot ${shot} is not blank (${colours} colours)`);
+
+    // Reload: the saved progress is read back from the browser's storage.
+    const before = await waitFor(session.page, "the store is copied", (s) => s.page.storeIdle, 10);
+    s = await open(session, url);
+    check(s.page.consentAsked, "after a reload the consent answer is still there");
+    check(s.highScore === before.highScore && s.coins === before.coins,
+          `after a reload high score ${s.highScore} and coins ${s.coins} are as they were`);
+
+    // The browser killed outright, as a phone kills a tab in the background.
+    await waitFor(session.page, "the store is copied", (s) => s.page.storeIdle && s.page.frame > 30, 10);
+    session.child.kill("SIGKILL");
+    await new Promise((r) => session.child.on("exit", r));
+    session = await launch(profile);
+    s = await open(session, url);
+    check(s.page.consentAsked && s.highScore === before.highScore && s.coins === before.coins,
+          "after the browser was killed the progress is still there");
+    check(s.page.saveProblem === "", "the page can save (" + (s.page.saveProblem || "no problem") + ")");
+  } finally {
+    session.child.kill("SIGKILL");
+    await new Promise((r) => (session.child.exitCode !== null ? r() : session.child.on("exit", r)));
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  }
+  console.log(failures ? `${failures} failed` : "the page plays, scores and keeps its progress");
+  process.exit(failures ? 1 : 0);
+}
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
