@@ -96,10 +96,19 @@ public:
     std::string key;
     std::string padButton;
   };
+  // Besides these, Escape is always back, Tab and Shift+Tab move the focus, Space and the
+  // keypad's Enter press too, and A and D turn; a pad's stick and D-pad always turn.
   struct Bindings {
     Binding shield{"Space", "a"};
     Binding pause{"P", "start"};
     Binding back{"Backspace", "b"};
+    Binding turnLeft{"Left", ""};  // keys only: a pad turns with its stick
+    Binding turnRight{"Right", ""};
+    Binding menuUp{"Up", "dpup"};
+    Binding menuDown{"Down", "dpdown"};
+    Binding menuLeft{"Left", "dpleft"};
+    Binding menuRight{"Right", "dpright"};
+    Binding menuPress{"Return", "a"};
   };
   Bindings bindings;
 

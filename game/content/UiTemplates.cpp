@@ -466,29 +466,41 @@ void OptionsScreen(SceneObject& root) {
   Screen(root, pal::SCRIM, true);
   auto* options = root.AddComponent<UIOptions>();
   SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 1000, 1800)).object();
-  Label(card, "Title", At(0.5f, 0.5f, 900, 120, 0, 800), "OPTIONS", type::TITLE, pal::ACCENT, CENTRE, true);
-  options->music = OptionVolume(card, 660, "Music");
-  options->effects = OptionVolume(card, 530, "Effects");
-  options->fullscreen = OnOffSwitch(card, 400, "Full screen");
-  options->vsync = OnOffSwitch(card, 280, "Vsync");
-  options->haptics = OnOffSwitch(card, 160, "Haptics");
-  options->reduceFlashing = OnOffSwitch(card, 40, "Reduce flashing");
-  options->tutorial = OptionSwitch(card, -80, "Tutorial");
-  // The bindings: a key column and a pad column, together as wide as the switches above.
-  constexpr float KEY_X = 88, PAD_X = 312, BINDING_W = 214;
-  Label(card, "KeyColumn", At(0.5f, 0.5f, BINDING_W, 80, KEY_X, -190), "KEY", type::SMALL, pal::DIM, CENTRE, true);
-  Label(card, "PadColumn", At(0.5f, 0.5f, BINDING_W, 80, PAD_X, -190), "PAD", type::SMALL, pal::DIM, CENTRE, true);
-  const char* rows[] = {"Shield", "Pause", "Back"};
-  for (size_t i = 0; i < 3; ++i) {
-    const float y = -290 - 110 * static_cast<float>(i);
-    options->bindings[i].key = OptionSwitch(card, y, rows[i], KEY_X, BINDING_W);
-    engine::Button& pad =
-        TextButton(card, std::string(rows[i]) + "Pad", At(0.5f, 0.5f, BINDING_W, 96, PAD_X, y), "", pal::WARM);
+
+  SceneObject& general = Group(card, "General", Fill({1000, 1800}));
+  options->generalPage = &general;
+  Label(general, "Title", At(0.5f, 0.5f, 900, 120, 0, 800), "OPTIONS", type::TITLE, pal::ACCENT, CENTRE, true);
+  options->music = OptionVolume(general, 660, "Music");
+  options->effects = OptionVolume(general, 530, "Effects");
+  options->fullscreen = OnOffSwitch(general, 400, "Full screen");
+  options->vsync = OnOffSwitch(general, 280, "Vsync");
+  options->haptics = OnOffSwitch(general, 160, "Haptics");
+  options->reduceFlashing = OnOffSwitch(general, 40, "Reduce flashing");
+  options->tutorial = OptionSwitch(general, -80, "Tutorial");
+  options->controls = OptionSwitch(general, -200, "Keys and pad");
+  options->controls.caption->text = "CHANGE";
+  options->showHit = OnOffSwitch(general, -320, "Show how I was hit");
+  options->back = &TextButton(general, "Back", At(0.5f, 0.5f, 600, BUTTON_HEIGHT_SMALL, 0, -780), "BACK");
+  options->back->preferredFocus = true;
+
+  // The controls: a key column and a pad column, together as wide as the switches.
+  SceneObject& controls = Group(card, "Controls", Fill({1000, 1800}));
+  options->controlsPage = &controls;
+  Label(controls, "Title", At(0.5f, 0.5f, 900, 120, 0, 800), "CONTROLS", type::TITLE, pal::ACCENT, CENTRE, true);
+  constexpr float KEY_X = 88, PAD_X = 312, BINDING_W = 214, ROW_STEP = 105;
+  Label(controls, "KeyColumn", At(0.5f, 0.5f, BINDING_W, 80, KEY_X, 670), "KEY", type::SMALL, pal::DIM, CENTRE, true);
+  Label(controls, "PadColumn", At(0.5f, 0.5f, BINDING_W, 80, PAD_X, 670), "PAD", type::SMALL, pal::DIM, CENTRE, true);
+  for (size_t i = 0; i < options->bindings.size(); ++i) {
+    const std::string row = DesktopOptions::Caption(DesktopOptions::ALL_BINDABLE[i]);
+    const float y = 570 - ROW_STEP * static_cast<float>(i);
+    options->bindings[i].key = OptionSwitch(controls, y, row, KEY_X, BINDING_W);
+    engine::Button& pad = TextButton(controls, row + "Pad", At(0.5f, 0.5f, BINDING_W, 96, PAD_X, y), "", pal::WARM);
     options->bindings[i].pad = {&pad, &CaptionOf(pad)};
   }
-  options->showHit = OnOffSwitch(card, -640, "Show how I was hit");
-  options->back = &TextButton(card, "Back", At(0.5f, 0.5f, 600, BUTTON_HEIGHT_SMALL, 0, -780), "BACK");
-  options->back->preferredFocus = true;
+  options->status = &Label(controls, "Status", At(0.5f, 0.5f, 900, 120, 0, -480), "", type::SMALL, pal::TEXT, CENTRE);
+  options->reset = &QuietButton(controls, "Reset", At(0.5f, 0.5f, 480, 110, 0, -630), "RESET ALL");
+  options->done = &TextButton(controls, "Done", At(0.5f, 0.5f, 600, BUTTON_HEIGHT_SMALL, 0, -780), "DONE");
+  options->done->preferredFocus = true;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/core/Wiring.h"
 #include "game/effects/SoundManager.h"
 #include "game/ui/FlashFade.h"
+#include "game/ui/PadButtonNames.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -35,29 +36,62 @@ int Percent(int value) { return std::clamp(value, 0, DesktopOptions::FULL_VOLUME
 
 }  // namespace
 
-const char* DesktopOptions::Name(Bindable what) {
-  switch (what) {
-    case Bindable::Shield:
-      return "Shield";
-    case Bindable::Pause:
-      return "Pause";
-    case Bindable::Back:
-      return "Back";
-  }
-  return "?";
+namespace {
+
+struct BindableInfo {
+  DesktopOptions::Bindable what;
+  const char* name;
+  const char* caption;
+  engine::Input::Binding engine::Input::Bindings::*binding;
+  bool play, menus;
+};
+
+using B = DesktopOptions::Bindable;
+using Bs = engine::Input::Bindings;
+constexpr BindableInfo kBindables[] = {
+    {B::Shield, "Shield", "Shield", &Bs::shield, true, false},
+    {B::Pause, "Pause", "Pause", &Bs::pause, true, false},
+    {B::Back, "Back", "Back", &Bs::back, true, true},
+    {B::TurnLeft, "TurnLeft", "Turn left", &Bs::turnLeft, true, false},
+    {B::TurnRight, "TurnRight", "Turn right", &Bs::turnRight, true, false},
+    {B::MenuUp, "MenuUp", "Menu up", &Bs::menuUp, false, true},
+    {B::MenuDown, "MenuDown", "Menu down", &Bs::menuDown, false, true},
+    {B::MenuLeft, "MenuLeft", "Menu left", &Bs::menuLeft, false, true},
+    {B::MenuRight, "MenuRight", "Menu right", &Bs::menuRight, false, true},
+    {B::MenuPress, "MenuPress", "Menu press", &Bs::menuPress, false, true},
+};
+
+const BindableInfo& InfoOf(B what) { return kBindables[static_cast<size_t>(what)]; }
+
+// Keys the game keeps: Escape goes back and cancels a wait, Tab moves the focus, the
+// F-keys are its own.
+bool Reserved(const std::string& key) {
+  for (const char* kept : {"Escape", "Tab", "F5", "F9", "F11", "F12"})
+    if (key == kept) return true;
+  return false;
 }
+
+std::string Shown(bool pad, const std::string& name) {
+  if (name.empty()) return "nothing";
+  return pad ? PadButtonLabel(name) : name;
+}
+
+}  // namespace
+
+const char* DesktopOptions::Name(Bindable what) { return InfoOf(what).name; }
+const char* DesktopOptions::Caption(Bindable what) { return InfoOf(what).caption; }
+bool DesktopOptions::HasPadButton(Bindable what) { return what != Bindable::TurnLeft && what != Bindable::TurnRight; }
 
 std::vector<std::string> DesktopOptions::StoredKeys() {
   std::vector<std::string> keys = {MUSIC_VOLUME,    EFFECTS_VOLUME, FULLSCREEN, VSYNC,        HAPTICS,
                                    REDUCE_FLASHING, WINDOW_X,       WINDOW_Y,   WINDOW_WIDTH, WINDOW_HEIGHT};
-  for (Bindable what : {Bindable::Shield, Bindable::Pause, Bindable::Back})
+  for (Bindable what : ALL_BINDABLE)
     for (bool pad : {false, true}) keys.push_back(BindingKey(what, pad));
   return keys;
 }
 
 engine::Input::Binding& DesktopOptions::BindingOf(Bindable what) {
-  engine::Input::Bindings& b = scene().System<engine::Input>().bindings;
-  return what == Bindable::Shield ? b.shield : what == Bindable::Pause ? b.pause : b.back;
+  return scene().System<engine::Input>().bindings.*InfoOf(what).binding;
 }
 
 void DesktopOptions::Awake() {
@@ -81,7 +115,7 @@ void DesktopOptions::Awake() {
   storedPlace_ = place;
   storedFullscreen_ = app.fullscreen();
 
-  for (Bindable what : {Bindable::Shield, Bindable::Pause, Bindable::Back}) {
+  for (Bindable what : ALL_BINDABLE) {
     engine::Input::Binding& binding = BindingOf(what);
     binding.key = store.GetString(BindingKey(what, false), binding.key);
     binding.padButton = store.GetString(BindingKey(what, true), binding.padButton);
@@ -160,11 +194,36 @@ void DesktopOptions::SetReduceFlashing(bool on) {
 // The next game from the main menu opens with the tutorial, as the first of a run does.
 void DesktopOptions::ShowTutorialAgain() { screens_->isTutorial = false; }
 
-void DesktopOptions::Bind(Bindable what, bool pad, const std::string& name) {
-  if (name.empty()) return;
+std::string DesktopOptions::Bind(Bindable what, bool pad, const std::string& name) {
+  if (name.empty() || (pad && !HasPadButton(what))) return {};
+  if (!pad && Reserved(name)) return name + " is the game's own key: pick another";
   engine::Input::Binding& binding = BindingOf(what);
-  (pad ? binding.padButton : binding.key) = name;
+  std::string& mine = pad ? binding.padButton : binding.key;
+  if (mine == name) return {};
+  std::string told;
+  const BindableInfo& info = InfoOf(what);
+  for (const BindableInfo& other : kBindables) {
+    if (other.what == what || !((info.play && other.play) || (info.menus && other.menus))) continue;
+    if (pad && !HasPadButton(other.what)) continue;
+    std::string& theirs = pad ? BindingOf(other.what).padButton : BindingOf(other.what).key;
+    if (theirs != name) continue;
+    theirs = mine;
+    scene().settings().SetString(BindingKey(other.what, pad), theirs);
+    told += (told.empty() ? "" : "; ") + Shown(pad, name) + " was " + other.caption + "'s: " + other.caption +
+            " now has " + Shown(pad, mine);
+  }
+  mine = name;
   scene().settings().SetString(BindingKey(what, pad), name);
+  return told;
+}
+
+void DesktopOptions::ResetBindings() {
+  scene().System<engine::Input>().bindings = engine::Input::Bindings{};
+  for (Bindable what : ALL_BINDABLE)
+    for (bool pad : {false, true}) {
+      const engine::Input::Binding& b = BindingOf(what);
+      scene().settings().SetString(BindingKey(what, pad), pad ? b.padButton : b.key);
+    }
 }
 
 }  // namespace game

@@ -38,8 +38,7 @@ void OnSlide(engine::Slider* bar, std::function<void(int)> action) {
 
 void Click() { Require<SoundManager>().PlayClickSound(); }
 
-constexpr DesktopOptions::Bindable kRows[] = {DesktopOptions::Bindable::Shield, DesktopOptions::Bindable::Pause,
-                                              DesktopOptions::Bindable::Back};
+constexpr const auto& kRows = DesktopOptions::ALL_BINDABLE;
 
 }  // namespace
 
@@ -77,11 +76,34 @@ void UIOptions::StartInit(DesktopOptions& options) {
     OnClick(bindings[i].pad.button, [this, i] { Wait(kRows[i], true); });
   }
   OnClick(back, [this] { Close(); });
+  OnClick(controls.button, [this] {
+    ShowControls(true);
+    Click();
+  });
+  OnClick(done, [this] {
+    ShowControls(false);
+    Click();
+  });
+  OnClick(reset, [this] {
+    options_->ResetBindings();
+    SetText(status, "Every key and button is as the game ships");
+    Click();
+  });
+  for (size_t i = 0; i < bindings.size(); ++i)
+    if (bindings[i].pad.button && !DesktopOptions::HasPadButton(kRows[i])) bindings[i].pad.button->interactable = false;
+  ShowControls(false);
   Refresh();
 }
 
-void UIOptions::Close() {
+void UIOptions::ShowControls(bool shown) {
   waiting_.active = false;
+  SetText(status, "");
+  if (generalPage) generalPage->SetActive(!shown);
+  if (controlsPage) controlsPage->SetActive(shown);
+}
+
+void UIOptions::Close() {
+  ShowControls(false);
   tutorialQueued_ = false;
   object().SetActive(false);
   Click();
@@ -101,7 +123,7 @@ void UIOptions::TakeBinding() {
   }
   const std::string& name = waiting_.pad ? input.padButtonPressed() : input.keyPressed();
   if (name.empty()) return;
-  options_->Bind(waiting_.what, waiting_.pad, name);
+  SetText(status, options_->Bind(waiting_.what, waiting_.pad, name));
   waiting_.active = false;
   Click();
 }
@@ -110,10 +132,16 @@ void UIOptions::TakeBinding() {
 // key to it.
 void UIOptions::LateUpdate() {
   if (!options_) return;
-  if (waiting_.active)
+  if (waiting_.active) {
     TakeBinding();
-  else if (scene().System<engine::Input>().GetBackKeyDown())
-    Close();
+  } else if (scene().System<engine::Input>().GetBackKeyDown()) {
+    if (controlsPage && controlsPage->activeSelf()) {
+      ShowControls(false);
+      Click();
+    } else {
+      Close();
+    }
+  }
   if (object().activeSelf()) Refresh();
 }
 
@@ -142,7 +170,8 @@ void UIOptions::Refresh() {
     const bool keyWaits = waiting_.active && waiting_.what == kRows[i] && !waiting_.pad;
     const bool padWaits = waiting_.active && waiting_.what == kRows[i] && waiting_.pad;
     SetText(bindings[i].key.caption, keyWaits ? "PRESS A KEY" : b.key);
-    SetText(bindings[i].pad.caption, padWaits ? "PRESS BUTTON" : PadButtonLabel(b.padButton));
+    const std::string pad = DesktopOptions::HasPadButton(kRows[i]) ? PadButtonLabel(b.padButton) : "Stick";
+    SetText(bindings[i].pad.caption, padWaits ? "PRESS BUTTON" : pad);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <iterator>
 
 #include "engine/scene/Component.h"
 #include "engine/ui/Color32.h"
@@ -16,10 +17,11 @@ namespace game {
 
 // The options screen, opened over the main menu or the pause dialog (which stay as they
 // are underneath): two volume sliders (dragged, or stepped by the arrow keys while
-// focused), switches for full screen, vsync,
-// haptics and reduced flashing, "show the tutorial again", and the bindings of the
-// shield, pause and back commands for the keyboard and the pad. A binding button waits
-// for the next key or pad button; Escape cancels the wait. The back key or BACK closes it.
+// focused), switches for full screen, vsync, haptics and reduced flashing, "show the
+// tutorial again", and a page of controls: the key and pad button of every bindable
+// action, a reset to the defaults and a line that says what a rebinding swapped or why it
+// was refused. A binding button waits for the next key or pad button; Escape cancels the
+// wait. The back key or DONE leaves the controls page, the back key or BACK the screen.
 class UIOptions : public engine::Component {
 public:
   static constexpr int VOLUME_STEP = 10;  // percent per arrow press
@@ -56,9 +58,16 @@ public:
   OnOff haptics;
   OnOff reduceFlashing;
   Switch tutorial;
-  OnOff showHit;                       // the replay of a fatal hit
-  std::array<BindingRow, 3> bindings;  // shield, pause, back
+  OnOff showHit;    // the replay of a fatal hit
+  Switch controls;  // opens the controls page
   engine::Button* back = nullptr;
+  engine::SceneObject* generalPage = nullptr;
+  engine::SceneObject* controlsPage = nullptr;
+  // In DesktopOptions::ALL_BINDABLE's order.
+  std::array<BindingRow, std::size(DesktopOptions::ALL_BINDABLE)> bindings;
+  engine::Button* reset = nullptr;
+  engine::Button* done = nullptr;  // back to the general page
+  engine::Text* status = nullptr;  // what the last rebinding did
 
   // Opens the screen over whatever shows (made on first use under the screen manager's canvas).
   static void Open(engine::Scene& scene);
@@ -76,6 +85,7 @@ private:
     int64_t since = 0;  // the frame it began: the key that began it does not count
   };
   void Refresh();
+  void ShowControls(bool shown);
   void Wait(DesktopOptions::Bindable what, bool pad);
   void TakeBinding();
 

@@ -29,48 +29,37 @@ bool Bound(const std::string& name, SDL_Keycode key) {
   return !name.empty() && SDL_GetKeyFromName(name.c_str()) == key && key != SDLK_UNKNOWN;
 }
 
-// Keys that move the focus or press it; the arrows also turn the aim (see UpdateCommands).
-bool NavigationKey(SDL_Keycode key, SDL_Keymod mods, Command& command) {
-  switch (key) {
-    case SDLK_UP:
-      command = Command::Up;
-      return true;
-    case SDLK_DOWN:
-      command = Command::Down;
-      return true;
-    case SDLK_LEFT:
-      command = Command::Left;
-      return true;
-    case SDLK_RIGHT:
-      command = Command::Right;
-      return true;
-    case SDLK_TAB:
-      command = (mods & KMOD_SHIFT) ? Command::Previous : Command::Next;
-      return true;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      if (mods & KMOD_ALT) return false;  // Alt+Enter is the full-screen switch
-      command = Command::Submit;
-      return true;
-    case SDLK_SPACE:
-      command = Command::Submit;
-      return true;
-    default:
-      return false;
-  }
+// Keys that move the focus or press it, as bound; Tab, Shift+Tab, Space and the keypad's
+// Enter always do.
+bool NavigationKey(const engine::Input::Bindings& b, SDL_Keycode key, SDL_Keymod mods, Command& command) {
+  const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+  if (enter && (mods & KMOD_ALT)) return false;  // Alt+Enter is the full-screen switch
+  const struct {
+    const std::string& name;
+    Command command;
+  } bound[] = {{b.menuUp.key, Command::Up},
+               {b.menuDown.key, Command::Down},
+               {b.menuLeft.key, Command::Left},
+               {b.menuRight.key, Command::Right},
+               {b.menuPress.key, Command::Submit}};
+  for (const auto& m : bound)
+    if (Bound(m.name, key)) return command = m.command, true;
+  if (key == SDLK_TAB) return command = (mods & KMOD_SHIFT) ? Command::Previous : Command::Next, true;
+  if (key == SDLK_SPACE || key == SDLK_KP_ENTER) return command = Command::Submit, true;
+  return false;
 }
 
-bool PadNavigation(const std::string& button, Command& command) {
-  static const struct {
-    const char* name;
+bool PadNavigation(const engine::Input::Bindings& b, const std::string& button, Command& command) {
+  const struct {
+    const std::string& name;
     Command command;
-  } kMap[] = {{"dpup", Command::Up},
-              {"dpdown", Command::Down},
-              {"dpleft", Command::Left},
-              {"dpright", Command::Right},
-              {"a", Command::Submit}};
-  for (const auto& m : kMap)
-    if (button == m.name) return command = m.command, true;
+  } bound[] = {{b.menuUp.padButton, Command::Up},
+               {b.menuDown.padButton, Command::Down},
+               {b.menuLeft.padButton, Command::Left},
+               {b.menuRight.padButton, Command::Right},
+               {b.menuPress.padButton, Command::Submit}};
+  for (const auto& m : bound)
+    if (!m.name.empty() && button == m.name) return command = m.command, true;
   return false;
 }
 
@@ -118,14 +107,14 @@ void SdlInput::KeyDown(const SDL_Event& event, engine::Input& input) {
     app_.SetFullscreen(!app_.fullscreen());
   if (key == SDLK_F12) app_.RequestScreenshot();
   Command command = Command::Shield;
-  if (NavigationKey(key, mods, command)) input.PressCommand(command);
+  if (NavigationKey(b, key, mods, command)) input.PressCommand(command);
 }
 
 void SdlInput::KeyUp(const SDL_Event& event, engine::Input& input) {
   const SDL_Keycode key = event.key.keysym.sym;
   keysHeld_.erase(key);
   Command command = Command::Shield;
-  if (NavigationKey(key, static_cast<SDL_Keymod>(event.key.keysym.mod & ~KMOD_ALT), command))
+  if (NavigationKey(input.bindings, key, static_cast<SDL_Keymod>(event.key.keysym.mod & ~KMOD_ALT), command))
     input.ReleaseCommand(command);
   if (Bound(input.bindings.pause.key, key)) input.ReleaseCommand(Command::Pause);
 }
@@ -136,7 +125,7 @@ void SdlInput::PadButton(const SDL_Event& event, engine::Input& input, bool down
   const std::string button = raw;
   const engine::Input::Bindings& b = input.bindings;
   Command command = Command::Shield;
-  const bool navigation = PadNavigation(button, command);
+  const bool navigation = PadNavigation(b, button, command);
   if (down) {
     padHeld_.insert(button);
     input.SetPadButtonPressed(button);
@@ -159,8 +148,8 @@ void SdlInput::UpdateCommands(engine::Input& input) {
     input.PressCommand(Command::Shield);
   else
     input.ReleaseCommand(Command::Shield);
-  const bool left = keysHeld_.count(SDLK_LEFT) || keysHeld_.count(SDLK_a);
-  const bool right = keysHeld_.count(SDLK_RIGHT) || keysHeld_.count(SDLK_d);
+  const bool left = KeyHeld(b.turnLeft.key) || keysHeld_.count(SDLK_a);
+  const bool right = KeyHeld(b.turnRight.key) || keysHeld_.count(SDLK_d);
   input.SetTurn(static_cast<float>(right) - static_cast<float>(left));
 }
 

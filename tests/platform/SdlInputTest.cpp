@@ -188,6 +188,27 @@ TEST_F(SdlKeysTest, KeysBecomeCommandsThroughTheBindings) {
   Up(SDLK_LSHIFT);
   Frame();
   EXPECT_FALSE(input.GetCommand(Command::Shield)) << "Space is not the shield key any more";
+  Up(SDLK_SPACE);
+  Up(SDLK_q);
+  Frame();
+
+  // The menu keys and the turn keys as bound.
+  input.bindings.menuUp.key = "W";
+  input.bindings.turnRight.key = "E";
+  Down(SDLK_w);
+  Frame();
+  EXPECT_TRUE(input.GetCommandDown(Command::Up));
+  Up(SDLK_w);
+  Down(SDLK_UP);
+  Frame();
+  EXPECT_FALSE(input.GetCommandDown(Command::Up)) << "Up is not the menu's up key any more";
+  Up(SDLK_UP);
+  Down(SDLK_e);
+  Frame();
+  Frame();
+  EXPECT_GT(input.aimAngle(), 0) << "E turns right";
+  Up(SDLK_e);
+  Frame();
 }
 
 TEST_F(SdlKeysTest, TurnKeysTurnTheAimAtItsRateAndItStaysWhereLeft) {

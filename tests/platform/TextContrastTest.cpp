@@ -444,7 +444,9 @@ TEST_P(ScreensAtSize, EveryScreenFitsItsWindow) {
         {"options, waiting for a pad button",
          [&] {
            game::UIOptions::Open(scene_);
-           ui().optionsScreen->GetComponent<game::UIOptions>()->bindings[0].pad.button->onClick.Invoke();
+           auto* options = ui().optionsScreen->GetComponent<game::UIOptions>();
+           options->controls.button->onClick.Invoke();
+           options->bindings[0].pad.button->onClick.Invoke();
          },
          [&] { return ui().optionsScreen; }},
     };
@@ -533,7 +535,8 @@ TEST_F(GameScreens, TheScreenshotNoteSaysWhereAndCoversNoButton) {
           if (!c->isActiveAndEnabled()) continue;
           const SceneObject* hit = pointer.Raycast(RectOf(*c).center());  // not under a screen's cover
           while (hit && hit != &c->object()) hit = hit->parent();
-          if (hit) EXPECT_FALSE(Overlap(note, RectOf(*c))) << "the note covers " << c->object().name;
+          if (!hit) continue;
+          EXPECT_FALSE(Overlap(note, RectOf(*c))) << "the note covers " << c->object().name;
         }
         lookAt = -1;
         return ++next < screens.size();

@@ -123,7 +123,7 @@ const FocusCase kScreens[] = {
        f.RunSeconds(1.5f);
        EXPECT_TRUE(f.gm().isGameStarted);
      }},
-    {"Options", [](KeysTest& f) { f.OpenOptions(); }, [](KeysTest& f) { return f.ui().optionsScreen; }, 15, "Back",
+    {"Options", [](KeysTest& f) { f.OpenOptions(); }, [](KeysTest& f) { return f.ui().optionsScreen; }, 10, "Back",
      [](KeysTest& f) {
        EXPECT_FALSE(f.Shown(f.ui().optionsScreen));
        EXPECT_TRUE(f.Shown(f.ui().mainMenu));
@@ -340,6 +340,7 @@ TEST_F(KeysTest, OptionsAreAppliedAtOnceStoredAndBackAfterARelaunch) {
   Tap(*screen.reduceFlashing.button);
   NamedKeys keys(game.script);
   game.input->SetSource(&keys);
+  Tap(*screen.controls.button);
   Tap(*screen.bindings[0].key.button);
   EXPECT_EQ(screen.bindings[0].key.caption->text, "PRESS A KEY");
   keys.key = "Left Shift";
@@ -373,7 +374,8 @@ TEST_F(KeysTest, OptionsAreAppliedAtOnceStoredAndBackAfterARelaunch) {
   check(relaunched, "after a relaunch");
 }
 
-// Every control of the options screen, with its handle at either end, lies on its card.
+// Every control of the options screen, on both its pages, with a slider's handle at either
+// end, lies on its card.
 TEST_F(KeysTest, TheOptionsControlsStayOnTheCard) {
   UIOptions& screen = OpenOptions();
   screen.music.bar->SetValueWithoutNotify(100);
@@ -383,13 +385,59 @@ TEST_F(KeysTest, TheOptionsControlsStayOnTheCard) {
   ASSERT_NE(card, nullptr);
   const engine::Rect inside = card->GetComponent<engine::RectTransform>()->screenRect();
   std::vector<engine::RectTransform*> rects;
-  card->GetComponentsInChildren(rects);
+  card->GetComponentsInChildren(rects, true);
+  EXPECT_GT(rects.size(), 60u) << "both pages";
   for (const engine::RectTransform* r : rects) {
     const engine::Rect rect = r->screenRect();
     EXPECT_TRUE(rect.min.x >= inside.min.x && rect.max.x <= inside.max.x && rect.min.y >= inside.min.y &&
                 rect.max.y <= inside.max.y)
         << r->object().name << " reaches off the card";
   }
+}
+
+// A key or button that another action of play (or of the menus) has is swapped, and the
+// player is told; the game's own keys are refused; a reset puts every binding back.
+TEST_F(KeysTest, RebindingSwapsAConflictSaysSoAndCanBeReset) {
+  UIOptions& screen = OpenOptions();
+  NamedKeys keys(game.script);
+  game.input->SetSource(&keys);
+  Tap(*screen.controls.button);
+  ASSERT_TRUE(Shown(screen.controlsPage));
+  auto bindTo = [&](size_t row, bool pad, const char* name) {
+    Tap(*(pad ? screen.bindings[row].pad.button : screen.bindings[row].key.button));
+    (pad ? keys.pad : keys.key) = name;
+    game.Frame();
+    EXPECT_FALSE(screen.waitingForBinding());
+  };
+  engine::Input::Bindings& b = game.input->bindings;
+  bindTo(0, false, "P");  // the shield to the pause key
+  EXPECT_EQ(b.shield.key, "P");
+  EXPECT_EQ(b.pause.key, "Space") << "swapped";
+  EXPECT_EQ(screen.status->text, "P was Pause's: Pause now has Space");
+  EXPECT_EQ(screen.bindings[1].key.caption->text, "Space");
+  bindTo(0, true, "start");
+  EXPECT_EQ(b.shield.padButton, "start");
+  EXPECT_EQ(b.pause.padButton, "a");
+  EXPECT_EQ(screen.status->text, "Start was Pause's: Pause now has A");
+  bindTo(3, false, "Q");  // turn left, on a key of its own
+  EXPECT_EQ(b.turnLeft.key, "Q");
+  EXPECT_EQ(screen.status->text, "");
+  bindTo(5, false, "Q");  // menu up may share it: menus and play are apart
+  EXPECT_EQ(b.menuUp.key, "Q");
+  EXPECT_EQ(b.turnLeft.key, "Q");
+  bindTo(1, false, "F12");
+  EXPECT_EQ(b.pause.key, "Space") << "refused";
+  EXPECT_EQ(screen.status->text, "F12 is the game's own key: pick another");
+  EXPECT_FALSE(screen.bindings[3].pad.button->interactable) << "a pad turns with its stick";
+  EXPECT_EQ(screen.bindings[3].pad.caption->text, "Stick");
+
+  Tap(*screen.reset);
+  const engine::Input::Bindings defaults;
+  EXPECT_EQ(b.shield.key, defaults.shield.key);
+  EXPECT_EQ(b.pause.padButton, defaults.pause.padButton);
+  EXPECT_EQ(b.menuUp.key, defaults.menuUp.key);
+  EXPECT_EQ(game.scene.settings().GetString("BindTurnLeftKey", ""), "Left") << "stored";
+  game.input->SetSource(&game.script);
 }
 
 TEST_F(KeysTest, EscapeCancelsARebindingAndTheTutorialCanBeShownAgain) {
@@ -401,13 +449,17 @@ TEST_F(KeysTest, EscapeCancelsARebindingAndTheTutorialCanBeShownAgain) {
   UIOptions& screen = OpenOptions();
   NamedKeys keys(game.script);
   game.input->SetSource(&keys);
+  Tap(*screen.controls.button);
   Tap(*screen.bindings[1].key.button);
   keys.key = "Escape";
   game.script.Back(game.frame() + 1);
   game.Frame();
   EXPECT_FALSE(screen.waitingForBinding());
-  EXPECT_TRUE(Shown(ui().optionsScreen)) << "the Escape ended the wait, not the screen";
+  EXPECT_TRUE(Shown(screen.controlsPage)) << "the Escape ended the wait, not the page";
   EXPECT_EQ(game.input->bindings.pause.key, "P");
+  PressBack();
+  EXPECT_TRUE(Shown(screen.generalPage)) << "the back key leaves the controls page first";
+  EXPECT_TRUE(Shown(ui().optionsScreen));
 
   Tap(*screen.tutorial.button);
   EXPECT_EQ(screen.tutorial.caption->text, "NEXT GAME");
