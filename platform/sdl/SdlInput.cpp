@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/sdl/SdlWindow.h"
@@ -29,37 +30,34 @@ bool Bound(const std::string& name, SDL_Keycode key) {
   return !name.empty() && SDL_GetKeyFromName(name.c_str()) == key && key != SDLK_UNKNOWN;
 }
 
+struct MenuBinding {
+  const engine::Input::Binding& binding;
+  Command command;
+};
+
+std::array<MenuBinding, 5> MenuBindings(const engine::Input::Bindings& b) {
+  return {{{b.menuUp, Command::Up},
+           {b.menuDown, Command::Down},
+           {b.menuLeft, Command::Left},
+           {b.menuRight, Command::Right},
+           {b.menuPress, Command::Submit}}};
+}
+
 // Keys that move the focus or press it, as bound; Tab, Shift+Tab, Space and the keypad's
 // Enter always do.
 bool NavigationKey(const engine::Input::Bindings& b, SDL_Keycode key, SDL_Keymod mods, Command& command) {
   const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
   if (enter && (mods & KMOD_ALT)) return false;  // Alt+Enter is the full-screen switch
-  const struct {
-    const std::string& name;
-    Command command;
-  } bound[] = {{b.menuUp.key, Command::Up},
-               {b.menuDown.key, Command::Down},
-               {b.menuLeft.key, Command::Left},
-               {b.menuRight.key, Command::Right},
-               {b.menuPress.key, Command::Submit}};
-  for (const auto& m : bound)
-    if (Bound(m.name, key)) return command = m.command, true;
+  for (const MenuBinding& m : MenuBindings(b))
+    if (Bound(m.binding.key, key)) return command = m.command, true;
   if (key == SDLK_TAB) return command = (mods & KMOD_SHIFT) ? Command::Previous : Command::Next, true;
   if (key == SDLK_SPACE || key == SDLK_KP_ENTER) return command = Command::Submit, true;
   return false;
 }
 
 bool PadNavigation(const engine::Input::Bindings& b, const std::string& button, Command& command) {
-  const struct {
-    const std::string& name;
-    Command command;
-  } bound[] = {{b.menuUp.padButton, Command::Up},
-               {b.menuDown.padButton, Command::Down},
-               {b.menuLeft.padButton, Command::Left},
-               {b.menuRight.padButton, Command::Right},
-               {b.menuPress.padButton, Command::Submit}};
-  for (const auto& m : bound)
-    if (!m.name.empty() && button == m.name) return command = m.command, true;
+  for (const MenuBinding& m : MenuBindings(b))
+    if (!m.binding.padButton.empty() && button == m.binding.padButton) return command = m.command, true;
   return false;
 }
 
