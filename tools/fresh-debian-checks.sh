@@ -6,14 +6,23 @@
 #   player    the package alone on another fresh root: it plays, a window opens on another font
 #             family, and with no font at all the error says what to install
 #   ci        .ci/run (the longest: three builds)
-# Usage: tools/fresh-debian-checks.sh [newcomer] [packager] [player] [ci]  (default: the first three)
-# Needs root and debootstrap. A few minutes each on eight cores (ci: about half an hour).
+# Usage: [CHECKS_OUT=dir] tools/fresh-debian-checks.sh [newcomer] [packager] [player] [ci]
+#        (default: the first three; player takes the package the packager check made)
+# Needs root and debootstrap. On four cores: newcomer 7 min, packager 5, player 2.5; ci took
+# 16.5 min on eight.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 checks=("$@")
 [ ${#checks[@]} -gt 0 ] || checks=(newcomer packager player)
-out=$(mktemp -d /var/tmp/bulwark-checks.XXXXXX)
-trap 'rm -rf "$out"' EXIT
+# The package and the player's screenshot are handed over in CHECKS_OUT (kept), else in a
+# folder of the run's own.
+if [ -n "${CHECKS_OUT:-}" ]; then
+  out=$CHECKS_OUT
+  mkdir -p "$out"
+else
+  out=$(mktemp -d /var/tmp/bulwark-checks.XXXXXX)
+  trap 'rm -rf "$out"' EXIT
+fi
 
 newcomer() {
   tools/fresh-debian.sh bash -euo pipefail -c '
@@ -30,11 +39,11 @@ newcomer() {
 packager() {
   OUT="$out" tools/fresh-debian.sh bash -euo pipefail -c '
     ./build.sh deb 2>&1 | tee /tmp/deb.log
-    ! grep "^E:" /tmp/deb.log || { echo "FAIL: lintian reports errors"; exit 1; }
+    ! grep -E "^(E|W):" /tmp/deb.log || { echo "FAIL: lintian reports errors or warnings"; exit 1; }
     for pkg in xvfb ffmpeg; do  # the build with tests off needs neither
       ! dpkg -s "$pkg" >/dev/null 2>&1 || { echo "FAIL: ./build.sh deb installed $pkg"; exit 1; }
     done
-    apt install -y ./build-deb/bulwark_*.deb
+    apt install -y ./build-deb/bulwark_0.1.0_amd64.deb  # as the README says
     useradd -m player
     su - player -c "bulwark --headless --frames 30"
     cp build-deb/bulwark_*.deb /out/'
@@ -43,7 +52,7 @@ packager() {
 player() {
   local deb
   deb=$(ls "$out"/bulwark_*.deb 2>/dev/null) || { echo "player: run the packager check first" >&2; return 1; }
-  FILES="$deb" tools/fresh-debian.sh bash -euo pipefail -c '
+  FILES="$deb" OUT="$out" tools/fresh-debian.sh bash -euo pipefail -c '
     apt-get update -q
     cd /tmp && apt install -y ./bulwark_*.deb
     useradd -m player
@@ -55,6 +64,7 @@ player() {
     dpkg --purge --force-depends fonts-dejavu-core
     su - player -c "xvfb-run -a bulwark --screenshot /tmp/shot.png --at-frame 30" || { echo "FAIL: no window without DejaVu"; exit 1; }
     [ -s /tmp/shot.png ] || { echo "FAIL: no screenshot"; exit 1; }
+    cp /tmp/shot.png /out/other-font.png
     # No font at all: one line that says what is missing and what to install.
     dpkg --purge --force-depends fonts-liberation2
     set +e
