@@ -32,8 +32,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # Depends: computed from the program's libraries by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The clip player needs libmpv's library: declared by hand too, so the package keeps it when
-# the program opens the library at run time instead of linking it. Text is set in DejaVu
-# Sans, or another installed sans-serif font when it is missing.
+# The clip player opens libmpv's library at run time (the game plays without it, showing no
+# clips), so dpkg-shlibdeps cannot see it: declared by hand. Text is set in DejaVu Sans, or
+# in another installed font when it is missing.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libmpv2, fonts-dejavu-core")
 include(CPack)

@@ -3,6 +3,9 @@
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace platform {
 namespace {
 
@@ -44,26 +47,42 @@ bool FindFamily(FcConfig* config, const std::string& family, bool bold, std::str
   return found;
 }
 
-// Fontconfig's sans-serif faces, best first; the first with every character the game draws.
+// How well a face stands in for a sans-serif text face: lower is better. Fontconfig's own
+// order does not tell a monospaced or serif family from a sans-serif one when none of its
+// preferred families is installed (with only Liberation's it puts Mono first).
+int StandInRank(FcPattern* font) {
+  int spacing = FC_PROPORTIONAL;
+  FcPatternGetInteger(font, FC_SPACING, 0, &spacing);
+  if (spacing != FC_PROPORTIONAL) return 3;
+  FcChar8* family = nullptr;
+  if (FcPatternGetString(font, FC_FAMILY, 0, &family) != FcResultMatch) return 2;
+  std::string name = reinterpret_cast<const char*>(family);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (name.find("sans") != std::string::npos) return 0;
+  return name.find("serif") != std::string::npos ? 2 : 1;
+}
+
+// Fontconfig's faces for sans-serif, best first; the best ranked with every character the game draws.
 bool FindStandIn(FcConfig* config, bool bold, std::string& path) {
   FcPattern* pattern = Wanted(config, "sans-serif", bold);
   FcCharSet* needed = GameCharacters();
   FcResult result = FcResultNoMatch;
   FcFontSet* fonts = FcFontSort(config, pattern, FcFalse, nullptr, &result);
-  bool found = false;
-  for (int i = 0; fonts && i < fonts->nfont && !found; ++i) {
+  int best = 4;
+  for (int i = 0; fonts && i < fonts->nfont && best > 0; ++i) {
     FcCharSet* has = nullptr;
     FcChar8* file = nullptr;
-    if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) == FcResultMatch &&
+    const int rank = StandInRank(fonts->fonts[i]);
+    if (rank < best && FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) == FcResultMatch &&
         FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch && FcCharSetIsSubset(needed, has)) {
       path = reinterpret_cast<const char*>(file);
-      found = true;
+      best = rank;
     }
   }
   if (fonts) FcFontSetDestroy(fonts);
   FcCharSetDestroy(needed);
   FcPatternDestroy(pattern);
-  return found;
+  return best < 4;
 }
 
 }  // namespace

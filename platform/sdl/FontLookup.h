@@ -5,8 +5,9 @@ namespace platform {
 
 // Finds a font file through fontconfig, as the desktop's own programs do, so the game does
 // not depend on where a distribution puts its fonts. The asked family comes first (the
-// layouts were measured with it); without it, fontconfig's best sans-serif face that has
-// every character the game draws serves, so a machine with other fonts still plays.
+// layouts were measured with it); without it, another face that has every character the
+// game draws serves, proportional and sans-serif by its name where one is, so a machine with
+// other fonts still plays.
 class FontLookup {
 public:
   // The file of `family` (or its stand-in) in its regular or bold face; false with a

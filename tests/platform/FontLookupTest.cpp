@@ -64,6 +64,21 @@ TEST(FontLookup, WithoutTheFamilyAnotherInstalledFontServes) {
   }
 }
 
+// With only Liberation's families fontconfig's own order puts Mono first.
+TEST(FontLookup, TheStandInIsASansSerifFaceNotAMonospacedOne) {
+  const fs::path dir = "/usr/share/fonts/truetype/liberation2";
+  if (!fs::exists(dir)) GTEST_SKIP() << "needs the package fonts-liberation2";
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().find("Italic") == std::string::npos) files.push_back(entry.path().string());
+  OnlyTheseFonts only(files);
+  for (bool bold : {false, true}) {
+    std::string path, error;
+    ASSERT_TRUE(FontLookup::Find("DejaVu Sans", bold, path, error)) << error;
+    EXPECT_EQ(fs::path(path).filename(), bold ? "LiberationSans-Bold.ttf" : "LiberationSans-Regular.ttf");
+  }
+}
+
 TEST(FontLookup, WithNoFontAtAllTheErrorIsOneLineAPlayerCanActOn) {
   OnlyTheseFonts none({});
   std::string path, error;
