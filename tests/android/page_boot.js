@@ -1,15 +1,15 @@
 // The page as the Android package serves it, opened in Debian's headless Chromium at a
 // phone's size: every file comes through the activity's own AssetServer (PageServer, on
 // the JVM), and the game must start and its service worker take control.
-// Usage: node page_boot.js URL   (playwright-core from tests/web)
+// Usage: node page_boot.js URL PROFILE_DIR   (playwright-core from tests/web; the browser's
+// profile is left in PROFILE_DIR, whose helpers may still write to it as the browser ends)
 "use strict";
 const path = require("path");
 const { spawn } = require("child_process");
-const os = require("os");
 const fs = require("fs");
 const { chromium } = require(path.resolve(__dirname, "../web/node_modules/playwright-core"));
 
-const url = process.argv[2];
+const [url, profile] = process.argv.slice(2);
 let failures = 0;
 const check = (ok, what) => {
   console.log((ok ? "ok: " : "FAIL: ") + what);
@@ -17,7 +17,7 @@ const check = (ok, what) => {
 };
 
 async function main() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "bulwark-apk-page-"));
+  fs.mkdirSync(profile, { recursive: true });
   const args = ["--headless=new", "--remote-debugging-port=0", `--user-data-dir=${profile}`, "--no-first-run",
     "--no-default-browser-check", "--disable-background-networking", "--disable-component-update",
     "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "about:blank"];
@@ -52,8 +52,6 @@ async function main() {
   } finally {
     await browser.close().catch(() => {});
     child.kill("SIGKILL");
-    await new Promise((done) => (child.exitCode !== null ? done() : child.on("exit", done)));
-    fs.rmSync(profile, { recursive: true, force: true });
   }
   console.log(failures ? "page: FAILED" : "page: ok");
   process.exit(failures ? 1 : 0);

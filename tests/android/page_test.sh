@@ -16,4 +16,4 @@ java -cp "$work/classes:$work/activity.jar" dev.bulwark.game.PageServer "$work/u
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -s "$work/url" ] && break; sleep 0.2; done
-node "$here/page_boot.js" "$(cat "$work/url")"
+node "$here/page_boot.js" "$(cat "$work/url")" "$work/profile"
