@@ -92,6 +92,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* BulwarkPageState() {
       {"storeIdle", platform::WebStore::Idle()},
       {"saveProblem", scene.settings().saveProblem()},
       {"nearestBullet", NearestBullet(scene)},
+      {"frameMs", page.runner->lastFrameMilliseconds()},
   };
   page.state = state.dump();
   return page.state.c_str();

@@ -65,6 +65,7 @@ void WebRunner::Frame() {
   previous_ = now;
   canvas_.FollowLayout();
   loop_.Frame(realDelta, renderer_.get());
+  lastFrameMs_ = emscripten_get_now() - now;
   store_.AfterFrame();
   if (afterFrame) afterFrame();
 }

@@ -33,6 +33,9 @@ public:
   void Start();
 
   std::function<void()> afterFrame;  // for the page's own bookkeeping
+  // Milliseconds the last frame took on the page's thread: game code and drawing (the
+  // browser's compositing is not counted).
+  double lastFrameMilliseconds() const { return lastFrameMs_; }
 
 private:
   static void FrameCallback(void* self);
@@ -46,6 +49,7 @@ private:
   std::unique_ptr<WebInput> input_;
   double previous_ = 0;  // milliseconds
   double due_ = 0;       // when the next paced frame is due, milliseconds
+  double lastFrameMs_ = 0;
 };
 
 }  // namespace platform

@@ -1,22 +1,19 @@
 // The page in Debian's headless Chromium at a phone's size (390x844 CSS pixels, pixel
 // ratio 3, touch), played by touch: consent, PLAY, the tutorial, hold and drag to raise
 // and turn the shield, a deflection scores; the page is reloaded and the progress is
-// there; the browser is killed outright and the progress is there when it comes back.
+// there; the browser is killed outright and the progress is there when it comes back;
+// offline, the service worker's copy starts it.
 // The game's state is read from the game (window.bulwarkState), never from pixels.
 // Usage: node page_test.js PAGE_DIR OUT_DIR
 "use strict";
-const { chromium } = require("playwright-core");
-const { spawn } = require("child_process");
+const { launch, serve, VIEW } = require("./chromium.js");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const readline = require("readline");
 
 const pageDir = path.resolve(process.argv[2] || "build-web/page");
 const outDir = path.resolve(process.argv[3] || "build-web/test-output");
 const root = path.resolve(__dirname, "../..");
-const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
-const VIEW = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
 
 let failures = 0;
 const check = (ok, what) => {
@@ -24,41 +21,6 @@ const check = (ok, what) => {
   if (!ok) failures++;
   return ok;
 };
-
-// The first line a child prints (matching `pattern`, on stdout or stderr).
-function firstLine(child, pattern, seconds) {
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`no ${pattern} within ${seconds} s`)), seconds * 1000);
-    for (const stream of [child.stdout, child.stderr]) {
-      readline.createInterface({ input: stream }).on("line", (line) => {
-        const m = line.match(pattern);
-        if (m) {
-          clearTimeout(timer);
-          resolve(m[1] || m[0]);
-        }
-      });
-    }
-    child.on("exit", (code) => reject(new Error(`exited with ${code} before ${pattern}`)));
-  });
-}
-
-// Chromium of its own process, so that it can be killed like a phone kills a tab.
-async function launch(profile) {
-  const args = [
-    "--headless=new", "--remote-debugging-port=0", `--user-data-dir=${profile}`, "--no-first-run",
-    "--no-default-browser-check", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "about:blank",
-  ];
-  if (process.getuid && process.getuid() === 0) args.unshift("--no-sandbox");  // Chromium refuses root otherwise
-  const child = spawn(CHROMIUM, args, { stdio: ["ignore", "pipe", "pipe"] });
-  const ws = await firstLine(child, /DevTools listening on (ws:\/\/\S+)/, 30);
-  const browser = await chromium.connectOverCDP(ws);
-  const page = browser.contexts()[0].pages()[0] || (await browser.contexts()[0].newPage());
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Emulation.setDeviceMetricsOverride", VIEW);
-  await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
-  page.on("pageerror", (e) => console.log("page error: " + e.message));
-  return { child, browser, page, cdp };
-}
 
 const state = (page) => page.evaluate(() => window.bulwarkState());
 async function waitFor(page, what, test, seconds) {
@@ -93,10 +55,7 @@ async function tap(session, x, y) {
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "bulwark-chromium-"));
-  const server = spawn(process.execPath, [path.join(root, "tools/web/serve.js"), pageDir, "--port", "0"], {
-    stdio: ["ignore", "pipe", "pipe"],
-  });
-  const url = await firstLine(server, /^(http:\/\/\S+)$/, 10);
+  const { server, url } = await serve(root, pageDir);
   let session = await launch(profile);
   try {
     let s = await open(session, url);
@@ -168,6 +127,12 @@ async function main() {
     check(s.page.consentAsked && s.highScore === before.highScore && s.coins === before.coins,
           "after the browser was killed the progress is still there");
     check(s.page.saveProblem === "", "the page can save (" + (s.page.saveProblem || "no problem") + ")");
+
+    // Offline after the first visit: the service worker's copy starts the game.
+    await session.page.evaluate(() => navigator.serviceWorker.ready);
+    await session.page.context().setOffline(true);
+    s = await open(session, url);
+    check(s.booted && s.page.consentAsked, "offline, the page starts from its copy with the progress there");
   } finally {
     session.child.kill("SIGKILL");
     await new Promise((r) => (session.child.exitCode !== null ? r() : session.child.on("exit", r)));

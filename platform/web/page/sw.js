@@ -2,7 +2,7 @@
 // The network is asked first (a new build is taken at once); the copy answers without one.
 "use strict";
 const STORE = "bulwark-page";
-const FILES = ["./", "index.html", "loader.js", "bulwark.js", "bulwark.wasm", "manifest.webmanifest"];
+const FILES = ["./", "index.html", "loader.js", "bulwark.js", "bulwark.wasm", "manifest.webmanifest", "icon-256.png", "icon-512.png"];
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(STORE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
 });

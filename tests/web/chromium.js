@@ -1,0 +1,54 @@
+// Debian's Chromium, driven by playwright-core over its DevTools protocol (no browser is
+// ever downloaded), at a phone's size: 390x844 CSS pixels, pixel ratio 3, touch.
+"use strict";
+const { chromium } = require("playwright-core");
+const { spawn } = require("child_process");
+const readline = require("readline");
+
+const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
+const VIEW = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
+
+// The first line a child prints (matching `pattern`, on stdout or stderr).
+function firstLine(child, pattern, seconds) {
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`no ${pattern} within ${seconds} s`)), seconds * 1000);
+    for (const stream of [child.stdout, child.stderr]) {
+      readline.createInterface({ input: stream }).on("line", (line) => {
+        const m = line.match(pattern);
+        if (m) {
+          clearTimeout(timer);
+          resolve(m[1] || m[0]);
+        }
+      });
+    }
+    child.on("exit", (code) => reject(new Error(`exited with ${code} before ${pattern}`)));
+  });
+}
+
+// Chromium of its own process, so that it can be killed like a phone kills a tab.
+async function launch(profile, view = VIEW) {
+  const args = [
+    "--headless=new", "--remote-debugging-port=0", `--user-data-dir=${profile}`, "--no-first-run",
+    "--no-default-browser-check", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "about:blank",
+  ];
+  if (process.getuid && process.getuid() === 0) args.unshift("--no-sandbox");  // Chromium refuses root otherwise
+  const child = spawn(CHROMIUM, args, { stdio: ["ignore", "pipe", "pipe"] });
+  const ws = await firstLine(child, /DevTools listening on (ws:\/\/\S+)/, 30);
+  const browser = await chromium.connectOverCDP(ws);
+  const page = browser.contexts()[0].pages()[0] || (await browser.contexts()[0].newPage());
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Emulation.setDeviceMetricsOverride", view);
+  await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  page.on("pageerror", (e) => console.log("page error: " + e.message));
+  return { child, browser, page, cdp };
+}
+
+// Serves `pageDir` on a free loopback port; resolves to the server and its URL.
+async function serve(root, pageDir) {
+  const server = spawn(process.execPath, [require("path").join(root, "tools/web/serve.js"), pageDir, "--port", "0"], {
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  return { server, url: await firstLine(server, /^(http:\/\/\S+)$/, 10) };
+}
+
+module.exports = { CHROMIUM, VIEW, firstLine, launch, serve };
