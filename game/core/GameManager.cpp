@@ -90,8 +90,6 @@ void GameManager::Lose() {
   SendProgression(engine::ProgressionStatus::Fail);
 }
 
-void GameManager::DistanceIncrement() { AdvanceStage(scene().settings()); }
-
 void GameManager::CheckHighScore() { RecordHighScore(scene().settings()); }
 
 void GameManager::EndGame() {
@@ -115,15 +113,6 @@ void GameManager::DespawnAll() {
   resourceMaster->DespawnBoss();
 }
 
-void GameManager::Retry() {
-  uiMaster->OfferRevive();
-  EndGame();
-  StartGame();
-  ResetToStageStart();
-  SetCoin();
-  scorePlayer = 0;
-}
-
 engine::Task GameManager::ResetGame() {
   EndGame();
   co_await engine::NextPhysicsStep();
@@ -137,11 +126,6 @@ void GameManager::AddCombo() {
   uiMaster->ComboCalling();
   resourceMaster->CallBarrier();
   timer = COMBO_WINDOW;
-}
-
-int GameManager::AddScore() {
-  if (!bossTime) score += 10;
-  return static_cast<int>(score);
 }
 
 void GameManager::StartBoss() {

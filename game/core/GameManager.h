@@ -35,16 +35,13 @@ public:
   void FinishGame(bool win);
   void FinishGameNew(bool win);
   engine::Task Wait(float s, bool win);
-  void Retry();
   void EndGame();
   void DespawnAll();
   void Win();
   void Lose();
-  void DistanceIncrement();
   void CheckHighScore();
   void SetCoin();
   void AddCombo();
-  int AddScore();
   void StartBoss();
   int64_t SetScorePlayerShield();
   int64_t SetScorePlayerEnemy();

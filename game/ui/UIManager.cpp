@@ -317,8 +317,6 @@ void UIManager::ComboCalling() {
 // A muted source resumes silently, so the sound switch holds.
 void UIManager::UnpauseGameSound() { SM->UnpauseGameSound(); }
 
-void UIManager::inGameActive(bool check) { SetActive(inGame, check); }
-
 void UIManager::Retry() {
   if (UIMM) UIMM->StartClick();
 }

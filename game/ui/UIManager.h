@@ -101,7 +101,6 @@ public:
   void ShowJoystickIcon() override;
   bool MenuShown() const override;
   void ReplayHit(engine::SceneObject& shot) override;
-  void inGameActive(bool check);
   void Retry();
   void ForRetry();
   engine::Task CallFade();

@@ -35,13 +35,14 @@ TEST(GameController, StageDistancesAndMultipliersForTheFirstSevenStages) {
     int start, end, length, multiplier;
   } stages[] = {{0, 30, 30, 1},    {30, 65, 35, 1},   {65, 105, 40, 2}, {105, 150, 45, 3},
                 {150, 200, 50, 4}, {200, 255, 55, 4}, {255, 315, 60, 5}};
+  int stage = 1;
   for (const Stage& s : stages) {
     SCOPED_TRACE(s.start);
     EXPECT_EQ(c.gm->stageCheck - c.gm->distanceTemp, s.start);
     EXPECT_EQ(c.gm->stageCheck, s.end);
     EXPECT_EQ(c.gm->distanceTemp, s.length);
     EXPECT_EQ(c.gm->StageMultiplier(), s.multiplier);
-    c.gm->DistanceIncrement();
+    stage = c.gm->WinStage(c.scene.settings(), stage);
   }
 }
 
@@ -52,8 +53,7 @@ TEST(GameController, AWonStageIsSavedAndReadBackByANewScene) {
     engine::Log log;
     Controller c(std::make_unique<engine::SettingsStore>(log, path.string()));
     c.gm->score = 33.5f;
-    c.gm->DistanceIncrement();
-    c.gm->CheckHighScore();
+    EXPECT_EQ(c.gm->WinStage(c.scene.settings(), 1), 2);
     EXPECT_EQ(c.gm->distance, 30);
     EXPECT_EQ(c.gm->distanceTemp, 35);
     EXPECT_EQ(c.gm->stageCheck, 65);
@@ -66,6 +66,7 @@ TEST(GameController, AWonStageIsSavedAndReadBackByANewScene) {
   EXPECT_EQ(store.GetInt("StageCheck", -1), 65);
   EXPECT_FLOAT_EQ(store.GetFloat("Score", 0), 33.5f);
   EXPECT_EQ(store.GetInt("HighScore", 0), 33);
+  EXPECT_EQ(store.GetInt("Stage", 0), 2);
   std::filesystem::remove(path);
   std::filesystem::remove(path.string() + "-wal");
   std::filesystem::remove(path.string() + "-shm");
@@ -73,8 +74,8 @@ TEST(GameController, AWonStageIsSavedAndReadBackByANewScene) {
 
 TEST(GameController, CoinsForFortyPointsInStageThree) {
   Controller c;
-  c.gm->DistanceIncrement();
-  c.gm->DistanceIncrement();  // stage 3: 65..105, multiplier 105 div 40 = 2
+  c.gm->WinStage(c.scene.settings(),
+                 c.gm->WinStage(c.scene.settings(), 1));  // stage 3: 65..105, multiplier 105 div 40 = 2
   c.gm->scorePlayer = 40;
   c.gm->SetCoin();
   EXPECT_EQ(c.gm->coin, 80);
@@ -113,9 +114,6 @@ TEST(GameController, PointsScaleWithTheStageAndHighScoreIsRewrittenWhenEqual) {
   c.gm->score = 29.9f;
   c.gm->CheckHighScore();
   EXPECT_EQ(c.gm->highScore, 30);
-  EXPECT_EQ(c.gm->AddScore(), 39);
-  c.gm->bossTime = true;
-  EXPECT_EQ(c.gm->AddScore(), 39) << "no distance bonus while the boss is up";
 }
 
 TEST(Upgrades, PricesValuesAndPurchases) {
