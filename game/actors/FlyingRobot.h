@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/Component.h"
+#include "game/actors/RobotClipCalls.h"
 
 namespace engine {
 class Animator;
@@ -7,28 +7,18 @@ class Animator;
 
 namespace game {
 
-class Desolve;
-class Enemy;
-
-// The animation side of a hovering robot: the same forwards as StayRobot, plus the bob
-// between two heights that its template starts once and that then runs for good.
-class FlyingRobot : public engine::Component {
+// The animation side of a hovering robot: its clips' calls, plus the bob between two
+// heights that its template starts once and that then runs for good.
+class FlyingRobot : public RobotClipCalls {
 public:
   static constexpr float HIGH = 3.0f;   // world height at the top of the bob
   static constexpr float LOW = 1.5f;    // world height at the bottom
   static constexpr float LEG_TIME = 1;  // seconds each way
 
-  Enemy* e = nullptr;
-  Desolve* d = nullptr;
   engine::Animator* anim = nullptr;
 
   void OnEnable() override;
 
-  void CanShoot();
-  void Shoot();
-  void CancelShoot();
-  void Deactive();
-  void CallParticleDead();
   void AnimationOne();
   void AnimationTwo();
 };

@@ -3,7 +3,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/SceneObject.h"
-#include "game/actors/Desolve.h"
 #include "game/actors/Enemy.h"
 
 namespace game {
@@ -20,26 +19,6 @@ void StayRobot::OnEnable() {
   }
   transform().localRotation = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
   if (kind == Enums::ENEMY::MINION && isFirst) transform().SetRotation(glm::quat(1, 0, 0, 0));
-}
-
-void StayRobot::CanShoot() {
-  if (e) e->StartShoot();
-}
-
-void StayRobot::Shoot() {
-  if (e) e->Shoot();
-}
-
-void StayRobot::CancelShoot() {
-  if (e) e->CancelShoot();
-}
-
-void StayRobot::Deactive() {
-  if (e) e->Deactive();
-}
-
-void StayRobot::CallDeadParticle() {
-  if (d) d->CallParticleDead();
 }
 
 }  // namespace game

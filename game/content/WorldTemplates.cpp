@@ -19,6 +19,7 @@
 #include "game/actors/FlyingRobot.h"
 #include "game/actors/ImmuneBarrier.h"
 #include "game/actors/Player.h"
+#include "game/actors/RobotClipCalls.h"
 #include "game/actors/SafeZone.h"
 #include "game/actors/Shield.h"
 #include "game/actors/StayRobot.h"
@@ -184,28 +185,24 @@ void BuildRobotShape(SceneObject& body, const RobotDesign& design) {
   }
 }
 
-// The forwards every robot's clips call, whichever animation-side component it has.
-struct RobotCalls {
-  std::function<void()> canShoot, shoot, cancelShoot, deactive, dissolve;
-};
-
 // The robot's clips: walk (or hover) -> shoot -> walk while it may fire, death from
 // anywhere. The walk begins by showing the body again, which the last dissolve hid.
-AnimatorDefinition RobotClips(const char* walk, const Rhythm& rhythm, SceneObject* body, const RobotCalls& calls) {
+AnimatorDefinition RobotClips(const char* walk, const Rhythm& rhythm, SceneObject* body, RobotClipCalls* robot) {
+  const std::function<void()> shoot = [robot] { robot->Shoot(); };
   AnimatorDefinition clips;
   std::vector<AnimationEvent> shooting;
   for (float at : rhythm.shots)
-    if (at >= 0) shooting.push_back({at, calls.shoot});
-  shooting.push_back({rhythm.shootLength, calls.cancelShoot});
+    if (at >= 0) shooting.push_back({at, shoot});
+  shooting.push_back({rhythm.shootLength, [robot] { robot->CancelShoot(); }});
   clips.states = {
       {.name = walk,
        .length = rhythm.canShoot + 0.2f,
        .loop = true,
-       .events = {{0.0f, [body] { body->SetActive(true); }}, {rhythm.canShoot, calls.canShoot}}},
+       .events = {{0.0f, [body] { body->SetActive(true); }}, {rhythm.canShoot, [robot] { robot->CanShoot(); }}}},
       {.name = AnimationNames::SHOOT, .length = rhythm.shootLength, .events = std::move(shooting)},
       {.name = AnimationNames::DEATH,
        .length = DEATH_LENGTH,
-       .events = {{0.0f, calls.dissolve}, {DEATH_LENGTH, calls.deactive}}},
+       .events = {{0.0f, [robot] { robot->CallParticleDead(); }}, {DEATH_LENGTH, [robot] { robot->Deactive(); }}}},
   };
   clips.transitions = {{.to = AnimationNames::DEATH, .flag = AnimationNames::DEATH},
                        {.from = AnimationNames::DEATH, .to = walk, .flag = AnimationNames::DEATH, .value = false},
@@ -239,9 +236,7 @@ void BuildRobot(SceneObject& root, const RobotDesign& design) {
     auto* fly = root.AddComponent<FlyingRobot>();
     fly->e = enemy;
     fly->d = desolve;
-    const RobotCalls calls{[fly] { fly->CanShoot(); }, [fly] { fly->Shoot(); }, [fly] { fly->CancelShoot(); },
-                           [fly] { fly->Deactive(); }, [fly] { fly->CallParticleDead(); }};
-    fly->anim = root.AddComponent<engine::Animator>(RobotClips(AnimationNames::IDLE, design.rhythm, body, calls));
+    fly->anim = root.AddComponent<engine::Animator>(RobotClips(AnimationNames::IDLE, design.rhythm, body, fly));
     enemy->anim = fly->anim;
     // Starts the bob once, the first time the robot is in play; the tweens then hand over
     // to each other for good, waiting while the robot is in its pool.
@@ -252,9 +247,7 @@ void BuildRobot(SceneObject& root, const RobotDesign& design) {
     auto* stay = root.AddComponent<StayRobot>();
     stay->e = enemy;
     stay->d = desolve;
-    const RobotCalls calls{[stay] { stay->CanShoot(); }, [stay] { stay->Shoot(); }, [stay] { stay->CancelShoot(); },
-                           [stay] { stay->Deactive(); }, [stay] { stay->CallDeadParticle(); }};
-    enemy->anim = root.AddComponent<engine::Animator>(RobotClips("Walk", design.rhythm, body, calls));
+    enemy->anim = root.AddComponent<engine::Animator>(RobotClips("Walk", design.rhythm, body, stay));
   }
 }
 
