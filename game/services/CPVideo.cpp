@@ -49,7 +49,7 @@ void CPVideo::Update() {
   if (!videoPlayer) return;
   if (const bool ready = videoPlayer->HasPicture(); ready != faceShown_) ShowFace(ready);
   // The sound switch sits beside the panel: the clip follows it while it plays.
-  const bool soundOff = scene().settings().GetInt("Music", 0) == 1;
+  const bool soundOff = scene().settings().GetInt(SettingsKeys::MUSIC, 0) == 1;
   if (videoPlayer->muted != soundOff) videoPlayer->SetMuted(soundOff);
   StopOnFailure();
 }

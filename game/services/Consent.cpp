@@ -5,9 +5,9 @@
 namespace game {
 
 namespace {
-constexpr const char* ASKED = Consent::KEYS[0];
-constexpr const char* ADS = Consent::KEYS[1];
-constexpr const char* ANALYTICS = Consent::KEYS[2];
+constexpr const char* ASKED = SettingsKeys::CONSENT_ASKED;
+constexpr const char* ADS = SettingsKeys::CONSENT_ADS;
+constexpr const char* ANALYTICS = SettingsKeys::CONSENT_ANALYTICS;
 }  // namespace
 
 bool Consent::Asked(const engine::SettingsStore& store) { return store.GetInt(ASKED, 0) == 1; }

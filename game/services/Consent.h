@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/SettingsKeys.h"
 
 namespace engine {
 class SettingsStore;
@@ -10,7 +11,8 @@ namespace game {
 // personalised ads, and sending play statistics. Both are off until the player turns
 // them on; until the question has been answered no ad is requested.
 struct Consent {
-  static constexpr const char* KEYS[] = {"ConsentAsked", "ConsentPersonalisedAds", "ConsentAnalytics"};
+  static constexpr const char* KEYS[] = {SettingsKeys::CONSENT_ASKED, SettingsKeys::CONSENT_ADS,
+                                         SettingsKeys::CONSENT_ANALYTICS};
 
   bool personalisedAds = false;
   bool shareAnalytics = false;

@@ -6,6 +6,7 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/sdk/Haptics.h"
+#include "game/core/SettingsKeys.h"
 #include "game/core/Wiring.h"
 #include "game/effects/SoundManager.h"
 #include "game/ui/FlashFade.h"
@@ -16,20 +17,10 @@ namespace game {
 
 namespace {
 
-// The store's keys for these options.
-constexpr const char* MUSIC_VOLUME = "MusicVolume";
-constexpr const char* EFFECTS_VOLUME = "EffectsVolume";
-constexpr const char* FULLSCREEN = "Fullscreen";
-constexpr const char* VSYNC = "Vsync";
-constexpr const char* HAPTICS = "Haptics";
-constexpr const char* REDUCE_FLASHING = "ReduceFlashing";
-constexpr const char* WINDOW_X = "WindowX";
-constexpr const char* WINDOW_Y = "WindowY";
-constexpr const char* WINDOW_WIDTH = "WindowWidth";
-constexpr const char* WINDOW_HEIGHT = "WindowHeight";
+using Keys = SettingsKeys;
 
 std::string BindingKey(DesktopOptions::Bindable what, bool pad) {
-  return std::string("Bind") + DesktopOptions::Name(what) + (pad ? "Pad" : "Key");
+  return std::string(Keys::BINDING_PREFIX) + DesktopOptions::Name(what) + (pad ? "Pad" : "Key");
 }
 
 int Percent(int value) { return std::clamp(value, 0, DesktopOptions::FULL_VOLUME); }
@@ -83,8 +74,9 @@ const char* DesktopOptions::Caption(Bindable what) { return InfoOf(what).caption
 bool DesktopOptions::HasPadButton(Bindable what) { return what != Bindable::TurnLeft && what != Bindable::TurnRight; }
 
 std::vector<std::string> DesktopOptions::StoredKeys() {
-  std::vector<std::string> keys = {MUSIC_VOLUME,    EFFECTS_VOLUME, FULLSCREEN, VSYNC,        HAPTICS,
-                                   REDUCE_FLASHING, WINDOW_X,       WINDOW_Y,   WINDOW_WIDTH, WINDOW_HEIGHT};
+  std::vector<std::string> keys = {Keys::MUSIC_VOLUME, Keys::EFFECTS_VOLUME,  Keys::FULLSCREEN, Keys::VSYNC,
+                                   Keys::HAPTICS,      Keys::REDUCE_FLASHING, Keys::WINDOW_X,   Keys::WINDOW_Y,
+                                   Keys::WINDOW_WIDTH, Keys::WINDOW_HEIGHT};
   for (Bindable what : ALL_BINDABLE)
     for (bool pad : {false, true}) keys.push_back(BindingKey(what, pad));
   return keys;
@@ -98,19 +90,19 @@ void DesktopOptions::Awake() {
   sound_ = &Require<SoundManager>();
   screens_ = &Require<UIManager>();
   engine::SettingsStore& store = scene().settings();
-  musicVolume = Percent(store.GetInt(MUSIC_VOLUME, FULL_VOLUME));
-  effectsVolume = Percent(store.GetInt(EFFECTS_VOLUME, FULL_VOLUME));
-  haptics = store.GetInt(HAPTICS, 1) != 0;
-  reduceFlashing = store.GetInt(REDUCE_FLASHING, 0) != 0;
+  musicVolume = Percent(store.GetInt(Keys::MUSIC_VOLUME, FULL_VOLUME));
+  effectsVolume = Percent(store.GetInt(Keys::EFFECTS_VOLUME, FULL_VOLUME));
+  haptics = store.GetInt(Keys::HAPTICS, 1) != 0;
+  reduceFlashing = store.GetInt(Keys::REDUCE_FLASHING, 0) != 0;
 
   engine::Application& app = scene().app;
-  app.SetFullscreen(store.GetInt(FULLSCREEN, 0) != 0);
-  app.SetVsync(store.GetInt(VSYNC, 1) != 0);
+  app.SetFullscreen(store.GetInt(Keys::FULLSCREEN, 0) != 0);
+  app.SetVsync(store.GetInt(Keys::VSYNC, 1) != 0);
   engine::Application::WindowPlace place = app.windowPlace();
-  place.x = store.GetInt(WINDOW_X, place.x);
-  place.y = store.GetInt(WINDOW_Y, place.y);
-  place.width = std::max(64, store.GetInt(WINDOW_WIDTH, place.width));
-  place.height = std::max(64, store.GetInt(WINDOW_HEIGHT, place.height));
+  place.x = store.GetInt(Keys::WINDOW_X, place.x);
+  place.y = store.GetInt(Keys::WINDOW_Y, place.y);
+  place.width = std::max(64, store.GetInt(Keys::WINDOW_WIDTH, place.width));
+  place.height = std::max(64, store.GetInt(Keys::WINDOW_HEIGHT, place.height));
   app.SetWindowPlace(place);
   storedPlace_ = place;
   storedFullscreen_ = app.fullscreen();
@@ -146,26 +138,26 @@ void DesktopOptions::StoreWindow() {
   engine::SettingsStore& store = scene().settings();
   if (app.fullscreen() != storedFullscreen_) {
     storedFullscreen_ = app.fullscreen();
-    store.SetInt(FULLSCREEN, storedFullscreen_ ? 1 : 0);
+    store.SetInt(Keys::FULLSCREEN, storedFullscreen_ ? 1 : 0);
   }
   const engine::Application::WindowPlace& place = app.windowPlace();
   if (place == storedPlace_) return;
   storedPlace_ = place;
-  store.SetInt(WINDOW_X, place.x);
-  store.SetInt(WINDOW_Y, place.y);
-  store.SetInt(WINDOW_WIDTH, place.width);
-  store.SetInt(WINDOW_HEIGHT, place.height);
+  store.SetInt(Keys::WINDOW_X, place.x);
+  store.SetInt(Keys::WINDOW_Y, place.y);
+  store.SetInt(Keys::WINDOW_WIDTH, place.width);
+  store.SetInt(Keys::WINDOW_HEIGHT, place.height);
 }
 
 void DesktopOptions::SetMusicVolume(int percent) {
   musicVolume = Percent(percent);
-  scene().settings().SetInt(MUSIC_VOLUME, musicVolume);
+  scene().settings().SetInt(Keys::MUSIC_VOLUME, musicVolume);
   Apply();
 }
 
 void DesktopOptions::SetEffectsVolume(int percent) {
   effectsVolume = Percent(percent);
-  scene().settings().SetInt(EFFECTS_VOLUME, effectsVolume);
+  scene().settings().SetInt(Keys::EFFECTS_VOLUME, effectsVolume);
   Apply();
 }
 
@@ -176,18 +168,18 @@ void DesktopOptions::SetFullscreen(bool on) {
 
 void DesktopOptions::SetVsync(bool on) {
   scene().app.SetVsync(on);
-  scene().settings().SetInt(VSYNC, on ? 1 : 0);
+  scene().settings().SetInt(Keys::VSYNC, on ? 1 : 0);
 }
 
 void DesktopOptions::SetHaptics(bool on) {
   haptics = on;
-  scene().settings().SetInt(HAPTICS, on ? 1 : 0);
+  scene().settings().SetInt(Keys::HAPTICS, on ? 1 : 0);
   Apply();
 }
 
 void DesktopOptions::SetReduceFlashing(bool on) {
   reduceFlashing = on;
-  scene().settings().SetInt(REDUCE_FLASHING, on ? 1 : 0);
+  scene().settings().SetInt(Keys::REDUCE_FLASHING, on ? 1 : 0);
   Apply();
 }
 
