@@ -155,6 +155,8 @@ case "$verb" in
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
     tests/web/node_reports_test.sh "${BUILD_DIR:-build}/app/bulwark" "${WEB_BUILD_DIR:-build-web}/app/bulwark-headless.js"
     node tests/web/page_test.js "${WEB_BUILD_DIR:-build-web}/page" "${WEB_BUILD_DIR:-build-web}/test-output"
+    # The game the page test played, verified by the native program.
+    "${BUILD_DIR:-build}/app/bulwark" --replay "${WEB_BUILD_DIR:-build-web}/test-output/page.bwr" --headless --verify
     ;;
   apk)
     install_missing android

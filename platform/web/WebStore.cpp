@@ -14,12 +14,12 @@ void WebStore::AfterFrame() {
   for (size_t i = 0; i < files_.size(); ++i) {
     struct stat st {};
     const std::string path = std::string(kFolder) + "/" + files_[i];
-    const double when = ::stat(path.c_str(), &st) == 0
-                            ? static_cast<double>(st.st_mtim.tv_sec) * 1e3 +
-                                  static_cast<double>(st.st_mtim.tv_nsec) / 1e6 + static_cast<double>(st.st_size) * 1e-9
-                            : -1;
-    if (when != seen_[i]) changed = true;
-    seen_[i] = when;
+    Seen now;
+    if (::stat(path.c_str(), &st) == 0)
+      now = {static_cast<double>(st.st_mtim.tv_sec) * 1e3 + static_cast<double>(st.st_mtim.tv_nsec) / 1e6,
+             static_cast<long long>(st.st_size)};
+    changed = changed || !(now == seen_[i]);
+    seen_[i] = now;
   }
   if (!changed) return;
   ++copies_;

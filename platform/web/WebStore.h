@@ -13,7 +13,7 @@ class WebStore {
 public:
   static constexpr const char* kFolder = "/data";
 
-  explicit WebStore(std::vector<std::string> files) : files_(std::move(files)), seen_(files_.size(), -1) {}
+  explicit WebStore(std::vector<std::string> files) : files_(std::move(files)), seen_(files_.size()) {}
   // After each frame: starts a copy when a file changed since the last one.
   void AfterFrame();
   // True when no copy is running or waiting.
@@ -21,8 +21,13 @@ public:
   int copiesStarted() const { return copies_; }
 
 private:
+  struct Seen {
+    double changed = -1;  // milliseconds; -1: not there
+    long long size = -1;
+    bool operator==(const Seen&) const = default;
+  };
   std::vector<std::string> files_;  // names in kFolder
-  std::vector<double> seen_;        // their last change, in milliseconds; -1: not there
+  std::vector<Seen> seen_;          // as each was after the last frame
   int copies_ = 0;
 };
 

@@ -2,7 +2,8 @@
 // ratio 3, touch), played by touch: consent, PLAY, the tutorial, hold and drag to raise
 // and turn the shield, a deflection scores; the page is reloaded and the progress is
 // there; the browser is killed outright and the progress is there when it comes back;
-// offline, the service worker's copy starts it.
+// offline, the service worker's copy starts it. The game played is written to OUT_DIR as
+// page.bwr, for the native program to verify.
 // The game's state is read from the game (window.bulwarkState), never from pixels.
 // Usage: node page_test.js PAGE_DIR OUT_DIR
 "use strict";
@@ -94,6 +95,9 @@ async function main() {
     check(raised, "holding raises the shield");
     check(turned, "dragging turns the raised shield");
     check(scored, `a deflection scores (points ${s.scorePlayer})`);
+
+    // The game just played, as a recording the native program can verify.
+    fs.writeFileSync(path.join(outDir, "page.bwr"), await session.page.evaluate(() => window.bulwarkRecording()));
 
     const shot = path.join(outDir, "page-390x844.png");
     await session.page.screenshot({ path: shot });
