@@ -58,6 +58,11 @@ public:
   const std::string& note() const { return note_; }
   int noteCount() const { return noteCount_; }  // grows with every note, so a repeat shows again
 
+  // Set by the game while play runs with no menu or dialog over it: a desktop backend
+  // hides the mouse cursor then, showing it again while the mouse moves.
+  bool playing() const { return playing_; }
+  void SetPlaying(bool on) { playing_ = on; }
+
 private:
   bool fullscreen_ = false;
   bool vsync_ = true;
@@ -67,6 +72,7 @@ private:
   int noteCount_ = 0;
   bool quitRequested_ = false;
   bool paused_ = false;
+  bool playing_ = false;
   std::function<void(const std::string&)> opener_;
   std::vector<std::string> openedUrls_;
 };

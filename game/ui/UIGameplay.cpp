@@ -68,6 +68,7 @@ void UIGameplay::OnEnable() {
 }
 
 void UIGameplay::OnDisable() {
+  scene().app.SetPlaying(false);  // a menu or the result follows: the cursor comes back
   // Before the set-up (a template stored active, switched off at boot) there is no controller yet.
   if (GM && GM->adsManager) GM->adsManager->HideBanner();
 }
@@ -90,6 +91,7 @@ engine::Color32 UIGameplay::BatteryColor(float value) {
 
 void UIGameplay::Update() {
   if (!GM) return;
+  scene().app.SetPlaying(GM->isGameStarted && !GM->isGameEnded && !GM->isGamePaused);
   const float dt = scene().time.deltaTime;
   c = GM->combo;
   g = GM->comboBarrier;

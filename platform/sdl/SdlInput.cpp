@@ -181,6 +181,13 @@ void SdlInput::Handle(const SDL_Event& event, engine::Input& input) {
         case SDL_WINDOWEVENT_MAXIMIZED:
           minimised_ = false;
           break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          hidden_ = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+          hidden_ = false;
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           const glm::ivec2 drawable = window_.drawableSize();
           drawable_ = glm::vec2(drawable);
@@ -213,7 +220,10 @@ void SdlInput::Handle(const SDL_Event& event, engine::Input& input) {
         input.ReleasePointer(MousePixels(event.button.x, event.button.y));
       break;
     case SDL_MOUSEMOTION:
-      if (event.motion.which != SDL_TOUCH_MOUSEID) input.MovePointer(MousePixels(event.motion.x, event.motion.y));
+      if (event.motion.which != SDL_TOUCH_MOUSEID) {
+        lastMouseMove_ = std::max<uint64_t>(SDL_GetTicks64(), 1);
+        input.MovePointer(MousePixels(event.motion.x, event.motion.y));
+      }
       break;
     case SDL_FINGERDOWN:
       if (!hasFinger_) {

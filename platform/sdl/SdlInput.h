@@ -39,6 +39,10 @@ public:
   SdlInput& operator=(const SdlInput&) = delete;
 
   void Poll(engine::Input& input) override;
+  // Minimised, hidden or put away by the phone: nothing of the window can be seen.
+  bool windowHidden() const { return minimised_ || hidden_ || suspended_; }
+  // When the mouse last moved (SDL's milliseconds), 0 before it ever did.
+  uint64_t lastMouseMove() const { return lastMouseMove_; }
   std::function<void()> onReportKey;  // F9: write a bug report
   void Handle(const SDL_Event& event, engine::Input& input);
 
@@ -65,6 +69,8 @@ private:
   bool hasFinger_ = false;
   bool focused_ = true;
   bool minimised_ = false;
+  bool hidden_ = false;
+  uint64_t lastMouseMove_ = 0;
   bool suspended_ = false;  // a phone's app lifecycle
   bool controllersInitialised_ = false;
 };

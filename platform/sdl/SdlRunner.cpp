@@ -151,6 +151,14 @@ void SdlRunner::FollowApp() {
   }
 }
 
+void SdlRunner::FollowCursor() {
+  const uint64_t moved = input_->lastMouseMove();
+  const bool shown = !scene_.app.playing() || (moved > 0 && SDL_GetTicks64() - moved < kCursorAfterMoveMs);
+  if (shown == cursorShown_) return;
+  cursorShown_ = shown;
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void SdlRunner::RememberWindowPlace() {
   engine::Application::WindowPlace place;
   if (!window_.WindowedPlace(place.x, place.y, place.width, place.height)) return;
@@ -206,8 +214,12 @@ int SdlRunner::Run() {
 
     FollowApp();
     ShowNote(std::chrono::duration<double>(start.time_since_epoch()).count());
-    loop.Frame(realDelta, &timed);
+    // A window nobody can see is not drawn, and its loop sleeps until an event comes (or a
+    // while has passed) instead of running at the game's frame rate.
+    const bool hidden = input_->windowHidden() && options_.screenshotPath.empty() && !options_.frameSeconds;
+    loop.Frame(realDelta, hidden ? nullptr : &timed);
     ++ran;
+    FollowCursor();
     const auto drawn = Clock::now();
 
     if (!options_.screenshotPath.empty() && scene_.time.frameCount >= options_.screenshotFrame) {
@@ -219,9 +231,12 @@ int SdlRunner::Run() {
       scene_.log.Debug("wrote " + options_.screenshotPath);
       return 0;
     }
-    if (scene_.app.TakeScreenshotRequest()) TakeScreenshot();
-    window_.Swap();
-    RememberWindowPlace();
+    if (!hidden) {
+      if (scene_.app.TakeScreenshotRequest()) TakeScreenshot();
+      window_.Swap();
+      ++framesDrawn_;
+      RememberWindowPlace();
+    }
     const auto presented = Clock::now();
 
     if (onFrame) {
@@ -233,6 +248,11 @@ int SdlRunner::Run() {
       onFrame(t);
     }
 
+    if (hidden) {
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(kHiddenWaitMs));
+      deadline = Clock::now();
+      continue;
+    }
     if (options_.frameSeconds) {  // a replay keeps its own time, at the chosen speed
       if (options_.speed <= 0) continue;
       deadline +=

@@ -36,7 +36,9 @@ public:
     double speed = 1;
     std::function<void()> onReportKey;  // F9 in the window
   };
-  static constexpr double kNoteSeconds = 2.5;  // a note shows this long, fading over the last half second
+  static constexpr double kNoteSeconds = 2.5;           // a note shows this long, fading over the last half second
+  static constexpr uint32_t kHiddenWaitMs = 250;        // a hidden window's loop waits this long for an event
+  static constexpr uint64_t kCursorAfterMoveMs = 1500;  // in play, the cursor shows this long after the mouse moved
 
   // Where the time of one frame went, in milliseconds.
   struct FrameTiming {
@@ -62,6 +64,7 @@ public:
   std::function<void(const FrameTiming&)> onFrame;  // after each frame, for measurements
   GlRenderer* renderer() { return renderer_.get(); }
   SdlInput* input() { return input_.get(); }
+  int64_t framesDrawn() const { return framesDrawn_; }  // frames drawn and shown; none while hidden
   // The machine as this backend sees it, one "what: value" a line (GL renderer, drivers).
   std::string Describe() const;
   SdlWindow& window() { return window_; }
@@ -72,6 +75,7 @@ private:
   void InstallVideo();
   void OpenSound();
   void FollowApp();            // full screen and vsync as the app wants them
+  void FollowCursor();         // hidden in play, shown in menus and while the mouse moves
   void RememberWindowPlace();  // where the player put the window
   void TakeScreenshot();       // F12
   void ShowNote(double now);
@@ -86,6 +90,8 @@ private:
   bool mixerInstalled_ = false;
   bool videoInstalled_ = false;
   bool vsyncWanted_ = true;
+  bool cursorShown_ = true;
+  int64_t framesDrawn_ = 0;
   int noteCount_ = 0;
   double noteShownAt_ = -1e9;
 };

@@ -6,12 +6,14 @@
 // texts, and with its texts in a far colour. Where the last two differ by the full
 // change of colour, a glyph covers the pixel; there the first picture holds the text and
 // the second what is behind it, and their relative luminances give the contrast ratio.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>  // implemented in Debian's libstb
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/io/SettingsStore.h"
@@ -42,10 +45,12 @@
 #include "game/world/ResourceManager.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRunner.h"
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
 using engine::SceneObject;
 
 // A frame read back from PNG; x from the left, y from the bottom like screen points.
@@ -547,6 +552,88 @@ TEST_F(GameScreens, TheScreenshotNoteSaysWhereAndCoversNoButton) {
   const std::string& said = scene_.app.note();
   EXPECT_EQ(said.rfind("Screenshot saved to " + pictures.string() + "/bulwark-", 0), 0u) << said;
   EXPECT_TRUE(scene_.log.Contains("screenshot: wrote " + pictures.string()));
+}
+
+void PushWindowEvent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  SDL_PushEvent(&e);
+}
+
+// A minimised window draws nothing and its loop sleeps between events instead of running at
+// the game's frame rate; the mouse cursor hides in play and comes back in menus and while
+// the mouse moves.
+TEST_F(GameScreens, AMinimisedWindowRestsAndTheCursorHidesInPlay) {
+  enum Step { Boot, Minimise, Restore, Playing, Moved, Paused, Done } step = Boot;
+  int64_t stepFrame = 0, drawnBefore = 0;
+  Clock::time_point minimisedAt;
+  double restingSeconds = 0;
+  auto cursorShown = [] { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; };
+  const bool ran = Play([&](int64_t frame, ContrastProbe&) {
+    if (!ui().bootFinished()) return true;
+    const int64_t since = frame - stepFrame;
+    switch (step) {
+      case Boot:
+        handles_.consent->Confirm();
+        EXPECT_TRUE(cursorShown()) << "in the menu";
+        PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+        step = Minimise, stepFrame = frame, drawnBefore = runner_->framesDrawn();
+        minimisedAt = Clock::now();
+        return true;
+      case Minimise:
+        if (since < 5) return true;
+        restingSeconds = std::chrono::duration<double>(Clock::now() - minimisedAt).count();
+        // The frame that hears of it is still drawn; none after.
+        EXPECT_LE(runner_->framesDrawn(), drawnBefore + 1) << "nothing drawn while minimised";
+        PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+        step = Restore, stepFrame = frame;
+        return true;
+      case Restore:
+        if (since < 3) return true;
+        EXPECT_GT(runner_->framesDrawn(), drawnBefore) << "drawn again once restored";
+        ui().mainMenu->GetComponent<game::UIMainMenu>()->StartClick();
+        ui().tutorialScreen->SetActive(false);
+        if (!gm().isGameStarted) gm().StartGame();
+        step = Playing, stepFrame = frame;
+        return true;
+      case Playing: {
+        // Past any mouse movement the window's opening brought.
+        const uint64_t moved = runner_->input()->lastMouseMove();
+        if (since < 3 || (moved > 0 && SDL_GetTicks64() - moved <= platform::SdlRunner::kCursorAfterMoveMs + 100)) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          return true;
+        }
+        EXPECT_FALSE(cursorShown()) << "hidden in play";
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = 100;
+        move.motion.y = 100;
+        SDL_PushEvent(&move);
+        step = Moved, stepFrame = frame;
+        return true;
+      }
+      case Moved:
+        if (since < 2) return true;
+        EXPECT_TRUE(cursorShown()) << "the mouse moved";
+        ui().UIG->PauseClick();
+        step = Paused, stepFrame = frame;
+        return true;
+      case Paused:
+        if (since < 60) return true;  // two seconds: longer than the moved mouse keeps it
+        EXPECT_TRUE(cursorShown()) << "the pause dialog is a menu";
+        step = Done;
+        return false;
+      case Done:
+        return false;
+    }
+    return false;
+  });
+  if (!ran) GTEST_SKIP() << skipReason_;
+  EXPECT_EQ(step, Done);
+  // Four frames after the one that heard of it, each a wait of a quarter of a second for an
+  // event (none came), instead of fixed frames run back to back.
+  EXPECT_GT(restingSeconds, 0.6) << "the loop waited for events";
 }
 
 }  // namespace
