@@ -8,8 +8,8 @@
 #   ci        .ci/run (the longest: three builds)
 # Usage: [CHECKS_OUT=dir] tools/fresh-debian-checks.sh [newcomer] [packager] [player] [ci]
 #        (default: the first three; player takes the package the packager check made)
-# Needs root and debootstrap. On four cores: newcomer 7 min, packager 5, player 2.5; ci took
-# 16.5 min on eight.
+# Needs root and debootstrap. On four cores: newcomer 4 to 7 min, packager 4 to 5, player 1.5
+# to 2.5; ci took 16.5 min on eight.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 checks=("$@")
