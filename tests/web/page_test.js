@@ -1,6 +1,7 @@
 // The page in Debian's headless Chromium at a phone's size (390x844 CSS pixels, pixel
 // ratio 3, touch), played by touch: consent, PLAY, the tutorial, hold and drag to raise
-// and turn the shield, a deflection scores; the page is reloaded and the progress is
+// and turn the shield, a deflection scores; turned to landscape the canvas is a portrait
+// strip and back in portrait it fills the screen; the page is reloaded and the progress is
 // there; the browser is killed outright and the progress is there when it comes back;
 // offline, the service worker's copy starts it. The game played is written to OUT_DIR as
 // page.bwr, for the native program to verify.
@@ -114,6 +115,20 @@ async function main() {
       return seen.size;
     });
     check(colours > 50, `the screenshot ${shot} is not blank (${colours} colours)`);
+
+    // Turned to landscape: a portrait strip in the middle, drawn at the pixel ratio.
+    const canvasIn = (view) =>
+      session.cdp.send("Emulation.setDeviceMetricsOverride", view).then(() => session.page.waitForTimeout(1500)).then(() =>
+        session.page.evaluate(() => {
+          const c = document.getElementById("canvas");
+          return { css: [c.clientWidth, c.clientHeight], pixels: [c.width, c.height] };
+        }));
+    let shape = await canvasIn({ ...VIEW, width: 844, height: 390 });
+    check(Math.abs(shape.css[0] / shape.css[1] - 9 / 16) < 0.02 && shape.pixels[1] === shape.css[1] * 3,
+          `in landscape the canvas is a 9:16 strip at pixel ratio 3 (${shape.css} CSS, ${shape.pixels} pixels)`);
+    shape = await canvasIn(VIEW);
+    check(shape.css[0] === VIEW.width && shape.pixels[0] === VIEW.width * 3,
+          `back in portrait it fills the width again (${shape.css} CSS, ${shape.pixels} pixels)`);
 
     // Reload: the saved progress is read back from the browser's storage.
     const before = await waitFor(session.page, "the store is copied", (s) => s.page.storeIdle, 10);
