@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace platform {
 
 SdlWindow::~SdlWindow() { Close(); }
@@ -37,8 +39,11 @@ bool SdlWindow::Open(const Options& options, std::string& error) {
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  const int x = options.x >= 0 ? options.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-  const int y = options.y >= 0 ? options.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  // A place remembered on a display that is gone opens centred on the first one.
+  const bool placed =
+      options.x >= 0 && options.y >= 0 && OnSomeDisplay(options.x, options.y, options.width, options.height);
+  const int x = placed ? options.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = placed ? options.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
   window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
   if (!window_) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")";
@@ -105,7 +110,26 @@ bool SdlWindow::WindowedPlace(int& x, int& y, int& width, int& height) const {
     return false;
   SDL_GetWindowPosition(window_, &x, &y);
   SDL_GetWindowSize(window_, &width, &height);
+  // SDL reports where the content is; a window opened at a place has its frame there, so
+  // remembering the content's place would move it down by the title bar at every launch.
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+    x -= left;
+    y -= top;
+  }
   return true;
+}
+
+bool SdlWindow::OnSomeDisplay(int x, int y, int width, int height) {
+  constexpr int GRAB = 64;  // pixels of the window's top that must show, to grab and move it
+  const SDL_Rect window{x, y, width, std::min(height, GRAB)};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect display{}, overlap{};
+    if (SDL_GetDisplayUsableBounds(i, &display) != 0 && SDL_GetDisplayBounds(i, &display) != 0) continue;
+    if (SDL_IntersectRect(&window, &display, &overlap) && overlap.w >= GRAB && overlap.h >= std::min(height, GRAB) / 2)
+      return true;
+  }
+  return false;
 }
 
 glm::ivec2 SdlWindow::drawableSize() const {

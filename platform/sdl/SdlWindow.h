@@ -39,8 +39,13 @@ public:
   void SetFullscreen(bool on);
   bool fullscreen() const;
   void SetVsync(bool on);
-  // Position and size while windowed; false while full screen or minimised.
+  // Where the window manager has the window's frame (its title bar's corner, where the
+  // window is asked to open) and the size of what it holds; false while full screen,
+  // minimised or maximised.
   bool WindowedPlace(int& x, int& y, int& width, int& height) const;
+  // Whether a window at x, y of that size would show at least a corner to grab on one of
+  // the displays.
+  static bool OnSomeDisplay(int x, int y, int width, int height);
   glm::ivec2 drawableSize() const override;  // pixels (larger than the window's size on a HiDPI screen)
   glm::ivec2 windowSize() const;             // SDL's window coordinates, as mouse events report them
   bool vsyncActive() const { return vsync_; }
