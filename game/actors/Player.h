@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/time/Task.h"
+#include "game/core/Character.h"
 
 namespace engine {
 class Animator;
@@ -25,7 +26,7 @@ class UpgradeManager;
 // reaches its body (or opens the revive offer), and owns the immunity barrier. Carries
 // the shield, the aim point and the spawn points as children of its template; the
 // references below are template data.
-class Player : public engine::Component {
+class Player : public engine::Component, public Character {
 public:
   static constexpr int BARRIER_COMBO = 10;            // deflections in a chain that raise the barrier
   static constexpr float RUN_SPEED = 7;               // world units per second
@@ -64,15 +65,16 @@ public:
   // Back to the state of a fresh run: alive, no boss phase, shield and barrier down.
   // The character stays where it stands, so a new stage goes on over the tiles ahead.
   void ResetPlayer();
-  void CallMeshPlayer();
-  void CallBarrier();
+  bool BarrierUp() const override { return isBarrier; }
+  void CallMeshPlayer() override;
+  void CallBarrier() override;
   void IdleBarrier();
   void BlinkingBarrier();
   void BarrierDuration();
   // Called by the death animation.
   void CallDead();
   engine::Task CallParticleDeadPlayer();
-  void StopCallDead();
+  void StopCallDead() override;
   void ResetForRevive();
 
   // combo 0..3 as it stands, then (combo - 1) mod 4: 4 -> 3, 5 -> 0, 8 -> 3.

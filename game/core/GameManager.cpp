@@ -5,6 +5,7 @@
 #include "engine/app/Input.h"
 #include "engine/io/SettingsStore.h"
 #include "game/core/Ads.h"
+#include "game/core/Character.h"
 #include "game/core/DistanceModel.h"
 #include "game/core/PlayField.h"
 #include "game/core/Progression.h"
@@ -45,7 +46,7 @@ void GameManager::StartGame() {
   BeginPlay();
   uiMaster->PauseCall();
   stageMaster->ResetStage();
-  resourceMaster->CallMeshPlayer();
+  resourceMaster->PlayerCharacter().CallMeshPlayer();
 }
 
 void GameManager::FinishSequence(float wait, bool win) {
@@ -102,7 +103,7 @@ void GameManager::EndGame() {
   resourceMaster->DeactivateSpawner();
   resourceMaster->DespawnEnemy();
   resourceMaster->DespawnBoss();
-  resourceMaster->CallMeshPlayer();
+  resourceMaster->PlayerCharacter().CallMeshPlayer();
 }
 
 void GameManager::DespawnAll() {
@@ -122,9 +123,9 @@ void GameManager::SetCoin() { CreditCoins(scene().settings()); }
 
 void GameManager::AddCombo() {
   ++combo;
-  if (!resourceMaster->PlayerBarrierUp()) ++comboBarrier;
+  if (!resourceMaster->PlayerCharacter().BarrierUp()) ++comboBarrier;
   uiMaster->ComboCalling();
-  resourceMaster->CallBarrier();
+  resourceMaster->PlayerCharacter().CallBarrier();
   timer = COMBO_WINDOW;
 }
 
@@ -170,7 +171,7 @@ void GameManager::CancelAds() {
 
 void GameManager::Revive() {
   StopAllTasks();
-  resourceMaster->StopCallDead();
+  resourceMaster->PlayerCharacter().StopCallDead();
   LiftPause();
   uiMaster->ResetStageDistanceText();
   BeginPlay();
@@ -178,7 +179,7 @@ void GameManager::Revive() {
   resourceMaster->DespawnShots();
   resourceMaster->DespawnEnemy();
   uiMaster->CallVirtualJoystick();
-  resourceMaster->CallMeshPlayer();
+  resourceMaster->PlayerCharacter().CallMeshPlayer();
   resourceMaster->ResetForRevive();
   uiMaster->HideRewardAds();
 }

@@ -6,6 +6,8 @@ class SceneObject;
 
 namespace game {
 
+class Character;
+
 // What the flow of play asks of the world: its pools, its spawner slots and the
 // character. The world implements it, so the controller and the stage manager drive play
 // from the ground floor without knowing how the world is built.
@@ -19,12 +21,10 @@ public:
   virtual void SpawnBoss(int type) = 0;
   virtual void StartSpawner(int position, int weapon, float sec) = 0;
 
-  // The character; each does nothing while the world has none.
+  // The character: its object (nullptr while the world has none), and what play asks of
+  // it (a character that does nothing while the world has none).
   virtual engine::SceneObject* PlayerObject() = 0;
-  virtual bool PlayerBarrierUp() const = 0;
-  virtual void CallMeshPlayer() = 0;
-  virtual void CallBarrier() = 0;
-  virtual void StopCallDead() = 0;
+  virtual Character& PlayerCharacter() = 0;
   // The character alive again, and every actor left in play able to act as before the hit.
   virtual void ResetForRevive() = 0;
 

@@ -53,7 +53,7 @@ void UIMainMenu::StartClick() {
   GM->ResetToStageStart();
   UIM->PauseCall();
   UIM->CallCharge();
-  resourceMaster->CallMeshPlayer();
+  resourceMaster->PlayerCharacter().CallMeshPlayer();
   SendProgression(engine::ProgressionStatus::Start, stageMaster->stageCount);
 }
 

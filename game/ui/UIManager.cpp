@@ -327,7 +327,7 @@ engine::Task UIManager::CallFade() {
   SetActive(fadeScreen, true);
   co_await engine::Seconds(0.3f);
   GM->ResetToStageStart();
-  resourceMaster->CallMeshPlayer();
+  resourceMaster->PlayerCharacter().CallMeshPlayer();
   GM->EndGame();
   GM->scorePlayer = 0;
   co_await engine::Seconds(0.2f);
@@ -349,7 +349,7 @@ engine::Task UIManager::FadeRetry() {
   SetActive(mainMenu, false);
   SetActive(inGame, true);
   GM->adsManager->ShowBanner();
-  resourceMaster->CallMeshPlayer();
+  resourceMaster->PlayerCharacter().CallMeshPlayer();
   GM->StartGame();
   GM->ResetToStageStart();
   GM->EndGame();

@@ -91,7 +91,7 @@ void UIResult::Update() {
 
 engine::Task UIResult::CallMesh() {
   co_await engine::RealSeconds(0.25f);
-  world_->CallMeshPlayer();
+  world_->PlayerCharacter().CallMeshPlayer();
   if (UIM->fadeScreen) UIM->fadeScreen->SetActive(false);
 }
 

@@ -244,18 +244,9 @@ void ResourceManager::DespawnBoss() {
     if (b && b->activeSelf()) b->SetActive(false);
 }
 
-bool ResourceManager::PlayerBarrierUp() const { return ply && ply->isBarrier; }
-
-void ResourceManager::CallMeshPlayer() {
-  if (ply) ply->CallMeshPlayer();
-}
-
-void ResourceManager::CallBarrier() {
-  if (ply) ply->CallBarrier();
-}
-
-void ResourceManager::StopCallDead() {
-  if (ply) ply->StopCallDead();
+Character& ResourceManager::PlayerCharacter() {
+  if (ply) return *ply;
+  return noCharacter_;
 }
 
 // The boss is the one robot a revive leaves in play: whatever it lost while the game was

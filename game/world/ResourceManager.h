@@ -13,6 +13,7 @@
 #include "engine/scene/SingletonComponent.h"
 #include "engine/time/Task.h"
 #include "game/actors/Arena.h"
+#include "game/core/Character.h"
 #include "game/core/PlayField.h"
 
 namespace game {
@@ -114,13 +115,11 @@ public:
   void DespawnBoss() override;
 
   engine::SceneObject* PlayerObject() override { return player; }
-  bool PlayerBarrierUp() const override;
-  void CallMeshPlayer() override;
-  void CallBarrier() override;
-  void StopCallDead() override;
+  Character& PlayerCharacter() override;
   void ResetForRevive() override;
 
 private:
+  NoCharacter noCharacter_;
   StageManager* stageMaster = nullptr;  // taken at the preload
   using Queue = std::deque<engine::SceneObject*>;
   // Loads `count` copies of `path`, each parked inactive under `parent` into `queue`.

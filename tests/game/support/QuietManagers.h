@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/Ads.h"
+#include "game/core/Character.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayField.h"
 #include "game/core/Screens.h"
@@ -53,11 +54,11 @@ public:
   void SpawnBoss(int /*type*/) override {}
   void StartSpawner(int /*position*/, int /*weapon*/, float /*sec*/) override {}
   engine::SceneObject* PlayerObject() override { return nullptr; }
-  bool PlayerBarrierUp() const override { return false; }
-  void CallMeshPlayer() override {}
-  void CallBarrier() override {}
-  void StopCallDead() override {}
+  game::Character& PlayerCharacter() override { return none_; }
   void ResetForRevive() override {}
+
+private:
+  game::NoCharacter none_;
 };
 
 class NoAds : public game::Ads {
