@@ -97,7 +97,8 @@ public:
     std::string padButton;
   };
   // Besides these, Escape is always back, Tab and Shift+Tab move the focus, Space and the
-  // keypad's Enter press too, and A and D turn; a pad's stick and D-pad always turn.
+  // keypad's Enter press too, and A and D turn unless given to another action of play; a
+  // pad's stick and D-pad always turn.
   struct Bindings {
     Binding shield{"Space", "a"};
     Binding pause{"P", "start"};

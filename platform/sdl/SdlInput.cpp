@@ -146,8 +146,14 @@ void SdlInput::UpdateCommands(engine::Input& input) {
     input.PressCommand(Command::Shield);
   else
     input.ReleaseCommand(Command::Shield);
-  const bool left = KeyHeld(b.turnLeft.key) || keysHeld_.count(SDLK_a);
-  const bool right = KeyHeld(b.turnRight.key) || keysHeld_.count(SDLK_d);
+  // A and D turn too, unless the player gave one of them to another action of play.
+  auto spare = [&b](const char* key) {
+    for (const engine::Input::Binding* other : {&b.shield, &b.pause, &b.back, &b.turnLeft, &b.turnRight})
+      if (other->key == key) return false;
+    return true;
+  };
+  const bool left = KeyHeld(b.turnLeft.key) || (keysHeld_.count(SDLK_a) && spare("A"));
+  const bool right = KeyHeld(b.turnRight.key) || (keysHeld_.count(SDLK_d) && spare("D"));
   input.SetTurn(static_cast<float>(right) - static_cast<float>(left));
 }
 

@@ -209,6 +209,15 @@ TEST_F(SdlKeysTest, KeysBecomeCommandsThroughTheBindings) {
   EXPECT_GT(input.aimAngle(), 0) << "E turns right";
   Up(SDLK_e);
   Frame();
+  input.bindings.shield.key = "A";  // A turns left no more: it is the shield now
+  const float aim = input.aimAngle();
+  Down(SDLK_a);
+  Frame();
+  Frame();
+  EXPECT_TRUE(input.GetCommand(Command::Shield));
+  EXPECT_EQ(input.aimAngle(), aim);
+  Up(SDLK_a);
+  Frame();
 }
 
 TEST_F(SdlKeysTest, TurnKeysTurnTheAimAtItsRateAndItStaysWhereLeft) {
