@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -21,13 +22,24 @@
 
 namespace {
 
-// The keys whose values the journal keeps: the progression and what coins buy.
-const char* const kKeys[] = {"Stage", "Distance",       "DistanceTemp",  "StageCheck",     "alrFirst",
-                             "coin",  "SCapacityLevel", "SRecoverLevel", "BDurationLevel", "HighScore"};
-
+// Every key the game owns, as the store holds it ("-" for none): the journal keeps them all.
 std::string State(const engine::SettingsStore& store) {
+  static const std::vector<std::string> keys = game::GameScene::OwnedSettingsKeys();
   std::string line;
-  for (const char* key : kKeys) line += std::string(key) + "=" + std::to_string(store.GetInt64(key, -1)) + " ";
+  for (const std::string& key : keys) {
+    const auto it = store.values().find(key);
+    std::string value = "-";
+    if (it != store.values().end())
+      std::visit(
+          [&value](const auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+              value = "'" + v + "'";
+            else
+              value = std::to_string(v);
+          },
+          it->second);
+    line += key + "=" + value + " ";
+  }
   return line;
 }
 
@@ -71,6 +83,7 @@ void CrashRun::Child(int killAtWrite) {
 }
 
 CrashRun::Outcome CrashRun::Launch(int killAtWrite, int killAfterMs) {
+  const auto start = std::chrono::steady_clock::now();
   const pid_t child = ::fork();
   if (child < 0) return {false, false, "fork failed", 0};
   if (child == 0) Child(killAtWrite);
@@ -80,13 +93,17 @@ CrashRun::Outcome CrashRun::Launch(int killAtWrite, int killAfterMs) {
   }
   int status = 0;
   ::waitpid(child, &status, 0);
+  const int elapsedMs = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
   const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   if (!killed && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
     Outcome bad;
     bad.error = "the launch failed (status " + std::to_string(status) + ")";
     return bad;
   }
-  return Check(killed);
+  Outcome out = Check(killed);
+  out.elapsedMs = elapsedMs;
+  return out;
 }
 
 CrashRun::Outcome CrashRun::Check(bool killed) const {

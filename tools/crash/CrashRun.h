@@ -14,6 +14,7 @@ public:
     bool ok = false;      // the file holds a state the game can reach and no commit was lost
     std::string error;    // why not, when !ok
     int stage = 0;        // the saved stage afterwards
+    int elapsedMs = 0;    // from the fork to the child's end
   };
 
   CrashRun(std::filesystem::path dir, uint64_t seed, int64_t frames)
