@@ -12,7 +12,7 @@ namespace game {
 
 // A hint that speaks of the input the player is using (the last one used): one text for
 // touch and mouse, one for the keys, one for a pad. In them "{shield}" stands for the
-// shield's key or pad button as bound, "{turn}" for the turn keys. The label is written
+// shield's key or pad button as bound, "{turn}" for the turn keys as bound. The label is written
 // only when the device or the binding changes.
 class DeviceHint : public engine::Component {
 public:
@@ -31,7 +31,8 @@ private:
   void Refresh();
 
   engine::Input::Device shownDevice_ = engine::Input::Device::Pointer;
-  std::string shownKey_;  // the binding the label was written with
+  std::string shownKey_;  // the bindings the label was written with
+  std::string shownTurn_[2];
   bool written_ = false;
 };
 

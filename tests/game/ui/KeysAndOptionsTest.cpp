@@ -289,6 +289,10 @@ TEST_F(KeysTest, HintsNameTheInputInUse) {
   options().Bind(game::DesktopOptions::Bindable::Shield, false, "Left Shift");
   use(engine::ScriptedInput::Kind::KeyName, "Q");
   EXPECT_EQ(said("Raise"), "Hold Left Shift to raise the shield") << "as bound";
+  options().Bind(game::DesktopOptions::Bindable::TurnLeft, false, "Q");
+  game.Frame();
+  EXPECT_EQ(said("Aim"), "Q/Right to aim at bullets");
+  options().Bind(game::DesktopOptions::Bindable::TurnLeft, false, "Left");
 
   Key(Command::Shield);  // past the tutorial, by keys
   ASSERT_TRUE(gm().isGameStarted);
