@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/app/Application.h"
-#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -40,12 +39,6 @@ void Log::Write(Level level, std::string_view line) {
 
 void Log::PrintToStderr(Level level, std::string_view line) {
   std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
-}
-
-Log& Log::Current() {
-  if (Scene* scene = Scene::Current()) return scene->log;
-  static Log fallback;
-  return fallback;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Ref.h"
 #include "engine/time/Task.h"
+#include "engine/time/TaskOwner.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ class Transform;
 //   Awake (first activation only) -> OnEnable -> Start (once, before the first Update)
 //   -> Update / LateUpdate each frame -> OnDisable (deactivation, tasks stopped first)
 //   -> OnDestroy. Nothing runs while the object is inactive in the hierarchy.
-class Component : public RefTarget {
+class Component : public RefTarget, public TaskOwner {
 public:
   Component() = default;
   virtual ~Component();
@@ -57,9 +58,9 @@ public:
   Ref<Component> ref() const { return MakeRef(const_cast<Component*>(this)); }
 
   // Bookkeeping used by the scheduler.
-  void AdoptTask(TaskHandle h) { tasks_.push_back(h); }
-  void ReleaseTask(TaskHandle h);
-  bool OwnsTask(TaskHandle h) const;
+  void AdoptTask(TaskHandle h) override { tasks_.push_back(h); }
+  void ReleaseTask(TaskHandle h) override;
+  bool OwnsTask(TaskHandle h) const override;
 
 private:
   friend class SceneObject;

@@ -31,6 +31,19 @@ Scene::~Scene() {
 
 Scene* Scene::Current() { return g_current; }
 
+// The running scene's log and clock are reached from code that holds no scene; they are
+// defined here, with the scene that owns them, so the log and the clock know nothing of it.
+Log& Log::Current() {
+  if (g_current) return g_current->log;
+  static Log fallback;
+  return fallback;
+}
+
+Time& Time::Current() {
+  assert(g_current && "Time::Current() needs a running scene");
+  return g_current->time;
+}
+
 SettingsStore& Scene::settings() {
   if (!settings_) settings_ = std::make_unique<SettingsStore>(log);
   return *settings_;

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Component;
+class TaskOwner;
 class TaskScheduler;
 struct TaskPromise;
 using TaskHandle = std::coroutine_handle<TaskPromise>;
@@ -45,7 +45,7 @@ private:
 
 struct TaskPromise {
   TaskScheduler* scheduler = nullptr;
-  Component* owner = nullptr;
+  TaskOwner* owner = nullptr;
   TaskPromise* root = this;              // the top-level task this one runs under
   std::coroutine_handle<> continuation;  // the parent to resume when a child ends
   std::exception_ptr error;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/app/Log.h"
-#include "engine/scene/Component.h"
+#include "engine/time/TaskOwner.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -13,7 +13,7 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;  // accumulated frame times drift by a few ulps
 }
 
-TaskHandle TaskScheduler::Start(Task task, Component& owner) {
+TaskHandle TaskScheduler::Start(Task task, TaskOwner& owner) {
   TaskHandle h = task.Release();
   TaskPromise& p = h.promise();
   p.scheduler = this;

@@ -19,7 +19,7 @@ public:
 
   // Runs a new top-level task for its owner until its first wait. Returns the handle
   // while the task is still alive, or an empty one when it already ended.
-  TaskHandle Start(Task task, Component& owner);
+  TaskHandle Start(Task task, TaskOwner& owner);
 
   // Frees a top-level task, or marks it to be freed when it yields if it is running now.
   void Stop(TaskHandle root);

@@ -1,9 +1,6 @@
 #include "engine/time/Time.h"
 
 #include <algorithm>
-#include <cassert>
-
-#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -26,12 +23,6 @@ int Time::BeginFrame(float realDelta) {
     ++steps;
   }
   return steps;
-}
-
-Time& Time::Current() {
-  Scene* scene = Scene::Current();
-  assert(scene && "Time::Current() needs a running scene");
-  return scene->time;
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/app/LogFile.h"
+#include "engine/io/LogFile.h"
 
 #include <unistd.h>
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/app/LogFile.h"
+#include "engine/io/LogFile.h"
 
 using namespace engine;
 
