@@ -28,7 +28,7 @@
 #include "bench/physics/Workload.h"
 #include "engine/physics/BoxBody.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/scene/FrameLoop.h"
 
 using namespace engine;
 

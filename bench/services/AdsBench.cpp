@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "bench/support/AllocationCounter.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/HouseAdNetwork.h"
-#include "engine/time/FrameLoop.h"
 #include "game/GameScene.h"
 #include "game/core/GameManager.h"
 #include "game/services/AdsManager.h"

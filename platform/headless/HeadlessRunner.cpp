@@ -1,7 +1,7 @@
 #include "platform/headless/HeadlessRunner.h"
 
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/FrameLoop.h"
 
 namespace platform {
 

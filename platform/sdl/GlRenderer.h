@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/scene/FrameLoop.h"
 #include "platform/sdl/GlSceneRenderer.h"
 #include "platform/sdl/GlUiRenderer.h"
 

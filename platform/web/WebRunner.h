@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/time/FrameLoop.h"
+#include "engine/scene/FrameLoop.h"
 #include "platform/web/WebCanvas.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/Input.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/scene/FrameLoop.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
 

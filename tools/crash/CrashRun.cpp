@@ -15,8 +15,8 @@
 
 #include "app/Autoplay.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/FrameLoop.h"
 #include "game/GameScene.h"
 #include "game/core/DistanceModel.h"
 

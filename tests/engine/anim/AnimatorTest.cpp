@@ -7,7 +7,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/scene/FrameLoop.h"
 
 using namespace engine;
 using testing::ElementsAre;

@@ -6,8 +6,8 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/MathUtil.h"
-#include "engine/time/FrameLoop.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/Input.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/scene/FrameLoop.h"
 
 using namespace engine;
 

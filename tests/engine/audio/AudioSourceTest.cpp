@@ -6,7 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Synth.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/scene/FrameLoop.h"
 
 using namespace engine;
 using testing::ElementsAre;

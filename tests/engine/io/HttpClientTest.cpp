@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "engine/io/HttpClient.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/scene/FrameLoop.h"
 #include "tests/support/LocalServer.h"
 
 using namespace engine;

@@ -8,9 +8,9 @@
 
 #include "engine/io/VideoBackend.h"
 #include "engine/io/VideoPlayer.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/time/FrameLoop.h"
 #include "tests/support/LocalServer.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "engine/physics/BoxBody.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/scene/FrameLoop.h"
 
 using namespace engine;
 using testing::Contains;

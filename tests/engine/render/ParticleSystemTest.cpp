@@ -3,7 +3,7 @@
 #include "bench/support/AllocationCounter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/scene/FrameLoop.h"
 
 using namespace engine;
 

@@ -10,8 +10,8 @@
 #include "engine/replay/RecordingCheck.h"
 #include "engine/replay/RecordingFile.h"
 #include "engine/replay/ReplayInput.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/FrameLoop.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/FrameLoop.h"
 
 using engine::Component;
 using engine::Scene;

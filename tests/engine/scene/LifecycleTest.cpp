@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/time/FrameLoop.h"
+#include "engine/scene/FrameLoop.h"
 #include "tests/support/Spy.h"
 
 using engine::Scene;

@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "engine/io/HttpClient.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/sdk/AnalyticsOutbox.h"
 #include "engine/sdk/AnalyticsUploader.h"
-#include "engine/time/FrameLoop.h"
 #include "tests/support/LocalServer.h"
 
 using namespace engine;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/Input.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -5,8 +5,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/MathUtil.h"
-#include "engine/time/FrameLoop.h"
 #include "game/actors/AutoDestroy.h"
 #include "game/actors/BillBoard.h"
 #include "game/actors/ClearingZone.h"

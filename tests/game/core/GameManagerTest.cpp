@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "engine/io/SettingsStore.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/FrameLoop.h"
 #include "game/core/GameManager.h"
 #include "game/core/Progression.h"
 #include "game/core/UpgradeManager.h"

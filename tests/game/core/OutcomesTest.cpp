@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/time/FrameLoop.h"
 #include "game/core/Outcomes.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "bench/game/BusyStage.h"
 #include "bench/support/AllocationCounter.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/FrameLoop.h"
 
 namespace {
 

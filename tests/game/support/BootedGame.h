@@ -8,9 +8,9 @@
 
 #include "engine/app/Input.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/HouseAdNetwork.h"
-#include "engine/time/FrameLoop.h"
 #include "game/GameScene.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Consent.h"

@@ -3,8 +3,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/app/Input.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -4,8 +4,8 @@
 #include <deque>
 
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/FrameLoop.h"
 #include "game/actors/Enemy.h"
 #include "game/content/StageTable.h"
 #include "game/content/WorldTemplates.h"
