@@ -24,7 +24,9 @@ KillCam& BuildKillCam(engine::SceneObject& canvasRoot) {
         engine::Text::Alignment::MiddleCenter, true);
   Label(layer, "Note", At(0.5f, 1.0f, 1000, 70, 0, -200), "Half speed. Any key skips.", type::SMALL, pal::DIM);
   cam->progress = &Bar(layer, "Progress", At(0.5f, 1.0f, 800, 24, 0, -290), pal::WARM);
-  cam->skip = &TextButton(layer, "Skip", At(0.5f, 0.0f, 520, BUTTON_HEIGHT, 0, BOTTOM * 0.5f), "SKIP", pal::ACCENT);
+  // In the bottom band above the banner, which is drawn over the replay.
+  cam->skip = &TextButton(layer, "Skip", At(0.5f, 0.0f, 520, BUTTON_HEIGHT, 0, (BOTTOM + BANNER_SPACE) * 0.5f), "SKIP",
+                          pal::ACCENT);
   cam->skip->preferredFocus = true;
   cam->overlay = &layer;
   layer.SetActive(false);

@@ -43,6 +43,9 @@ inline constexpr int BODY = 52;
 inline constexpr int SMALL = 42;
 }  // namespace type
 
+// The strip along the bottom edge that the banner takes: 50 density-independent pixels,
+// three canvas units each. The in-game screen, the stick and the replay's buttons keep out of it.
+inline constexpr float BANNER_SPACE = 150.0f;
 // Touch targets: at least 48 dp on a phone, about 130 canvas units.
 inline constexpr float BUTTON_HEIGHT = 160.0f;
 inline constexpr float BUTTON_HEIGHT_SMALL = 140.0f;

@@ -51,10 +51,6 @@ constexpr engine::Color32 CYAN{40, 220, 255, 255};
 constexpr engine::Color32 LIME{120, 255, 120, 255};
 constexpr engine::Color32 AMBER{255, 200, 40, 255};
 
-// The strip along the bottom edge that the banner takes: 50 density-independent pixels,
-// three canvas units each. The in-game screen and the stick keep out of it.
-constexpr float BANNER_SPACE = 150.0f;
-
 const Sprite RING = Sprite::Named("Ring");
 const Sprite PLAY = Sprite::Named("Triangle");
 const Sprite PAUSE = Sprite::Named("Pause");

@@ -5,8 +5,10 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/render/DrawHistory.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/SettingsKeys.h"
+#include "game/ui/HouseAdView.h"
 #include "game/ui/KillCam.h"
 #include "game/ui/UIOptions.h"
 #include "tests/game/actors/ActorFixture.h"
@@ -158,6 +160,19 @@ TEST_F(KillCamTest, TheSkipButtonOrAnyKeyEndsItAtOnce) {
     RunFor(1.5f);
     EXPECT_TRUE(ui->resultScreen->activeSelf());
   }
+}
+
+// The banner strip along the bottom edge is drawn above the replay: the SKIP button stands
+// clear of it, so every part of the button takes a tap.
+TEST_F(KillCamTest, TheBannerCoversNoPartOfTheSkipButton) {
+  PlayToHit(true, false);
+  Frames(20);
+  ASSERT_TRUE(cam->isPlaying());
+  const auto* ads = scene().FindObjectOfType<game::HouseAdView>(true);
+  ASSERT_NE(ads, nullptr);
+  const engine::Rect banner = ads->banner->GetComponent<engine::RectTransform>()->screenRect();
+  const engine::Rect skip = cam->skip->GetComponent<engine::RectTransform>()->screenRect();
+  EXPECT_GE(skip.min.y, banner.max.y) << "the banner reaches " << banner.max.y << ", SKIP starts at " << skip.min.y;
 }
 
 // Off, a hit goes straight on and nothing is kept; the switch on the options screen
