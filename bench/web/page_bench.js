@@ -83,7 +83,11 @@ async function main() {
     }
     session.child.kill("SIGKILL");
     await new Promise((r) => session.child.on("exit", r));
-    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+    try {
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+    } catch (e) {
+      console.warn(`left ${profile}: ${e.message} (a killed browser's helper was still writing)`);
+    }
   }
   console.log(`boot to the main menu: ${boots.map((b) => b + " ms").join(", ")} (fresh profile each, median ${median(boots)} ms)`);
   server.kill();

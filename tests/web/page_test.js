@@ -10,7 +10,6 @@
 "use strict";
 const { launch, serve, VIEW } = require("./chromium.js");
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
 
 const pageDir = path.resolve(process.argv[2] || "build-web/page");
@@ -56,7 +55,11 @@ async function tap(session, x, y) {
 
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "bulwark-chromium-"));
+  // The browser's profile stays in the output folder: a killed browser's helpers may still
+  // write to it for a moment, so it is cleared at the next run's start, not at this one's end.
+  const profile = path.join(outDir, "chromium-profile");
+  fs.rmSync(profile, { recursive: true, force: true });
+  fs.mkdirSync(profile);
   const { server, url } = await serve(root, pageDir);
   let session = await launch(profile);
   try {
@@ -156,7 +159,6 @@ async function main() {
     session.child.kill("SIGKILL");
     await new Promise((r) => (session.child.exitCode !== null ? r() : session.child.on("exit", r)));
     server.kill();
-    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
   }
   console.log(failures ? `${failures} failed` : "the page plays, scores and keeps its progress");
   process.exit(failures ? 1 : 0);
