@@ -55,7 +55,16 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 git clone -q --no-hardlinks "$repo" "$root/src"
 for file in ${FILES:-}; do cp "$file" "$root/tmp/"; done
 
-# A clean environment, as on a new machine: no host variables but the display's absence.
-chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
+# A machine that reaches the npm registry through an authority of its own names it to Node in
+# NODE_EXTRA_CA_CERTS; a new machine of that kind has it too, so the root gets the same.
+extra=()
+if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -f "$NODE_EXTRA_CA_CERTS" ]; then
+  cp "$NODE_EXTRA_CA_CERTS" "$root/etc/node-extra-ca.pem"
+  extra+=(NODE_EXTRA_CA_CERTS=/etc/node-extra-ca.pem)
+fi
+
+# A clean environment, as on a new machine: no host variables but the display's absence (and
+# the registry's authority above).
+chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 "${extra[@]}" \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   /bin/bash -c 'cd /src && "$@"' fresh-debian "$@"
