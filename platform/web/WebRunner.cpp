@@ -16,6 +16,7 @@
 #include "platform/web/WebStore.h"
 
 extern "C" void bulwark_open_url(const char* url);  // web-library.js
+extern "C" void bulwark_close_page();
 
 namespace platform {
 
@@ -67,6 +68,11 @@ void WebRunner::Frame() {
   loop_.Frame(realDelta, renderer_.get());
   lastFrameMs_ = emscripten_get_now() - now;
   store_.AfterFrame();
+  // Leaving waits for the saved progress to reach IndexedDB, so a closing app loses nothing.
+  if (scene_.app.quitRequested() && !closeAsked_ && WebStore::Idle()) {
+    closeAsked_ = true;
+    bulwark_close_page();
+  }
   if (afterFrame) afterFrame();
 }
 

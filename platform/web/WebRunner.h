@@ -50,6 +50,7 @@ private:
   double previous_ = 0;  // milliseconds
   double due_ = 0;       // when the next paced frame is due, milliseconds
   double lastFrameMs_ = 0;
+  bool closeAsked_ = false;  // the page was asked to close once the game quit
 };
 
 }  // namespace platform

@@ -198,6 +198,12 @@ mergeInto(LibraryManager.library, {
     window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
   },
 
+  // Yes to leaving the game: the app around the page (the Android activity) ends; a browser
+  // tab that no script opened ignores it, and the game stays on its menu.
+  bulwark_close_page: function () {
+    window.close();
+  },
+
   // Saved progress: the folder lives in memory and is copied into IndexedDB after each
   // change (FS.syncfs); a copy still running when another change comes is followed by one more.
   $bulwarkStore: { busy: false, again: false, done: 0, failed: "" },

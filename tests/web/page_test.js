@@ -155,6 +155,19 @@ async function main() {
     await session.page.context().setOffline(true);
     s = await open(session, url);
     check(s.booted && s.page.consentAsked, "offline, the page starts from its copy with the progress there");
+
+    // Yes to "Leave the game?" (Escape, then Left and Enter, as a keyboard player answers)
+    // asks the page to close: the Android app ends there.
+    await session.page.evaluate(() => {
+      window.closeAsked = 0;
+      window.close = () => window.closeAsked++;
+    });
+    for (const key of ["Escape", "ArrowLeft", "Enter"]) {
+      await session.page.keyboard.press(key);
+      await session.page.waitForTimeout(400);
+    }
+    const closes = await session.page.evaluate(() => window.closeAsked);
+    check(closes === 1, `yes to leaving asks the page to close (${closes} times)`);
   } finally {
     session.child.kill("SIGKILL");
     await new Promise((r) => (session.child.exitCode !== null ? r() : session.child.on("exit", r)));
