@@ -39,7 +39,7 @@ void Send(const Ref<SceneObject>& target, Call call) {
 
 }  // namespace
 
-UISystem::UISystem(Scene& scene) : scene_(scene), input_(scene.System<Input>()) {}
+UISystem::UISystem(Scene& scene) : input_(scene.System<Input>()) {}
 
 void UISystem::Register(Canvas& canvas) {
   if (std::find(canvases_.begin(), canvases_.end(), &canvas) != canvases_.end()) return;

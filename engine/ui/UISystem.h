@@ -62,7 +62,6 @@ private:
   PointerEvent MakeEvent(glm::vec2 position, SceneObject* hit) const;
   void SortCanvases();
 
-  Scene& scene_;
   Input& input_;
   std::vector<Canvas*> canvases_;
   Press press_;
