@@ -75,11 +75,11 @@ void Autoplay::DrawSlips() {
 }
 
 bool Autoplay::Bind() {
-  if (!ui_) ui_ = scene_.FindObjectOfType<game::UIManager>(true);
-  if (!resources_) resources_ = scene_.FindObjectOfType<game::ResourceManager>(true);
-  if (!gm_) gm_ = scene_.FindObjectOfType<game::GameManager>(true);
-  if (!consent_) consent_ = scene_.FindObjectOfType<game::UIConsent>(true);
-  if (!adView_) adView_ = scene_.FindObjectOfType<game::HouseAdView>(true);
+  if (!ui_) ui_ = scene_.FindComponent<game::UIManager>(true);
+  if (!resources_) resources_ = scene_.FindComponent<game::ResourceManager>(true);
+  if (!gm_) gm_ = scene_.FindComponent<game::GameManager>(true);
+  if (!consent_) consent_ = scene_.FindComponent<game::UIConsent>(true);
+  if (!adView_) adView_ = scene_.FindComponent<game::HouseAdView>(true);
   return ui_ && resources_;
 }
 
@@ -222,7 +222,7 @@ bool Autoplay::Shop(engine::Input& input) {
 void Autoplay::BuyCheapest(engine::Input& input) {
   auto* screen = ComponentOn<game::UIUpgrade>(ui_->upgradeScreen);
   const game::UpgradeManager* up = ui_->upgradeManager;
-  const game::GameManager* gm = scene_.FindObjectOfType<game::GameManager>(true);
+  const game::GameManager* gm = scene_.FindComponent<game::GameManager>(true);
   if (!screen || !up || !gm) return;
   // The prices a person reads off the screen; ties go to the first listed.
   struct Offer {

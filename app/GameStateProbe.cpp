@@ -25,9 +25,9 @@ void Actors(const engine::SceneObject* parent, int64_t& count, engine::Digest& w
 }  // namespace
 
 bool GameStateProbe::Bind() {
-  if (!game_) game_ = scene_.FindObjectOfType<game::GameManager>(true);
-  if (!stage_) stage_ = scene_.FindObjectOfType<game::StageManager>(true);
-  if (!resources_) resources_ = scene_.FindObjectOfType<game::ResourceManager>(true);
+  if (!game_) game_ = scene_.FindComponent<game::GameManager>(true);
+  if (!stage_) stage_ = scene_.FindComponent<game::StageManager>(true);
+  if (!resources_) resources_ = scene_.FindComponent<game::ResourceManager>(true);
   return game_ && stage_ && resources_;
 }
 

@@ -62,10 +62,10 @@ void InstallAnalytics(engine::Scene& scene, const std::string& dir) {
 // The bullet nearest the player that the shield may still send back: its bearing from
 // straight ahead (degrees, + to the right) and its distance; a driver aims by it.
 nlohmann::json NearestBullet(engine::Scene& scene) {
-  const game::Player* player = scene.FindObjectOfType<game::Player>();
+  const game::Player* player = scene.FindComponent<game::Player>();
   if (!player) return nullptr;
   std::vector<game::Bullet*> bullets;
-  scene.FindObjectsOfType(bullets);
+  scene.FindComponents(bullets);
   const glm::vec3 at = player->transform().position();
   const game::Bullet* nearest = nullptr;
   float best = 1e9f;
@@ -82,7 +82,7 @@ nlohmann::json NearestBullet(engine::Scene& scene) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* BulwarkPageState() {
   engine::Scene& scene = *page.scene;
   nlohmann::json state = nlohmann::json::parse(RunReport::Build(scene, scene.time.frameCount), nullptr, false);
-  const game::Shield* shield = scene.FindObjectOfType<game::Shield>(true);
+  const game::Shield* shield = scene.FindComponent<game::Shield>(true);
   state["page"] = {
       {"frame", scene.time.frameCount},
       {"shieldRaised", shield && shield->shield && shield->shield->activeInHierarchy()},

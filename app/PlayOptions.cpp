@@ -49,5 +49,5 @@ void PlayOptions::InstallAdNetwork(engine::Scene& scene, uint64_t seed) const {
 }
 
 void PlayOptions::InstallKillCam(engine::Scene& scene) const {
-  if (auto* replay = scene.FindObjectOfType<game::KillCam>(true)) replay->watched = killCam;
+  if (auto* replay = scene.FindComponent<game::KillCam>(true)) replay->watched = killCam;
 }

@@ -38,10 +38,10 @@ nlohmann::json ToJson(const RunReport::FrameCost& cost) {
 std::string RunReport::Build(engine::Scene& scene, int64_t framesRun, const FrameCost* window) {
   nlohmann::json report;
   report["frames"] = framesRun;
-  game::UIManager* ui = scene.FindObjectOfType<game::UIManager>(true);
+  game::UIManager* ui = scene.FindComponent<game::UIManager>(true);
   report["booted"] = ui && ui->bootFinished();
-  if (auto* stage = scene.FindObjectOfType<game::StageManager>(true)) report["stage"] = stage->stageCount;
-  if (auto* gm = scene.FindObjectOfType<game::GameManager>(true)) {
+  if (auto* stage = scene.FindComponent<game::StageManager>(true)) report["stage"] = stage->stageCount;
+  if (auto* gm = scene.FindComponent<game::GameManager>(true)) {
     report["coins"] = gm->coin;
     report["score"] = gm->score;
     report["scorePlayer"] = gm->scorePlayer;
@@ -49,7 +49,7 @@ std::string RunReport::Build(engine::Scene& scene, int64_t framesRun, const Fram
     report["gameRunning"] = gm->isGameStarted;
     report["gameEnded"] = gm->isGameEnded;
   }
-  if (auto* ads = scene.FindObjectOfType<game::AdsManager>(true)) {
+  if (auto* ads = scene.FindComponent<game::AdsManager>(true)) {
     report["revives"] = ads->rewardsEarned;  // the earned reward is the revive
     report["interstitialsShown"] = ads->interstitialsShown;
   }

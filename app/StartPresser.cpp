@@ -11,7 +11,7 @@
 void StartPresser::Poll(engine::Input& input) {
   if (passThrough) passThrough->Poll(input);
   if (!ui_.bootFinished() || step_ >= 4) return;
-  auto* consent = ui_.scene().FindObjectOfType<game::UIConsent>(true);
+  auto* consent = ui_.scene().FindComponent<game::UIConsent>(true);
   if (consent && consent->isOpen() && consent->confirm) {
     const auto* button = consent->confirm->GetComponent<engine::RectTransform>();
     const glm::vec2 at = button->screenRect().center();

@@ -103,7 +103,7 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   h.gameManager->cam = h.mainCamera;
 
   auto* stage = scene.CreateObject("StageManager")->AddComponent<StageManager>();
-  stage->oriDust = scene.resources.Instantiate(scene.resources.Find("Prefabs/Particles/SpawnDust"), &stage->object());
+  stage->oriDust = scene.resources.BuildObject(scene.resources.Find("Prefabs/Particles/SpawnDust"), &stage->object());
 
   auto* resources = scene.CreateObject("ResourceManager")->AddComponent<ResourceManager>();
   resources->bulletParent = bullets;

@@ -38,9 +38,9 @@ const std::string* Resources::FindText(std::string_view path) const {
   return &it->second;
 }
 
-SceneObject* Resources::Instantiate(const ObjectTemplate* objectTemplate, SceneObject* parent) {
+SceneObject* Resources::BuildObject(const ObjectTemplate* objectTemplate, SceneObject* parent) {
   if (!objectTemplate) {
-    scene_.log.Debug("Instantiate: the template is empty");
+    scene_.log.Debug("BuildObject: the template is empty");
     return nullptr;
   }
   SceneObject* root = scene_.CreateObject(LastPart(objectTemplate->path), parent);
@@ -53,14 +53,14 @@ SceneObject* Resources::Instantiate(const ObjectTemplate* objectTemplate, SceneO
   return root;
 }
 
-SceneObject* Resources::Instantiate(const SceneObject* original, SceneObject* parent) {
+SceneObject* Resources::BuildObject(const SceneObject* original, SceneObject* parent) {
   if (!original) {
-    scene_.log.Debug("Instantiate: the original object is empty");
+    scene_.log.Debug("BuildObject: the original object is empty");
     return nullptr;
   }
   auto it = templates_.find(original->templatePath());
   if (it == templates_.end()) {
-    scene_.log.Debug("Instantiate: '" + original->name + "' was not built from a template");
+    scene_.log.Debug("BuildObject: '" + original->name + "' was not built from a template");
     return nullptr;
   }
   const ObjectTemplate& t = it->second;

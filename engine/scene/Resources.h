@@ -33,9 +33,9 @@ public:
 
   // Builds a new object tree under `parent`; an active copy gets Awake and OnEnable
   // before this returns, Start before its first Update.
-  SceneObject* Instantiate(const ObjectTemplate* objectTemplate, SceneObject* parent);
+  SceneObject* BuildObject(const ObjectTemplate* objectTemplate, SceneObject* parent);
   // Rebuilds the template that `original` came from, with its placement and active state.
-  SceneObject* Instantiate(const SceneObject* original, SceneObject* parent);
+  SceneObject* BuildObject(const SceneObject* original, SceneObject* parent);
 
   // Over the current scene.
   static const ObjectTemplate* Load(std::string_view path);

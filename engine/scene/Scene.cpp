@@ -135,16 +135,16 @@ SingletonState& Scene::Singleton(size_t typeSlot) {
 void Scene::BroadcastAppPause(bool paused) {
   app.SetPaused(paused);
   std::vector<Component*> targets;
-  FindObjectsOfType<Component>(targets);
+  FindComponents<Component>(targets);
   for (Component* c : targets) c->OnAppPause(paused);
 }
 
-SceneObject* Instantiate(const ObjectTemplate* objectTemplate, SceneObject* parent) {
-  return Scene::Current()->resources.Instantiate(objectTemplate, parent);
+SceneObject* BuildObject(const ObjectTemplate* objectTemplate, SceneObject* parent) {
+  return Scene::Current()->resources.BuildObject(objectTemplate, parent);
 }
 
-SceneObject* Instantiate(const SceneObject* original, SceneObject* parent) {
-  return Scene::Current()->resources.Instantiate(original, parent);
+SceneObject* BuildObject(const SceneObject* original, SceneObject* parent) {
+  return Scene::Current()->resources.BuildObject(original, parent);
 }
 
 void Destroy(SceneObject* object, float delaySeconds) {

@@ -72,9 +72,9 @@ public:
   const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
   SceneObject* Find(std::string_view name) const;  // active objects at any depth
   template <class T>
-  T* FindObjectOfType(bool includeInactive = false) const;
+  T* FindComponent(bool includeInactive = false) const;
   template <class T>
-  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+  void FindComponents(std::vector<T*>& out, bool includeInactive = false) const;
 
   template <class T>
   T& System();
@@ -116,14 +116,14 @@ private:
 };
 
 template <class T>
-T* Scene::FindObjectOfType(bool includeInactive) const {
+T* Scene::FindComponent(bool includeInactive) const {
   for (const auto& root : roots_)
     if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
   return nullptr;
 }
 
 template <class T>
-void Scene::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+void Scene::FindComponents(std::vector<T*>& out, bool includeInactive) const {
   for (const auto& root : roots_) root->GetComponentsInChildren<T>(out, includeInactive);
 }
 
@@ -146,8 +146,8 @@ T* Scene::FindSystem() const {
 }
 
 // Free functions over the current scene, for game code.
-SceneObject* Instantiate(const ObjectTemplate* objectTemplate, SceneObject* parent = nullptr);
-SceneObject* Instantiate(const SceneObject* original, SceneObject* parent = nullptr);
+SceneObject* BuildObject(const ObjectTemplate* objectTemplate, SceneObject* parent = nullptr);
+SceneObject* BuildObject(const SceneObject* original, SceneObject* parent = nullptr);
 void Destroy(SceneObject* object, float delaySeconds = 0);
 
 }  // namespace engine

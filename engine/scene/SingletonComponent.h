@@ -38,7 +38,7 @@ T* SingletonComponent<T>::Instance() {
   if (state.instance) return static_cast<T*>(state.instance.get());
 
   std::vector<T*> found;
-  scene->FindObjectsOfType<T>(found);
+  scene->FindComponents<T>(found);
   if (!found.empty()) {
     state.instance = found.front()->ref();
     if (found.size() > 1) found.front()->object().survivesSceneChange = true;

@@ -26,7 +26,7 @@ void Hide(engine::SceneObject* object) {
 
 void Player::Awake() {
   gameMaster = &Require<GameManager>();
-  upgrades_ = &Wired(scene().FindObjectOfType<UpgradeManager>(), "upgrades");
+  upgrades_ = &Wired(scene().FindComponent<UpgradeManager>(), "upgrades");
   arena_ = &Wired(scene().System<ArenaSlot>().arena, "world");
 }
 

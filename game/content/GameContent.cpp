@@ -63,7 +63,7 @@ void GameContent::RemakeSharedEffects(engine::Scene& scene, ParticleManager& par
     engine::SceneObject*& slot = particles.*shared.field;
     if (!slot) continue;  // not made yet: the boot makes it from the new recipes
     const std::string path = std::string("Prefabs/Particles/") + shared.name;
-    engine::SceneObject* fresh = scene.resources.Instantiate(scene.resources.Find(path), slot->parent());
+    engine::SceneObject* fresh = scene.resources.BuildObject(scene.resources.Find(path), slot->parent());
     if (!fresh) continue;  // the old one keeps playing; Resources wrote the line
     fresh->SetActive(false);
     scene.Destroy(slot);

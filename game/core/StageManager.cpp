@@ -74,7 +74,7 @@ void StageManager::ObjectPool(glm::vec3 SpawnPosition, glm::vec3 Scale) {
     return;
   }
   // Every entry is still playing: the pool grows by one, up to the most shown at once.
-  engine::SceneObject* clone = engine::Instantiate(oriDust, &object());
+  engine::SceneObject* clone = engine::BuildObject(oriDust, &object());
   if (!clone) return;  // no dust effect in the scene: the spawn goes on without one
   hieDust.push_back(clone);
   // A copy takes the original's state: hidden if the original has played and switched

@@ -21,7 +21,7 @@ T* Existing() {
   if (state.instance) return static_cast<T*>(state.instance.get());
   if (state.applicationIsQuitting) return nullptr;
   // Not handed out yet: registering the one that is there makes the next call cheap.
-  return scene->FindObjectOfType<T>() ? T::Instance() : nullptr;
+  return scene->FindComponent<T>() ? T::Instance() : nullptr;
 }
 
 // The manager of class T that the scene was built with. Call it once, where a component

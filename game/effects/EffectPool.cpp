@@ -24,7 +24,7 @@ SceneObject* EffectPool::Take(engine::Scene& scene, SceneObject* parent) {
     oldest.object->SetActive(false);
     return HandOut(oldest);
   }
-  SceneObject* made = scene.resources.Instantiate(template_, parent);
+  SceneObject* made = scene.resources.BuildObject(template_, parent);
   if (!made) return nullptr;
   copies_.push_back({made->ref(), 0});
   return HandOut(copies_.back());

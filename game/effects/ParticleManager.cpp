@@ -94,7 +94,7 @@ engine::Task ParticleManager::PreLoad() {
   if (!ParticleTemp) ParticleTemp = object().AddChild("ParticleTemp");
   auto make = [this](const char* path) -> SceneObject* {
     engine::Resources& resources = scene().resources;
-    SceneObject* copy = resources.Instantiate(resources.Find(path), ParticleTemp);
+    SceneObject* copy = resources.BuildObject(resources.Find(path), ParticleTemp);
     if (!copy) {
       scene().log.Error(std::string("ParticleManager: cannot load '") + path + "'");
       return nullptr;

@@ -19,7 +19,7 @@ SDKController* SDKController::Instance() {
   if (!scene) return nullptr;
   engine::SingletonState& state = scene->Singleton(engine::TypeSlot<SDKController>());
   if (auto* known = static_cast<SDKController*>(state.instance.get())) return known;
-  SDKController* found = scene->FindObjectOfType<SDKController>(true);
+  SDKController* found = scene->FindComponent<SDKController>(true);
   if (!found) found = scene->CreateObject("SDKController")->AddComponent<SDKController>();
   state.instance = found->ref();
   return found;

@@ -10,7 +10,7 @@ void ConsentButton::Start() {
   auto* button = GetComponent<engine::Button>();
   if (!button) return;
   button->onClick.AddListener([this] {
-    if (auto* consent = scene().FindObjectOfType<UIConsent>(true)) consent->Open();
+    if (auto* consent = scene().FindComponent<UIConsent>(true)) consent->Open();
   });
 }
 

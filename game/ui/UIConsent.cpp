@@ -20,7 +20,7 @@ void UIConsent::Update() {
   if (checkedFirstLaunch_) return;
   // Looked for once: searching the whole scene on each frame of the boot cost more than the rest of it.
   if (!uiManager_)
-    if (UIManager* found = scene().FindObjectOfType<UIManager>(true)) uiManager_ = found->ref();
+    if (UIManager* found = scene().FindComponent<UIManager>(true)) uiManager_ = found->ref();
   auto* ui = static_cast<UIManager*>(uiManager_.get());
   if (!ui || !ui->bootFinished()) return;
   checkedFirstLaunch_ = true;

@@ -114,7 +114,7 @@ void UIManager::Read(std::span<const Outcome> outcomes) {
 }
 
 engine::Task UIManager::Load(std::string path, std::function<void(engine::SceneObject*)> act) {
-  engine::SceneObject* screen = engine::Instantiate(engine::Resources::Load(path), canvas);
+  engine::SceneObject* screen = engine::BuildObject(engine::Resources::Load(path), canvas);
   co_await engine::NextPhysicsStep();
   act(screen);
   ++bootStep_;
@@ -191,9 +191,9 @@ void UIManager::BackKey() {
 bool UIManager::DialogOnTop() const { return Shown(optionsScreen) || OverlayShown(); }
 
 bool UIManager::OverlayShown() const {
-  const auto* consent = scene().FindObjectOfType<UIConsent>(true);
-  const auto* ads = scene().FindObjectOfType<HouseAdView>(true);
-  const auto* serverAds = scene().FindObjectOfType<ServerAdView>(true);
+  const auto* consent = scene().FindComponent<UIConsent>(true);
+  const auto* ads = scene().FindComponent<HouseAdView>(true);
+  const auto* serverAds = scene().FindComponent<ServerAdView>(true);
   return (consent && consent->isOpen()) || (ads && ads->fullScreenShown()) ||
          (serverAds && serverAds->fullScreenShown());
 }

@@ -45,10 +45,10 @@ constexpr const auto& kRows = DesktopOptions::ALL_BINDABLE;
 void UIOptions::Open(engine::Scene& scene) {
   UIManager* ui = &Require<UIManager>();
   // A build without the desktop's options (a phone) has no screen to open.
-  DesktopOptions* options = scene.FindObjectOfType<DesktopOptions>();
+  DesktopOptions* options = scene.FindComponent<DesktopOptions>();
   if (!ui->canvas || !options) return;
   if (!ui->optionsScreen) {
-    ui->optionsScreen = engine::Instantiate(engine::Resources::Load(PATH), ui->canvas);
+    ui->optionsScreen = engine::BuildObject(engine::Resources::Load(PATH), ui->canvas);
     if (!ui->optionsScreen) return;
     if (auto* screen = ui->optionsScreen->GetComponent<UIOptions>()) screen->StartInit(*options);
   }
@@ -69,7 +69,7 @@ void UIOptions::StartInit(DesktopOptions& options) {
     tutorialQueued_ = true;
   });
   OnClick(showHit.button, [this] {
-    if (auto* replay = scene().FindObjectOfType<KillCam>()) replay->SetOn(!replay->on());
+    if (auto* replay = scene().FindComponent<KillCam>()) replay->SetOn(!replay->on());
   });
   for (size_t i = 0; i < bindings.size(); ++i) {
     OnClick(bindings[i].key.button, [this, i] { Wait(kRows[i], false); });
@@ -163,7 +163,7 @@ void UIOptions::Refresh() {
   onOff(haptics, options_->haptics);
   onOff(reduceFlashing, options_->reduceFlashing);
   SetText(tutorial.caption, tutorialQueued_ ? "NEXT GAME" : "SHOW AGAIN");
-  const auto* replay = scene().FindObjectOfType<KillCam>();
+  const auto* replay = scene().FindComponent<KillCam>();
   onOff(showHit, replay && replay->on());
   for (size_t i = 0; i < bindings.size(); ++i) {
     const engine::Input::Binding& b = options_->BindingOf(kRows[i]);

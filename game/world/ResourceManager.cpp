@@ -46,7 +46,7 @@ engine::Task ResourceManager::Init() {
 
 engine::Task ResourceManager::Load(std::string path, std::function<void(SceneObject*)> act) {
   engine::Resources& resources = scene().resources;
-  SceneObject* copy = resources.Instantiate(resources.Find(path), nullptr);
+  SceneObject* copy = resources.BuildObject(resources.Find(path), nullptr);
   if (!copy) scene().log.Error("ResourceManager: cannot load '" + path + "'");
   // A weak handle across the wait: a template may remove its own copy.
   const engine::Ref<SceneObject> handle = copy ? copy->ref() : engine::Ref<SceneObject>();

@@ -86,7 +86,7 @@ public:
 
   engine::Task PreLoad();
   engine::Task Init();
-  // Instantiates the template at `path` with no parent, waits one physics step, then
+  // Builds the template at `path` with no parent, waits one physics step, then
   // hands the copy to `act`. A path that does not resolve is an error line and no call.
   engine::Task Load(std::string path, std::function<void(engine::SceneObject*)> act);
   engine::Task LoadEnemy(int type);

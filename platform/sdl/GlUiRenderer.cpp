@@ -417,7 +417,7 @@ void GlUiRenderer::AddNote(engine::Scene& scene, glm::ivec2 viewport) {
   // The controls the player can reach: shown, and not under another screen's cover.
   const auto* ui = scene.FindSystem<engine::UISystem>();
   controls_.clear();
-  scene.FindObjectsOfType(controls_);
+  scene.FindComponents(controls_);
   std::erase_if(controls_, [&](const engine::Selectable* c) {
     const auto* rt = c->GetComponent<engine::RectTransform>();
     if (!c->isActiveAndEnabled() || !rt || !ui) return true;

@@ -71,7 +71,7 @@ TEST(BulletColours, DrawnBulletsStayApartForColourBlindPlayers) {
   std::vector<engine::SceneObject*> bullets;
   for (int key = 1; key <= WEAPONS; ++key) {
     engine::SceneObject* b =
-        scene.resources.Instantiate(scene.resources.Find("Prefabs/Bullet/Bullet" + std::to_string(key)), nullptr);
+        scene.resources.BuildObject(scene.resources.Find("Prefabs/Bullet/Bullet" + std::to_string(key)), nullptr);
     ASSERT_NE(b, nullptr) << key;
     if (auto* flight = b->GetComponent<game::Bullet>()) flight->enabled = false;  // held still
     b->SetActive(false);

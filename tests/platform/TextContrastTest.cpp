@@ -113,7 +113,7 @@ public:
 
   void Measure(const std::string& label, const std::vector<SceneObject*>& screens, std::vector<Reading>& out) {
     std::vector<engine::Text*> all, texts;
-    scene_.FindObjectsOfType(all);
+    scene_.FindComponents(all);
     for (engine::Text* t : all) {
       SceneObject* screen = ScreenOf(&t->object(), canvas_);
       if (t->enabled && t->object().activeInHierarchy() && !t->text.empty() && t->color.a > 0 &&
@@ -379,7 +379,7 @@ TEST_P(ScreensAtSize, EveryScreenFitsItsWindow) {
     const glm::ivec2 size = GetParam();
     const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y);
     SCOPED_TRACE(at);
-    auto* house = scene_.FindObjectOfType<game::HouseAdView>(true);
+    auto* house = scene_.FindComponent<game::HouseAdView>(true);
     ASSERT_NE(house, nullptr);
     struct Visit {
       const char* name;
@@ -470,7 +470,7 @@ TEST_P(ScreensAtSize, EveryScreenFitsItsWindow) {
           SCOPED_TRACE(v.name);
           auto& renderer = runner_->renderer()->ui();
           std::vector<engine::Text*> all;
-          scene_.FindObjectsOfType(all);
+          scene_.FindComponents(all);
           std::vector<Drawn> drawn;
           for (engine::Text* t : all) {
             if (!t->enabled || !t->object().activeInHierarchy() || t->text.empty() || t->color.a == 0) continue;
@@ -534,7 +534,7 @@ TEST_F(GameScreens, TheScreenshotNoteSaysWhereAndCoversNoButton) {
         const engine::Rect note = runner_->renderer()->ui().noteRect();
         EXPECT_GT(note.width(), 0) << "the note shows";
         std::vector<engine::Selectable*> controls;
-        scene_.FindObjectsOfType(controls);
+        scene_.FindComponents(controls);
         const auto& pointer = scene_.System<engine::UISystem>();
         for (const engine::Selectable* c : controls) {
           if (!c->isActiveAndEnabled()) continue;

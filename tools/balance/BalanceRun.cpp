@@ -37,7 +37,7 @@ nlohmann::json GameJson(const GameTally::Game& g) {
 }
 
 nlohmann::json Upgrades(engine::Scene& scene) {
-  const game::UIManager* ui = scene.FindObjectOfType<game::UIManager>(true);
+  const game::UIManager* ui = scene.FindComponent<game::UIManager>(true);
   const game::UpgradeManager* up = ui ? ui->upgradeManager : nullptr;
   if (!up) return nlohmann::json::object();
   return {{"levels",
@@ -66,7 +66,7 @@ nlohmann::json SoftLocksJson(const GameTally& tally) {
 nlohmann::json SessionJson(engine::Scene& scene, const GameTally& tally, int64_t ran) {
   nlohmann::json games = nlohmann::json::array();
   for (const GameTally::Game& g : tally.games()) games.push_back(GameJson(g));
-  const game::GameManager* gm = scene.FindObjectOfType<game::GameManager>(true);
+  const game::GameManager* gm = scene.FindComponent<game::GameManager>(true);
   const GameTally::Load& load = tally.load();
   nlohmann::json byStage = nlohmann::json::object();
   for (const auto& [stage, counts] : load.byStage) byStage[std::to_string(stage)] = {counts.first, counts.second};

@@ -29,10 +29,10 @@ std::string CauseOf(const std::string& name) {
 }  // namespace
 
 bool GameTally::Bind() {
-  if (!gm_) gm_ = scene_.FindObjectOfType<game::GameManager>(true);
-  if (!stage_) stage_ = scene_.FindObjectOfType<game::StageManager>(true);
-  if (!resources_) resources_ = scene_.FindObjectOfType<game::ResourceManager>(true);
-  if (!ui_) ui_ = scene_.FindObjectOfType<game::UIManager>(true);
+  if (!gm_) gm_ = scene_.FindComponent<game::GameManager>(true);
+  if (!stage_) stage_ = scene_.FindComponent<game::StageManager>(true);
+  if (!resources_) resources_ = scene_.FindComponent<game::ResourceManager>(true);
+  if (!ui_) ui_ = scene_.FindComponent<game::UIManager>(true);
   return gm_ && stage_ && resources_ && ui_ && resources_->ply && resources_->bulletParent;
 }
 

@@ -117,7 +117,7 @@ TEST_F(Lifecycle, AnObjectDestroyedAtOnceFromItsOwnPerFrameCallIsNotTouchedAgain
   }
 }
 
-TEST_F(Lifecycle, InstantiatingActiveAndInactiveTemplates) {
+TEST_F(Lifecycle, BuildingActiveAndInactiveTemplates) {
   scene.resources.Register("Prefabs/Active", [&](SceneObject& root) {
     root.AddComponent<Spy>(log, "active");
     root.AddChild("kid")->AddComponent<Spy>(log, "kid");
@@ -125,12 +125,12 @@ TEST_F(Lifecycle, InstantiatingActiveAndInactiveTemplates) {
   scene.resources.Register(
       "Prefabs/Inactive", [&](SceneObject& root) { root.AddComponent<Spy>(log, "inactive"); }, false);
 
-  SceneObject* a = engine::Instantiate(engine::Resources::Load("Prefabs/Active"));
+  SceneObject* a = engine::BuildObject(engine::Resources::Load("Prefabs/Active"));
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->name, "Active");
   EXPECT_THAT(log, ElementsAre("active:Awake", "active:OnEnable", "kid:Awake", "kid:OnEnable"));
   log.clear();
-  SceneObject* b = engine::Instantiate(engine::Resources::Load("Prefabs/Inactive"));
+  SceneObject* b = engine::BuildObject(engine::Resources::Load("Prefabs/Inactive"));
   EXPECT_TRUE(log.empty());
   EXPECT_FALSE(b->activeSelf());
 
@@ -138,7 +138,7 @@ TEST_F(Lifecycle, InstantiatingActiveAndInactiveTemplates) {
   a->transform.localPosition = {1, 2, 3};
   a->SetActive(false);
   log.clear();
-  SceneObject* copy = engine::Instantiate(a);
+  SceneObject* copy = engine::BuildObject(a);
   ASSERT_NE(copy, nullptr);
   EXPECT_FALSE(copy->activeSelf());
   EXPECT_EQ(copy->transform.localPosition, glm::vec3(1, 2, 3));
@@ -151,7 +151,7 @@ TEST_F(Lifecycle, MissingTemplateGivesNothingAndADebugLine) {
   scene.log.StartCapture();
   scene.log.SetSink([](auto, auto) {});
   EXPECT_EQ(engine::Resources::Load("Prefabs/Nope"), nullptr);
-  EXPECT_EQ(engine::Instantiate(engine::Resources::Load("Prefabs/Nope")), nullptr);
+  EXPECT_EQ(engine::BuildObject(engine::Resources::Load("Prefabs/Nope")), nullptr);
   EXPECT_TRUE(scene.log.Contains("Prefabs/Nope"));
 }
 

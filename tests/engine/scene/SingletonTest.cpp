@@ -17,7 +17,7 @@ TEST(Singleton, NoneInTheSceneCreatesOneOnANamedObjectThatSurvives) {
   EXPECT_TRUE(m->object().survivesSceneChange);
   EXPECT_EQ(Manager::Instance(), m);
   std::vector<Manager*> all;
-  scene.FindObjectsOfType(all);
+  scene.FindComponents(all);
   EXPECT_EQ(all.size(), 1u);
 }
 

@@ -114,7 +114,7 @@ TEST_F(Actors, ALateFirstFrameKeepsTheHandOutHealth) {
   } rows[] = {{"Prefabs/Enemy/Enemy1", Enemy::SPAWN_HEALTH}, {"Prefabs/Enemy/Boss", Enemy::BOSS_HEALTH}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.path);
-    SceneObject* robot = engine::Instantiate(scene().resources.Find(r.path), rm->enemyParent);
+    SceneObject* robot = engine::BuildObject(scene().resources.Find(r.path), rm->enemyParent);
     robot->SetActive(false);  // before any frame: its first frame has not run
     Enemy* e = robot->GetComponent<Enemy>();
     if (e->enemyType == game::Enums::ENEMY::BOSS) {

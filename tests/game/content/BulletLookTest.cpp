@@ -26,7 +26,7 @@ struct Look {
 
 Look CoreOf(engine::Scene& scene, int key) {
   engine::SceneObject* bullet =
-      scene.resources.Instantiate(scene.resources.Find("Prefabs/Bullet/Bullet" + std::to_string(key)), nullptr);
+      scene.resources.BuildObject(scene.resources.Find("Prefabs/Bullet/Bullet" + std::to_string(key)), nullptr);
   // The brightest-drawn part: the core (orb, hull or band), not a halo or flame.
   Look best{};
   float glow = -1;

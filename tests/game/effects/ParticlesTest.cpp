@@ -49,7 +49,7 @@ struct Effects {
   std::vector<SceneObject*> CopiesOf(const std::string& path) const {
     std::vector<SceneObject*> found;
     std::vector<engine::ParticleSystem*> systems;
-    scene.FindObjectsOfType<engine::ParticleSystem>(systems, true);
+    scene.FindComponents<engine::ParticleSystem>(systems, true);
     for (auto* ps : systems) {
       SceneObject* root = &ps->object();
       while (root->parent() && root->templatePath().empty()) root = root->parent();

@@ -52,7 +52,7 @@ public:
     game.Frame();
     return *ui().optionsScreen->GetComponent<game::UIOptions>();
   }
-  game::DesktopOptions& options() { return *game.scene.FindObjectOfType<game::DesktopOptions>(); }
+  game::DesktopOptions& options() { return *game.scene.FindComponent<game::DesktopOptions>(); }
 };
 // Every screen with buttons: the focus starts on the screen's main button, shown at once
 // when the screen was opened by a key and by the first key otherwise; Tab visits each of
@@ -513,8 +513,8 @@ TEST_F(KeysTest, ThePromotionPanelGivesWayToDialogsAndNeverPassesATapOn) {
     std::function<void()> open, close;
   } dialogs[] = {
       {"options", [&] { OpenOptions(); }, [&] { ui().optionsScreen->GetComponent<UIOptions>()->Close(); }},
-      {"consent", [&] { game.scene.FindObjectOfType<game::UIConsent>(true)->Open(); },
-       [&] { game.scene.FindObjectOfType<game::UIConsent>(true)->Confirm(); }},
+      {"consent", [&] { game.scene.FindComponent<game::UIConsent>(true)->Open(); },
+       [&] { game.scene.FindComponent<game::UIConsent>(true)->Confirm(); }},
   };
   for (const auto& d : dialogs) {
     SCOPED_TRACE(d.name);

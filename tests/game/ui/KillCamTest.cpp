@@ -31,7 +31,7 @@ class KillCamTest : public Actors {
 protected:
   void SetUp() override {
     Actors::SetUp();
-    cam = scene().FindObjectOfType<game::KillCam>(true);
+    cam = scene().FindComponent<game::KillCam>(true);
     ASSERT_NE(cam, nullptr);
     cam->watched = true;  // as in a window
     history = &scene().System<engine::DrawHistory>();
@@ -168,7 +168,7 @@ TEST_F(KillCamTest, TheBannerCoversNoPartOfTheSkipButton) {
   PlayToHit(true, false);
   Frames(20);
   ASSERT_TRUE(cam->isPlaying());
-  const auto* ads = scene().FindObjectOfType<game::HouseAdView>(true);
+  const auto* ads = scene().FindComponent<game::HouseAdView>(true);
   ASSERT_NE(ads, nullptr);
   const engine::Rect banner = ads->banner->GetComponent<engine::RectTransform>()->screenRect();
   const engine::Rect skip = cam->skip->GetComponent<engine::RectTransform>()->screenRect();

@@ -42,7 +42,7 @@ protected:
     rm->playerParent = scene.CreateObject("PlayerRoot");
     rm->backgroundParent = scene.CreateObject("Background");
     sm->resourceMaster = rm;
-    sm->oriDust = engine::Instantiate(scene.resources.Find("Test/Dust"), nullptr);
+    sm->oriDust = engine::BuildObject(scene.resources.Find("Test/Dust"), nullptr);
     sm->oriDust->SetActive(false);
     runner = scene.CreateObject("Runner")->AddComponent<engine::Component>();
   }
