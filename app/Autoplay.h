@@ -8,8 +8,8 @@
 #include "app/Attention.h"
 #include "app/BotProfile.h"
 #include "app/Thumb.h"
-#include "engine/app/Input.h"
 #include "engine/app/Random.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 class Button;

@@ -11,7 +11,7 @@
 #include "app/PlayOptions.h"
 #include "app/RunReport.h"
 #include "engine/app/BuildId.h"
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/replay/Recording.h"
 #include "engine/replay/RecordingFile.h"

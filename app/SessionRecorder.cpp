@@ -1,7 +1,7 @@
 #include "app/SessionRecorder.h"
 
 #include "engine/app/BuildId.h"
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/replay/RecordingFile.h"
 #include "engine/replay/SettingsSnapshot.h"
 #include "engine/scene/Scene.h"

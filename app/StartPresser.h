@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 
 namespace game {
 class UIManager;

@@ -1,7 +1,7 @@
 #include "game/GameScene.h"
 
-#include "engine/app/Input.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"

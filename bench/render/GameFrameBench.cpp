@@ -15,7 +15,7 @@
 
 #include "app/Autoplay.h"
 #include "bench/game/BusyStage.h"
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/io/VideoBackend.h"
 #include "engine/io/VideoPlayer.h"

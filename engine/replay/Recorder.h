@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/replay/StateSample.h"
 #include "engine/replay/TextBuffer.h"
 

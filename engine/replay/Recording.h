@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/replay/StateSample.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/replay/Recording.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"

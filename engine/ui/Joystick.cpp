@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

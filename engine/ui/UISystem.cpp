@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/MathUtil.h"
 #include "engine/scene/SceneObject.h"

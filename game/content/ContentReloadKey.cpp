@@ -1,6 +1,6 @@
 #include "game/content/ContentReloadKey.h"
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "game/content/ContentLibrary.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/io/SettingsStore.h"
 #include "game/core/Ads.h"
 #include "game/core/Character.h"

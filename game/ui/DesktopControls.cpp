@@ -1,6 +1,6 @@
 #include "game/ui/DesktopControls.h"
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "game/core/GameManager.h"
 #include "game/core/Wiring.h"
 #include "game/ui/UIManager.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Component.h"
 
 namespace game {

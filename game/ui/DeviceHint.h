@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

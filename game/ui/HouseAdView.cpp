@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/HouseAdNetwork.h"
 #include "engine/ui/Button.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/DrawHistory.h"
 #include "engine/render/MeshRenderer.h"

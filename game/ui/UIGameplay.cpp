@@ -1,7 +1,7 @@
 #include "game/ui/UIGameplay.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"

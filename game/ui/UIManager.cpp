@@ -1,6 +1,6 @@
 #include "game/ui/UIManager.h"
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"

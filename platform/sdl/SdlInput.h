@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 
 typedef struct _SDL_GameController SDL_GameController;
 union SDL_Event;

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/app/Input.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
 #include "engine/io/VideoBackend.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 
 namespace platform {
 

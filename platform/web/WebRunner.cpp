@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "engine/app/Input.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/Haptics.h"
 #include "platform/sdl/GlRenderer.h"

@@ -2,7 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/scene/FrameLoop.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"

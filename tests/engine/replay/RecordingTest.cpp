@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/replay/Recorder.h"
 #include "engine/replay/Recording.h"
 #include "engine/replay/RecordingCheck.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/actors/Shield.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/actors/Player.h"
 #include "game/content/ContentLibrary.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"

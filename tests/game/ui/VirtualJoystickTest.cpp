@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"

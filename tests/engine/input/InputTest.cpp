@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/Input.h"
+#include "engine/input/Input.h"
 #include "engine/scene/FrameLoop.h"
 
 using namespace engine;
