@@ -1,10 +1,10 @@
 #include "game/content/PromoPanel.h"
 
-#include "engine/io/VideoBackend.h"
-#include "engine/io/VideoPlayer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/video/VideoBackend.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/content/UiBuilder.h"
 #include "game/services/CPVideo.h"
 

@@ -2,10 +2,10 @@
 
 #include "engine/io/SettingsStore.h"
 #include "engine/io/UrlText.h"
-#include "engine/io/VideoPlayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/core/SettingsKeys.h"
 #include "game/services/LinkOpener.h"
 

@@ -1,8 +1,8 @@
 #include "game/ui/AdClip.h"
 
 #include "engine/io/SettingsStore.h"
-#include "engine/io/VideoBackend.h"
 #include "engine/scene/Scene.h"
+#include "engine/video/VideoBackend.h"
 #include "game/core/SettingsKeys.h"
 
 namespace game {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/io/VideoBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/sdk/ServerAdNetwork.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/video/VideoBackend.h"
 #include "game/services/LinkOpener.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/io/VideoBackend.h"
 #include "engine/scene/Component.h"
+#include "engine/video/VideoBackend.h"
 #include "game/ui/AdClip.h"
 
 namespace engine {

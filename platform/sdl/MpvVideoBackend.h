@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/io/VideoBackend.h"
+#include "engine/video/VideoBackend.h"
 
 struct mpv_handle;
 struct mpv_render_context;

@@ -9,10 +9,10 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
-#include "engine/io/VideoBackend.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/Haptics.h"
+#include "engine/video/VideoBackend.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/LibraryMessages.h"
 #include "platform/sdl/MpvVideoBackend.h"

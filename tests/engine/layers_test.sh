@@ -8,9 +8,9 @@ src=$(cd "${1:?usage: layers_test.sh SOURCE_DIR}" && pwd) || exit 2
 hits=$(mktemp) || exit 2
 trap 'rm -f "$hits"' EXIT
 # One layer a word; the folders of a layer of peers are joined by commas.
-order="app time io scene input physics,anim,render,audio,ui,sdk,replay"
+order="app time io scene input physics,anim,render,audio,ui,sdk,replay,video"
 # Scene systems and components still kept below the scene, each to move above it.
-known="io/HttpClient.h io/VideoBackend.h io/VideoPlayer.h"
+known="io/HttpClient.h"
 cd "$src/engine" || exit 2
 
 rank() {

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "engine/io/SettingsStore.h"
-#include "engine/io/VideoBackend.h"
-#include "engine/io/VideoPlayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/video/VideoBackend.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/content/PromoPanel.h"
 #include "game/services/CPVideo.h"
 #include "platform/sdl/GlRenderer.h"

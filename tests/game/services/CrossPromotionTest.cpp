@@ -9,8 +9,6 @@
 
 #include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
-#include "engine/io/VideoBackend.h"
-#include "engine/io/VideoPlayer.h"
 #include "engine/sdk/AnalyticsOutbox.h"
 #include "engine/sdk/AnalyticsUploader.h"
 #include "engine/sdk/OutboxAnalytics.h"
@@ -19,6 +17,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "engine/video/VideoBackend.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/services/AdsManager.h"
 #include "game/services/CPVideo.h"
 #include "game/services/SDKController.h"

@@ -6,8 +6,6 @@
 #include <functional>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/io/VideoBackend.h"
-#include "engine/io/VideoPlayer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/sdk/Haptics.h"
 #include "engine/sdk/HouseAdNetwork.h"
@@ -16,6 +14,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/video/VideoBackend.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/actors/Player.h"
 #include "game/effects/SoundManager.h"
 #include "game/services/CPVideo.h"

@@ -10,8 +10,6 @@
 
 #include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
-#include "engine/io/VideoBackend.h"
-#include "engine/io/VideoPlayer.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/ServerAdNetwork.h"
@@ -19,6 +17,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/video/VideoBackend.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/content/OverlayTemplates.h"
 #include "game/ui/ServerAdView.h"
 #include "tests/support/LocalServer.h"

@@ -1,11 +1,11 @@
-#include "engine/io/VideoPlayer.h"
+#include "engine/video/VideoPlayer.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 
 #include "engine/io/HttpClient.h"
-#include "engine/io/VideoBackend.h"
+#include "engine/video/VideoBackend.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/io/VideoBackend.h"
 #include "engine/scene/Component.h"
+#include "engine/video/VideoBackend.h"
 
 namespace engine {
 

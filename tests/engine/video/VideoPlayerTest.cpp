@@ -6,11 +6,11 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/io/VideoBackend.h"
-#include "engine/io/VideoPlayer.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/video/VideoBackend.h"
+#include "engine/video/VideoPlayer.h"
 #include "tests/support/LocalServer.h"
 
 namespace {
