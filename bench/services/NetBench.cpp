@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
-#include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/sdk/AnalyticsOutbox.h"
 #include "engine/sdk/AnalyticsUploader.h"

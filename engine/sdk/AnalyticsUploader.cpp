@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/io/HttpClient.h"
+#include "engine/net/HttpClient.h"
 #include "engine/sdk/AnalyticsOutbox.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Log.h"
-#include "engine/io/HttpClient.h"
 #include "engine/io/UrlText.h"
+#include "engine/net/HttpClient.h"
 
 namespace engine {
 

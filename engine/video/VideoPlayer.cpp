@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/io/HttpClient.h"
+#include "engine/net/HttpClient.h"
 #include "engine/video/VideoBackend.h"
 
 namespace engine {

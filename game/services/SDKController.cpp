@@ -1,10 +1,10 @@
 #include "game/services/SDKController.h"
 
 #include "engine/app/Application.h"
-#include "engine/io/HttpClient.h"
 #include "engine/io/Json.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/io/UrlText.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TypeSlot.h"
 #include "engine/sdk/Analytics.h"

@@ -1,6 +1,6 @@
 #!/bin/sh
 # The engine's folders in layers, lowest first: a file includes only from its own folder
-# and the layers below it. The service modules on top of the scene are peers: none
+# and the layers below it. The folders of one layer are peers: none
 # includes another. Prints every upward or sideways include with its file and line, and
 # fails when there is one. Usage: layers_test.sh SOURCE_DIR
 set -u
@@ -8,9 +8,7 @@ src=$(cd "${1:?usage: layers_test.sh SOURCE_DIR}" && pwd) || exit 2
 hits=$(mktemp) || exit 2
 trap 'rm -f "$hits"' EXIT
 # One layer a word; the folders of a layer of peers are joined by commas.
-order="app time io scene input physics,anim,render,audio,ui,sdk,replay,video"
-# Scene systems and components still kept below the scene, each to move above it.
-known="io/HttpClient.h"
+order="app time io scene input,net physics,anim,render,audio,ui,sdk,replay,video"
 cd "$src/engine" || exit 2
 
 rank() {
@@ -28,19 +26,14 @@ for dir in $(echo "$order" | tr ',' ' '); do
   own=$(rank "$dir")
   grep -rnoE '#include "engine/[a-z]+/' "$dir" >"$hits" || true
   while IFS= read -r hit; do
-    file=$(printf '%s\n' "$hit" | cut -d: -f1)
     target=$(printf '%s\n' "$hit" | sed -E 's|.*#include "engine/([a-z]+)/.*|\1|')
     [ "$target" = "$dir" ] && continue
     theirs=$(rank "$target")
     if [ "$theirs" -lt 0 ] || [ "$theirs" -ge "$own" ]; then
-      case " $known " in *" $file "*) continue ;; esac
       echo "upward include: engine/$(printf '%s\n' "$hit" | cut -d: -f1,2) reaches engine/$target from engine/$dir"
       found=1
     fi
   done <"$hits"
-done
-for f in $known; do
-  grep -qE '#include "engine/scene/' "$f" 2>/dev/null || echo "layers: engine/$f no longer reaches the scene; take it off the known list"
 done
 # Every folder of the engine has its place.
 for d in */; do

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/io/HttpClient.h"
+#include "engine/net/HttpClient.h"
 #include "tools/devserver/DevServer.h"
 
 namespace testing_support {

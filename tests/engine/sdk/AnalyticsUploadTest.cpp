@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "engine/io/HttpClient.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/sdk/AnalyticsOutbox.h"
 #include "engine/sdk/AnalyticsUploader.h"

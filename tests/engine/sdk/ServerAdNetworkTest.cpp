@@ -6,7 +6,7 @@
 #include <limits>
 #include <thread>
 
-#include "engine/io/HttpClient.h"
+#include "engine/net/HttpClient.h"
 #include "engine/sdk/ServerAdNetwork.h"
 #include "tests/support/LocalServer.h"
 

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/net/HttpClient.h"
 #include "engine/sdk/AnalyticsOutbox.h"
 #include "engine/sdk/AnalyticsUploader.h"
 #include "engine/sdk/OutboxAnalytics.h"

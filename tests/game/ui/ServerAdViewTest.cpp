@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/ServerAdNetwork.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/io/HttpClient.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/FrameLoop.h"
 #include "tests/support/LocalServer.h"
 

@@ -1,4 +1,4 @@
-#include "engine/io/HttpClient.h"
+#include "engine/net/HttpClient.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/io/HttpCall.h"
+#include "engine/net/HttpCall.h"
 
-#include "engine/io/HttpClient.h"
+#include "engine/net/HttpClient.h"
 
 namespace engine {
 

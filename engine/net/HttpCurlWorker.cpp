@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <mutex>
 
-#include "engine/io/HttpClient.h"
 #include "engine/io/RegularFile.h"
+#include "engine/net/HttpClient.h"
 
 namespace engine {
 

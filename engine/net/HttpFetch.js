@@ -1,4 +1,4 @@
-// The browser side of engine/io/HttpFetchWorker.cpp: transfers through fetch, each kept
+// The browser side of engine/net/HttpFetchWorker.cpp: transfers through fetch, each kept
 // by its worker and id so that a cancel or a worker going away drops its answer.
 mergeInto(LibraryManager.library, {
   bulwark_fetch_start__deps: ["malloc"],

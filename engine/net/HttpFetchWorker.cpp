@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "engine/io/HttpClient.h"
 #include "engine/io/RegularFile.h"
+#include "engine/net/HttpClient.h"
 
 // In HttpFetch.js, linked in as a library of JavaScript functions.
 extern "C" {

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/io/HttpCall.h"
-#include "engine/io/HttpTypes.h"
+#include "engine/net/HttpCall.h"
+#include "engine/net/HttpTypes.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/io/HttpTypes.h"
+#include "engine/net/HttpTypes.h"
 #include "engine/time/Task.h"
 
 namespace engine {
