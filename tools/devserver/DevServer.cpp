@@ -69,12 +69,19 @@ bool DevServer::Start(std::string& error) {
     error = "cannot listen on 127.0.0.1:" + std::to_string(options_.port);
     return false;
   }
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  thread_ = std::thread([this] {
+    server_->listen_after_bind();
+    listenerEnded_ = true;
+  });
   return true;
 }
 
 void DevServer::Stop() {
   stopping_ = true;
+  // A stop before the listener has begun is lost (it would then wait in accept for ever):
+  // wait until it listens, or has given up on its own.
+  if (thread_.joinable())
+    while (!server_->is_running() && !listenerEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   if (server_) server_->stop();
   if (thread_.joinable()) thread_.join();
 }

@@ -73,6 +73,7 @@ private:
   int port_ = 0;
   std::atomic<Fault> fault_{Fault::None};
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> listenerEnded_{false};
   std::atomic<int> delayMs_{0};
 
   mutable std::mutex mutex_;

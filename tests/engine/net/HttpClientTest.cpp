@@ -207,3 +207,12 @@ TEST_F(Http, AFrameTaskAwaitsTheAnswerWithoutHoldingUpFrames) {
 }
 
 }  // namespace
+
+// A server stopped right after it started (a test that never reaches it) stops: the stop
+// once came before the listener ran, and the listener then waited for ever.
+TEST(LocalServerLife, AServerStoppedAtOnceStops) {
+  for (int i = 0; i < 50; ++i) {
+    LocalServer server;
+    ASSERT_TRUE(server.started());
+  }
+}
