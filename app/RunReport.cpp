@@ -1,9 +1,9 @@
 #include "app/RunReport.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/RegularFile.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameManager.h"
 #include "game/core/StageManager.h"
@@ -72,16 +72,5 @@ std::string RunReport::Build(engine::Scene& scene, int64_t framesRun, const Fram
 }
 
 bool RunReport::Write(const std::string& path, const std::string& json, std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    error = "cannot open " + path + " for writing";
-    return false;
-  }
-  out << json;
-  out.close();
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return engine::RegularFile::Replace(path, json, error);
 }

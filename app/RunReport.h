@@ -22,6 +22,7 @@ struct RunReport {
     double overdrawWorst = 0;                                         // the largest total of a frame
   };
   static std::string Build(engine::Scene& scene, int64_t framesRun, const FrameCost* window = nullptr);
-  // False, with `error` set, when the file could not be written.
+  // Through a temporary file, replacing only a regular file or nothing; false, with
+  // `error` set, when the file could not be written.
   static bool Write(const std::string& path, const std::string& json, std::string& error);
 };

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <system_error>
+#include <vector>
 
 #include "engine/io/RegularFile.h"
 
@@ -11,6 +12,11 @@ namespace engine {
 namespace {
 std::filesystem::path Numbered(const std::filesystem::path& file, int n) {
   return n == 0 ? file : std::filesystem::path(file.string() + "." + std::to_string(n));
+}
+
+bool IsRegular(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec));
 }
 }  // namespace
 
@@ -27,12 +33,17 @@ bool LogFile::Open(const std::filesystem::path& file, std::string& error, int ke
   }
   // Something not ours at the log's name is left where it is, with the earlier logs.
   if (!RegularFile::MayReplace(file.string(), error)) return false;
+  // The names an earlier log may move to, newest first: each numbered name holding one of
+  // ours or nothing. A link, a FIFO or a folder there is skipped, never moved, removed or
+  // followed; the logs move past it.
+  std::vector<std::filesystem::path> slots = {file};
+  for (int n = 1; n < keep; ++n)
+    if (RegularFile::MayReplace(Numbered(file, n).string(), error)) slots.push_back(Numbered(file, n));
+  error.clear();
   // The oldest goes first, so every rename has a free name to move to.
-  std::filesystem::remove(Numbered(file, keep - 1), ec);
-  for (int n = keep - 2; n >= 0; --n) {
-    if (std::filesystem::exists(Numbered(file, n), ec))
-      std::filesystem::rename(Numbered(file, n), Numbered(file, n + 1), ec);
-  }
+  if (IsRegular(slots.back())) std::filesystem::remove(slots.back(), ec);
+  for (size_t i = slots.size() - 1; i-- > 0;)
+    if (IsRegular(slots[i])) std::filesystem::rename(slots[i], slots[i + 1], ec);
   // A FIFO or a link planted at the log's name is refused rather than waited on or followed.
   const int fd = RegularFile::OpenToRewrite(file.string(), error);
   if (fd < 0) return false;

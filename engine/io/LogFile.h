@@ -20,7 +20,8 @@ public:
   LogFile(const LogFile&) = delete;
   LogFile& operator=(const LogFile&) = delete;
 
-  // Creates the folder, moves the earlier runs' files up by one, opens a fresh file.
+  // Creates the folder, moves the earlier runs' files up by one (only regular files: a
+  // numbered name holding anything else is passed over), opens a fresh file.
   // False with the reason in `error`; the game then logs to stderr only.
   bool Open(const std::filesystem::path& file, std::string& error, int keep = kRunsKept);
   bool isOpen() const { return file_ != nullptr; }

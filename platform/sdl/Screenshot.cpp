@@ -4,7 +4,10 @@
 #include <stb_image_write.h>  // implemented in Debian's libstb
 
 #include <algorithm>
+#include <string>
 #include <vector>
+
+#include "engine/io/RegularFile.h"
 
 namespace platform {
 
@@ -23,11 +26,17 @@ bool WriteScreenshot(const std::string& path, glm::ivec2 size, std::string& erro
   for (int y = 0; y < size.y; ++y)
     std::copy_n(pixels.data() + static_cast<size_t>(size.y - 1 - y) * row, row,
                 flipped.data() + static_cast<size_t>(y) * row);
-  if (!stbi_write_png(path.c_str(), size.x, size.y, 3, flipped.data(), static_cast<int>(row))) {
-    error = "cannot write " + path;
+  // Encoded in memory, then written as every file of ours is: through a temporary file,
+  // replacing only a regular file or nothing.
+  std::string png;
+  const auto append = [](void* out, void* data, int n) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<size_t>(n));
+  };
+  if (!stbi_write_png_to_func(append, &png, size.x, size.y, 3, flipped.data(), static_cast<int>(row))) {
+    error = "cannot write " + path + ": cannot encode the picture";
     return false;
   }
-  return true;
+  return engine::RegularFile::Replace(path, png, error);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@ bin="$1"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/refused_target.sh"
 
 # Plants $1 (fifo, symlink, device) at $2; the symlink points at $tmp/outside.
 plant() {
@@ -40,23 +41,13 @@ for name in analytics.jsonl bulwark.log; do
   done
 done
 
-# --record and --bug-report replace only a regular file or nothing.
-for option in --record --bug-report; do
+# --record, --bug-report and --report replace only a regular file or nothing.
+for option in --record --bug-report --report; do
   for what in fifo symlink device; do
     at="$tmp/target-$what${option}"
     printf 'not ours' >"$tmp/outside"
     plant "$what" "$at" || continue
-    before=$(kind "$at")
-    set +e
-    timeout 60 "$bin" --headless --frames 5 --data-dir "$tmp/data" "$option" "$at" >"$tmp/out" 2>"$tmp/err"
-    status=$?
-    set -e
-    [ "$status" -ne 124 ] || fail "$option onto a $what: the run hung"
-    [ "$status" -ne 0 ] || fail "$option onto a $what: exit 0"
-    [ "$(grep -c "not a regular file" "$tmp/err")" -eq 1 ] || fail "$option onto a $what: expected one line: $(cat "$tmp/err")"
-    [ "$(kind "$at")" = "$before" ] || fail "$option onto a $what: it was replaced"
-    [ "$(cat "$tmp/outside")" = "not ours" ] || fail "$option onto a $what: written through"
-    [ ! -e "$at.part" ] || fail "$option onto a $what: a temporary file was left"
+    expect_refused "$option onto a $what" "$at" "$bin" --headless --frames 5 --data-dir "$tmp/data" "$option" "$at"
   done
   "$bin" --headless --frames 5 --data-dir "$tmp/data" "$option" "$tmp/plain$option" >/dev/null 2>&1 ||
     fail "$option onto nothing failed"

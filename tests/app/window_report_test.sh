@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# A windowed run's --report: the game's summary plus what its frames cost.
+# A windowed run's --report (the game's summary plus what its frames cost) and --screenshot.
 # Usage: window_report_test.sh path/to/bulwark (under run_under_xvfb.sh)
 set -euo pipefail
 bin="$1"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/refused_target.sh"
 
 "$bin" --autoplay --frames 90 --data-dir "$tmp/data" --no-analytics --report "$tmp/report.json" >/dev/null 2>&1 ||
   fail "the windowed run exited with status $?"
@@ -23,4 +24,16 @@ o = w["overdraw"]
 assert o["world"] > 0.3 and o["ui"] > 0.1 and o["particles"] >= 0, o
 assert abs(o["total"] - (o["world"] + o["particles"] + o["ui"])) < 0.005 and o["worstFrame"] >= o["total"] - 0.005, o
 PY
+
+# --screenshot replaces only a regular file or nothing: a FIFO or a link there is refused in
+# one line with a non-zero exit, and left as it is.
+printf 'not ours' >"$tmp/outside"
+mkfifo "$tmp/fifo.png"
+ln -s "$tmp/outside" "$tmp/link.png"
+for at in "$tmp/fifo.png" "$tmp/link.png"; do
+  expect_refused "--screenshot onto $at" "$at" "$bin" --frames 3 --data-dir "$tmp/data" --no-analytics --screenshot "$at"
+done
+"$bin" --frames 3 --data-dir "$tmp/data" --no-analytics --screenshot "$tmp/shot.png" >/dev/null 2>&1 ||
+  fail "--screenshot onto nothing failed"
+[ "$(head -c 4 "$tmp/shot.png" | tail -c 3)" = "PNG" ] || fail "--screenshot wrote no picture"
 echo "window report: ok"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -40,6 +41,30 @@ TEST_F(LogFileTest, EachRunStartsAFreshFileAndOnlyTheLastFiveRunsAreKept) {
   for (int back = 1; back <= 4; ++back)
     EXPECT_EQ(Read(log.string() + "." + std::to_string(back)), "run " + std::to_string(7 - back) + "\nerror: failed\n");
   EXPECT_FALSE(std::filesystem::exists(log.string() + ".5"));
+}
+
+// Only our own earlier logs move up: a link, a FIFO or a folder at a numbered name is
+// never renamed, removed or followed, and no log is moved onto one: the logs move past it.
+TEST_F(LogFileTest, RotationMovesOnlyRegularFilesAndNeverThroughALink) {
+  std::filesystem::create_directories(dir);
+  const auto log = dir / "bulwark.log";
+  const auto at = [&](int n) { return std::filesystem::path(log.string() + "." + std::to_string(n)); };
+  std::ofstream(dir / "outside") << "not ours";
+  std::ofstream(log) << "last run\n";
+  std::filesystem::create_symlink(dir / "outside", at(1));
+  std::ofstream(at(2)) << "older run\n";
+  ASSERT_EQ(::mkfifo(at(3).c_str(), 0644), 0);
+  std::filesystem::create_directory(at(4));
+  LogFile file;
+  std::string error;
+  ASSERT_TRUE(file.Open(log, error)) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(at(1)));
+  EXPECT_EQ(std::filesystem::read_symlink(at(1)), dir / "outside");
+  EXPECT_EQ(Read(dir / "outside"), "not ours");
+  // The links, the FIFO and the folder leave room for one earlier log: the last run's.
+  EXPECT_EQ(Read(at(2)), "last run\n");
+  EXPECT_TRUE(std::filesystem::is_fifo(at(3)));
+  EXPECT_TRUE(std::filesystem::is_directory(at(4)));
 }
 
 TEST_F(LogFileTest, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
