@@ -202,7 +202,7 @@ void Enemy::TakeHit(bool rocket) {
   Kill();
   if (isBoss()) {
     arena->DespawnEnemy();
-    gameMaster->FinishGame(true);
+    gameMaster->DefeatBoss();
   }
 }
 

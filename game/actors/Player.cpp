@@ -180,13 +180,7 @@ void Player::Die() {
   SetFlag(AnimationNames::IS_DEAD, true);
   SetFlag(AnimationNames::IS_RUN, false);
   SetFlag(AnimationNames::IS_IDLE, false);
-  const bool rewardReady = gameMaster->adsManager->IsRewardedVideoReady();
-  if (screens_->ReviveOffered() && rewardReady) {
-    gameMaster->ForRevive();
-    screens_->CallReviveOffer();
-  } else {
-    gameMaster->FinishGame(false);
-  }
+  gameMaster->Die();
   scene().System<Outcomes>().Push(Outcome::Kind::PlayerDown, transform().position());
   HideShield();
   BarrierOff();

@@ -7,6 +7,7 @@
 #include "game/core/Ads.h"
 #include "game/core/Character.h"
 #include "game/core/DistanceModel.h"
+#include "game/core/Outcomes.h"
 #include "game/core/PlayField.h"
 #include "game/core/Progression.h"
 #include "game/core/Screens.h"
@@ -40,7 +41,46 @@ void GameManager::Update() {
   }
 }
 
-void GameManager::StartGame() {
+bool GameManager::Allows(Intent intent) const { return NextPhase(step_, intent, Context()).has_value(); }
+
+PhaseContext GameManager::Context(bool reviveOffered) const {
+  return PhaseContext{.bossCalled = bossTime, .reviveOffered = reviveOffered};
+}
+
+bool GameManager::Enter(Intent intent, PhaseContext context) {
+  const std::optional<PhaseStep> next = NextPhase(step_, intent, context);
+  if (!next) {
+    scene().log.Debug(std::string("play: ") + IntentName(intent) + " refused in phase " + PhaseName(step_.phase));
+    return false;
+  }
+  const bool moved = next->phase != step_.phase;
+  step_ = *next;
+  if (moved) {
+    Outcome changed;
+    changed.kind = Outcome::Kind::PhaseChanged;
+    changed.phase = step_.phase;
+    scene().System<Outcomes>().Push(changed);
+  }
+  return true;
+}
+
+bool GameManager::StartRun(bool tutorialFirst) {
+  if (!Enter(Intent::StartRun)) return false;
+  uiMaster->OfferRevive();
+  if (!tutorialFirst) StartGame();
+  ResetToStageStart();
+  resourceMaster->PlayerCharacter().CallMeshPlayer();
+  game::SendProgression(engine::ProgressionStatus::Start, stageMaster->stageCount);
+  return true;
+}
+
+bool GameManager::StartGame() {
+  if (!Enter(Intent::Play)) return false;
+  BeginStage();
+  return true;
+}
+
+void GameManager::BeginStage() {
   uiMaster->ResetStageDistanceText();
   bossTime = false;
   BeginPlay();
@@ -63,9 +103,6 @@ void GameManager::FinishSequence(float wait, bool win) {
   uiMaster->CallVirtualJoystick();
 }
 
-void GameManager::FinishGame(bool win) { FinishSequence(1.2f, win); }
-void GameManager::FinishGameNew(bool win) { FinishSequence(0.1f, win); }
-
 engine::Task GameManager::Wait(float s, bool win) {
   uiMaster->PauseHide();
   uiMaster->BugPause();
@@ -85,7 +122,12 @@ void GameManager::Win() {
 }
 
 void GameManager::Lose() {
+  // A pause taken in the lost game's last moment (the app in the background) would hold
+  // the result screen's fades under a dialog whose resume brings the HUD back.
+  const bool held = isGamePaused;
+  Enter(Intent::ShowResult);
   CheckHighScore();
+  if (held) LiftPause();
   uiMaster->EndGameScreen();
   uiMaster->ResetSlider();
   SendProgression(engine::ProgressionStatus::Fail);
@@ -93,7 +135,13 @@ void GameManager::Lose() {
 
 void GameManager::CheckHighScore() { RecordHighScore(scene().settings()); }
 
-void GameManager::EndGame() {
+bool GameManager::EndGame() {
+  if (!Enter(Intent::End)) return false;
+  LeaveToIdle();
+  return true;
+}
+
+void GameManager::LeaveToIdle() {
   resourceMaster->ResetPlayer();
   bossTime = false;
   isGameStarted = false;
@@ -114,11 +162,6 @@ void GameManager::DespawnAll() {
   resourceMaster->DespawnBoss();
 }
 
-engine::Task GameManager::ResetGame() {
-  EndGame();
-  co_await engine::NextPhysicsStep();
-}
-
 void GameManager::SetCoin() { CreditCoins(scene().settings()); }
 
 void GameManager::AddCombo() {
@@ -129,10 +172,12 @@ void GameManager::AddCombo() {
   timer = COMBO_WINDOW;
 }
 
-void GameManager::StartBoss() {
+bool GameManager::StartBoss() {
+  if (!Enter(Intent::CallBoss)) return false;
   bossTime = true;
   const int r = scene().random.Range(0, 3);
   resourceMaster->SpawnBoss(r);
+  return true;
 }
 
 int64_t GameManager::SetScorePlayerShield() {
@@ -152,8 +197,17 @@ engine::Task GameManager::PreLoad() {
   co_await engine::NextPhysicsStep();
 }
 
-void GameManager::ActionRewardAds() {
-  adsManager->ShowRewardedVideo([this] { Revive(); }, [this] { CancelAds(); });
+bool GameManager::Pause() {
+  if (!Enter(Intent::Pause)) return false;
+  scene().time.timeScale = 0;
+  isGamePaused = true;
+  return true;
+}
+
+bool GameManager::Resume() {
+  if (!Enter(Intent::Resume)) return false;
+  LiftPause();
+  return true;
 }
 
 void GameManager::LiftPause() {
@@ -163,13 +217,36 @@ void GameManager::LiftPause() {
   uiMaster->UnpauseGameSound();  // the pause held the music
 }
 
-void GameManager::CancelAds() {
-  LiftPause();
-  uiMaster->HideRewardAds();
-  FinishGameNew(false);
+bool GameManager::Die() {
+  // Asked first and always, as the offer's own check reads no more than a flag.
+  const bool rewardReady = adsManager->IsRewardedVideoReady();
+  const bool offer = uiMaster->ReviveOffered() && rewardReady;
+  if (!Enter(Intent::Die, Context(offer))) return false;
+  if (offer) {
+    ForRevive();
+    uiMaster->CallReviveOffer();
+  } else {
+    FinishSequence(1.2f, false);
+  }
+  return true;
 }
 
-void GameManager::Revive() {
+bool GameManager::AcceptRevive() {
+  if (!Enter(Intent::AcceptRevive)) return false;
+  adsManager->ShowRewardedVideo([this] { Revive(); }, [this] { DeclineRevive(); });
+  return true;
+}
+
+bool GameManager::DeclineRevive() {
+  if (!Enter(Intent::DeclineRevive)) return false;
+  LiftPause();
+  uiMaster->HideRewardAds();
+  FinishSequence(0.1f, false);
+  return true;
+}
+
+bool GameManager::Revive() {
+  if (!Enter(Intent::Revive, Context())) return false;
   StopAllTasks();
   resourceMaster->PlayerCharacter().StopCallDead();
   LiftPause();
@@ -182,6 +259,7 @@ void GameManager::Revive() {
   resourceMaster->PlayerCharacter().CallMeshPlayer();
   resourceMaster->ResetForRevive();
   uiMaster->HideRewardAds();
+  return true;
 }
 
 void GameManager::ForRevive() {
@@ -189,6 +267,52 @@ void GameManager::ForRevive() {
   uiMaster->KillJoystick();
   isGameStarted = false;
   isGameEnded = true;
+}
+
+bool GameManager::DefeatBoss() {
+  if (!Enter(Intent::DefeatBoss)) return false;
+  FinishSequence(1.2f, true);
+  return true;
+}
+
+bool GameManager::Retry() {
+  if (!Enter(Intent::Retry)) return false;
+  SetCoin();
+  game::SendProgression(engine::ProgressionStatus::Start, stageMaster->stageCount);
+  return true;
+}
+
+bool GameManager::ToMenu() {
+  const Phase from = step_.phase;
+  if (!Enter(Intent::ToMenu)) return false;
+  if (from == Phase::Result) {
+    SetCoin();  // the points become coins as the result is left
+    return true;
+  }
+  // Leaving from the pause dialog credits nothing; the points count on into the next game.
+  LiftPause();
+  LeaveToIdle();
+  ResetToStageStart();
+  game::SendProgression(engine::ProgressionStatus::Fail, stageMaster->stageCount, score);
+  return true;
+}
+
+bool GameManager::Arrive() {
+  const Phase from = step_.phase;
+  if (!Enter(Intent::Arrive)) return false;
+  if (from == Phase::Retrying) {
+    // The stage is set up as a start would and left again, so the retry begins from a
+    // stage as fresh as the menu's.
+    resourceMaster->PlayerCharacter().CallMeshPlayer();
+    BeginStage();
+    ResetToStageStart();
+  } else {
+    ResetToStageStart();
+    resourceMaster->PlayerCharacter().CallMeshPlayer();
+  }
+  LeaveToIdle();
+  scorePlayer = 0;
+  return true;
 }
 
 void GameManager::SendProgression(engine::ProgressionStatus status) {

@@ -3,6 +3,8 @@
 #include <glm/vec3.hpp>
 #include <span>
 
+#include "game/core/Phase.h"
+
 namespace game {
 
 // What happened in play that a player should see, hear or feel. Game state has already
@@ -17,11 +19,13 @@ struct Outcome {
     ShieldRaised,
     BatteryBeep,     // the low-battery pulse
     BatteryWarning,  // the battery ran out
+    PhaseChanged,    // the controller entered `phase`
   };
   Kind kind = Kind::Deflected;
   glm::vec3 at{0.0f};  // world units
   int32_t combo = 0;   // the controller's combo when it happened
   bool blast = false;
+  Phase phase = Phase::Menu;
 };
 
 // Something that shows an outcome: sound, particles, vibration, the HUD, the camera.

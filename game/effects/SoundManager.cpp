@@ -44,6 +44,8 @@ void SoundManager::Read(std::span<const Outcome> outcomes) {
       case Kind::BatteryWarning:
         PlayWarningSound();
         break;
+      case Kind::PhaseChanged:
+        break;
     }
   }
 }

@@ -13,11 +13,11 @@ void AdsReward::Start() {
   if (skipAds) skipAds->onClick.AddListener([this] { Skip(); });
 }
 
-void AdsReward::CheckReward() { gameMaster_->ActionRewardAds(); }
+void AdsReward::CheckReward() { gameMaster_->AcceptRevive(); }
 
 void AdsReward::Skip() {
-  gameMaster_->CancelAds();
-  object().SetActive(false);
+  gameMaster_->DeclineRevive();
+  object().SetActive(false);  // a late tap on a dialog left over still closes it
 }
 
 }  // namespace game

@@ -29,10 +29,9 @@ void UIGameplay::StartInit() {
 }
 
 void UIGameplay::PauseClick() {
+  if (!GM->Pause()) return;
   SM->StopGameSound();
-  scene().time.timeScale = 0;
   if (UIM->pauseScreen) UIM->pauseScreen->SetActive(true);
-  GM->isGamePaused = true;
 }
 
 void UIGameplay::HideComboText() {

@@ -35,6 +35,7 @@ void UILose::MainMenuClick() {
 // Showing the in-game screen alone would leave a HUD over a game that never starts, so
 // the retry goes through the screen manager's fade into a new game.
 void UILose::RetryClick() {
+  if (!GM->Retry()) return;
   if (UIM->inGame) UIM->inGame->SetActive(true);
   GM->adsManager->ShowBanner();
   UIM->ForRetry();

@@ -11,6 +11,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/actors/Player.h"
 #include "game/core/GameManager.h"
+#include "game/core/Phase.h"
 #include "game/core/Progression.h"
 #include "game/core/SettingsKeys.h"
 #include "game/core/StageManager.h"
@@ -40,21 +41,18 @@ void UIMainMenu::StartInit() {
 }
 
 void UIMainMenu::StartClick() {
+  if (!GM->Allows(Intent::StartRun)) return;  // a second tap as the menu goes
   GM->adsManager->ShowBanner();
-  UIM->isReward = true;
   object().SetActive(false);
   if (UIM->inGame) UIM->inGame->SetActive(true);
-  if (!UIM->isTutorial) {
+  const bool tutorialFirst = !UIM->isTutorial;
+  if (tutorialFirst) {
     if (UIM->tutorialScreen) UIM->tutorialScreen->SetActive(true);  // it starts the game itself
     UIM->isTutorial = true;
-  } else {
-    GM->StartGame();
   }
-  GM->ResetToStageStart();
+  GM->StartRun(tutorialFirst);
   UIM->PauseCall();
   UIM->CallCharge();
-  resourceMaster->PlayerCharacter().CallMeshPlayer();
-  SendProgression(engine::ProgressionStatus::Start, stageMaster->stageCount);
 }
 
 void UIMainMenu::SoundClick(bool act) {

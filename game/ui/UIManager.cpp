@@ -250,19 +250,10 @@ void UIManager::PauseHide() {
 void UIManager::BugPause() { SetActive(pauseScreen, false); }
 
 void UIManager::EndGameScreen() {
-  ClearStalePause();
   SetActive(resultScreen, true);
   GM->adsManager->ShowInterstitial();
   GM->adsManager->ShowBanner();
   SetActive(inGame, false);
-}
-
-// The app can go to the background in the second between a lost game's end and the
-// result screen; the HUD then pauses a game that is already over. Left in place, the
-// pause would freeze the result screen's fades (scaled time) under a dialog whose
-// resume brings the HUD back, so the result screen takes the pause away.
-void UIManager::ClearStalePause() {
-  if (GM->isGamePaused) GM->LiftPause();
 }
 
 void UIManager::CallDeflect() { SetActive(deflectScreen, true); }
@@ -326,10 +317,7 @@ void UIManager::ForRetry() { StartTask(FadeRetry()); }
 engine::Task UIManager::CallFade() {
   SetActive(fadeScreen, true);
   co_await engine::Seconds(0.3f);
-  GM->ResetToStageStart();
-  resourceMaster->PlayerCharacter().CallMeshPlayer();
-  GM->EndGame();
-  GM->scorePlayer = 0;
+  GM->Arrive();
   co_await engine::Seconds(0.2f);
   SetActive(mainMenu, true);
   HideResult();
@@ -349,11 +337,7 @@ engine::Task UIManager::FadeRetry() {
   SetActive(mainMenu, false);
   SetActive(inGame, true);
   GM->adsManager->ShowBanner();
-  resourceMaster->PlayerCharacter().CallMeshPlayer();
-  GM->StartGame();
-  GM->ResetToStageStart();
-  GM->EndGame();
-  GM->scorePlayer = 0;
+  GM->Arrive();
   co_await engine::Seconds(0.45f);
   GM->StartGame();
 }

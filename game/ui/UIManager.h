@@ -123,7 +123,6 @@ private:
   // The consent question or a full-screen ad is over every screen; they answer the back key.
   bool OverlayShown() const;
   void Battery();
-  void ClearStalePause();
   static bool Shown(const engine::SceneObject* screen);
 
   // The managers, taken once when the screen manager starts.

@@ -22,18 +22,15 @@ void UIPause::StartInit() {
 
 void UIPause::ResumeClick() {
   SM->PlayClickSound();
-  GM->LiftPause();
+  if (!GM->Resume()) return;
   if (UIM->inGame) UIM->inGame->SetActive(true);
 }
 
 void UIPause::MainMenuClick() {
-  GM->LiftPause();
+  if (!GM->ToMenu()) return;
   if (UIM->inGame) UIM->inGame->SetActive(false);
   if (UIM->mainMenu) UIM->mainMenu->SetActive(true);
-  GM->EndGame();
-  GM->ResetToStageStart();
   UIM->KillJoystick();
-  SendProgression(engine::ProgressionStatus::Fail, stageMaster->stageCount, GM->score);
 }
 
 }  // namespace game

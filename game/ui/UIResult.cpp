@@ -33,15 +33,8 @@ int64_t UIResult::FinalScore() const {
   return MulCapped(GM->scorePlayer, GM->StageMultiplier(), GameManager::MAX_COIN);
 }
 
-bool UIResult::CreditOnce() {
-  if (credited_) return false;
-  credited_ = true;
-  GM->SetCoin();
-  return true;
-}
-
 void UIResult::MainMenuClick() {
-  if (!CreditOnce()) return;  // the fade is already under way
+  if (!GM->ToMenu()) return;  // the fade is already under way
   sound_->PlayClickSound();
   StartTask(UIM->CallFade());
   if (UIM->pauseScreen) UIM->pauseScreen->SetActive(false);
@@ -50,16 +43,13 @@ void UIResult::MainMenuClick() {
 }
 
 void UIResult::Retry() {
-  if (!CreditOnce()) return;
-  UIM->ForRetry();
-  SendProgression(engine::ProgressionStatus::Start, stage_->stageCount);
+  if (GM->Retry()) UIM->ForRetry();
 }
 
 // A template stored active comes to life as the boot makes it, before StartInit: until
 // then there are no managers to read and nothing to count.
 void UIResult::OnEnable() {
   if (!GM) return;
-  credited_ = false;
   const float final = static_cast<float>(FinalScore());
   UIM->HideJoystickIcon();
   sound_->PlayLoseSound();

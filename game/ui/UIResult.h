@@ -39,12 +39,9 @@ public:
   void Update() override;
 
   int64_t FinalScore() const;
-  bool coinsCredited() const { return credited_; }
 
 private:
-  bool CreditOnce();
   engine::Task CallMesh();
-  bool credited_ = false;
   SoundManager* sound_ = nullptr;
   StageManager* stage_ = nullptr;
   ResourceManager* world_ = nullptr;

@@ -300,15 +300,15 @@ TEST_F(GameScreens, EveryTextStandsOutFromWhatIsBehindIt) {
       {"revive offer", 0.5f,
        [&] {
          ui().optionsScreen->SetActive(false);
-         gm().LiftPause();
-         gm().ForRevive();
+         gm().Resume();
+         gm().Die();  // the revive offer when an advertisement is ready
          ui().rewardAds->SetActive(true);
        },
        [&] { return std::vector<SceneObject*>{ui().rewardAds}; }},
       {"result", 2.5f,
        [&] {
          ui().rewardAds->SetActive(false);
-         gm().FinishGame(false);
+         gm().DeclineRevive();  // a lost game's result either way
        },
        [&] { return std::vector<SceneObject*>{ui().resultScreen}; }},
   };

@@ -67,6 +67,12 @@ protected:
   }
 
   glm::vec3 Runner() const { return rm->player->transform.position(); }
+  // The boss fight as the run calls it, with the field left to the test: the boss the
+  // call brought goes again.
+  void BossFight() {
+    gm->StartBoss();
+    rm->DespawnBoss();
+  }
   // A pooled robot of `key` placed relative to the runner.
   game::Enemy* Robot(int key, glm::vec3 fromRunner) {
     SceneObject* o = rm->SpawnEnemy(key, Runner() + fromRunner, glm::quat(1, 0, 0, 0));
@@ -75,6 +81,7 @@ protected:
   // Pool key 0 is boss 0, placed as its spawn places it; any other key a pooled robot.
   game::Enemy* RobotOrBoss(int key, glm::vec3 fromRunner) {
     if (key != 0) return Robot(key, fromRunner);
+    BossFight();
     rm->SpawnBoss(0);
     return rm->boss[0]->GetComponent<game::Enemy>();
   }

@@ -230,9 +230,14 @@ TEST_F(Actors, BulletsHangStillWhileNoGameRuns) {
     gm->EndGame();
     const std::string p = phase;
     if (p != "before the start") Play();
-    if (p == "revive offered") gm->ForRevive();
+    if (p == "revive offered") {
+      game->LoadAds();
+      ASSERT_TRUE(gm->Die());
+      ASSERT_EQ(gm->phase(), game::Phase::ReviveOffer);
+    }
     if (p == "game ended") {
-      gm->FinishGame(false);
+      ui->isReward = false;
+      gm->Die();
     }
     game::Enemy* robot = Robot(1, {5, 0, 30});
     Bullet* outbound = Shot(1, Runner() + glm::vec3(2, 1, 12), robot);

@@ -79,7 +79,7 @@ TEST_F(Actors, AHeavyRobotSurvivesItsFirstHitWhichStillShowsTheKill) {
 // The fault mended: once the boss is dying, a second bullet of the same step does nothing.
 TEST_F(Actors, TwoBulletsStrikingTheBossInOneStepWinTheStageOnce) {
   Play();
-  gm->bossTime = true;
+  BossFight();
   rm->SpawnBoss(1);
   Enemy* boss = rm->boss[1]->GetComponent<Enemy>();
   boss->health = 1;
@@ -214,7 +214,7 @@ TEST_F(Actors, RobotsFireAtTheirClipsRhythmUntilTheGameEnds) {
   EXPECT_EQ(shotsOver(4.5f, &first), 2) << "one shot about every two seconds";
   EXPECT_NEAR(first, 1.6f, 0.2f);
 
-  gm->FinishGame(false);
+  gm->Die();
   shotsOver(2.5f, nullptr);
   EXPECT_FALSE(robot->canShoot) << "its next shot after the end found the game over";
   gm->EndGame();
@@ -232,9 +232,14 @@ TEST_F(Actors, ARobotPutAwayWhileDyingComesBackWithoutItsDeathSparks) {
     std::function<void()> putAway;
   } paths[] = {
       {"a fallen boss", [this] { rm->DespawnEnemy(); }},
-      {"a revive", [this] { gm->Revive(); }},
+      {"a revive",
+       [this] {
+         gm->Die();
+         gm->Revive();
+       }},
       {"the end of a game", [this] { gm->EndGame(); }},
   };
+  game->LoadAds();  // a revive is offered
   for (const auto& p : paths) {
     SCOPED_TRACE(p.name);
     Play();

@@ -16,7 +16,7 @@ using game::Enemy;
 class Shots : public Actors {
 protected:
   Enemy* Boss() {
-    gm->bossTime = true;
+    BossFight();
     rm->SpawnBoss(0);
     return rm->boss[0]->GetComponent<Enemy>();
   }
@@ -62,7 +62,7 @@ TEST_F(Shots, AReviveInTheBossFightLetsTheBossFireAgain) {
     gm->EndGame();
     ui->rewardAds->SetActive(false);
     Play();
-    gm->bossTime = true;
+    BossFight();
     rm->SpawnBoss(type);
     Enemy* boss = rm->boss[type]->GetComponent<Enemy>();
     // The frames, counted from now, in which it fires over `seconds`; each shot is put

@@ -170,7 +170,8 @@ TEST(Autoplay, LiftsWhenTheBatteryReadsEmpty) {
 TEST(Autoplay, RetriesFromTheResultScreen) {
   BotGame g;
   ASSERT_TRUE(g.StartPlaying());
-  g.gm()->FinishGame(false);
+  g.ui().isReward = false;
+  g.gm()->Die();
   int frames = 0;
   while (!g.ui().resultScreen->activeInHierarchy() && frames < 120) {
     g.game.Frame();

@@ -125,7 +125,7 @@ TEST(BadFiles, EachBootsAndPlaysAndIsLeftByteForByte) {
       menu->StartClick();
       game.Frames(60);
       EXPECT_TRUE(game.handles.gameManager->isGameStarted);
-      game.handles.gameManager->Win();
+      game.WinStage();
       game.handles.gameManager->SetCoin();
       EXPECT_EQ(game::StageManager::Instance()->stageCount, 2) << "the run goes on in memory";
       game.Frames(30);

@@ -145,7 +145,7 @@ TEST(SavedProgress, AWonStageAndAPurchaseAreEachOneTransactionInPlayOrder) {
   });
   GameManager* gm = game.handles.gameManager;
   gm->score = 31;
-  gm->Win();
+  game.WinStage();
   EXPECT_EQ(written, (std::vector<std::string>{"alrFirst", "Distance", "DistanceTemp", "StageCheck", "Score",
                                                "HighScore", "Stage"}));
   EXPECT_EQ(commits, 1);

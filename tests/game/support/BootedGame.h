@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sdk/HouseAdNetwork.h"
 #include "game/GameScene.h"
+#include "game/core/GameManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Consent.h"
 #include "game/ui/UIManager.h"
@@ -63,6 +64,16 @@ public:
     ads.RequestInterstitial();
     ads.RequestRewardedVideo();
     Frames(static_cast<int>(house->config().loadLatency * 30) + 2);
+  }
+
+  // The stage won as play wins it: its boss called and destroyed, then the moment until
+  // the next stage starts.
+  void WinStage() {
+    game::GameManager& gm = *handles.gameManager;
+    if (gm.phase() != game::Phase::Playing) gm.StartGame();
+    gm.StartBoss();
+    gm.DefeatBoss();
+    Frames(40);
   }
 
   engine::Scene scene;

@@ -59,7 +59,7 @@ const BackKeyCase kCases[] = {
      [](UiTest& f) {
        f.StartPlay();
        f.gm().scorePlayer = 12;
-       f.gm().FinishGame(false);
+       f.Lose();
        f.RunSeconds(1.3f);
        ASSERT_TRUE(f.Shown(f.ui().resultScreen));
      },

@@ -35,7 +35,7 @@ public:
   void LoseWith(int points) {
     StartPlay();
     gm().scorePlayer = points;
-    gm().FinishGame(false);
+    Lose();
     RunSeconds(1.3f);
     ASSERT_TRUE(Shown(ui().resultScreen));
   }
@@ -43,9 +43,8 @@ public:
   void OfferRevive() {
     game.LoadAds();
     StartPlay();
-    ui().isReward = false;
-    gm().ForRevive();
-    ui().rewardAds->SetActive(true);
+    ASSERT_TRUE(gm().Die());
+    ASSERT_EQ(gm().phase(), game::Phase::ReviveOffer);
     game.Frame();
   }
 };
@@ -274,7 +273,7 @@ TEST_F(DialogTest, WithoutALoadedAdvertisementWatchingDoesNothingAndTheDialogSta
 
 TEST_F(DialogTest, APauseFromTheBackgroundWhileALostGameEndsDoesNotFreezeTheResult) {
   StartPlay();
-  gm().FinishGame(false);
+  Lose();
   VisitTheBackground();
   ASSERT_TRUE(gm().isGamePaused) << "the in-game screen was still up";
   RunSeconds(1.3f);

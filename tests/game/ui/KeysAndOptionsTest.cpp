@@ -115,7 +115,7 @@ const FocusCase kScreens[] = {
     {"Result",
      [](KeysTest& f) {
        f.StartPlay();
-       f.gm().FinishGame(false);
+       f.Lose();
        f.RunSeconds(1.3f);
      },
      [](KeysTest& f) { return f.ui().resultScreen; }, 2, "Retry",
@@ -173,9 +173,8 @@ TEST_F(KeysTest, TheReviveOfferWorkedByKeysInPlay) {
   game.LoadAds();
   StartPlay();
   Key(Command::Shield);  // the player plays by keys
-  ui().isReward = false;
-  gm().ForRevive();
-  ui().rewardAds->SetActive(true);
+  ASSERT_TRUE(gm().Die());
+  ASSERT_EQ(gm().phase(), game::Phase::ReviveOffer);
   game.Frame();
   EXPECT_TRUE(focus().ringVisible());
   EXPECT_EQ(Focused()->name, "Watch");
@@ -446,10 +445,11 @@ TEST_F(KeysTest, RebindingSwapsAConflictSaysSoAndCanBeReset) {
 
 TEST_F(KeysTest, EscapeCancelsARebindingAndTheTutorialCanBeShownAgain) {
   StartPlay();  // the tutorial has been seen in this run
-  gm().FinishGame(false);
+  Lose();
   RunSeconds(1.3f);
   ui().resultScreen->SetActive(false);
   ui().mainMenu->SetActive(true);
+  gm().EndGame();
   UIOptions& screen = OpenOptions();
   NamedKeys keys(game.script);
   game.input->SetSource(&keys);

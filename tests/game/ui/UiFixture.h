@@ -53,6 +53,11 @@ public:  // open to the cases of table-driven tests
     game.script.Add({game.frame() + 2, engine::ScriptedInput::Kind::Foreground, {}, {}, 0});
     game.Frames(2);
   }
+  // The character down with no revive left: the game ends as a lost one.
+  void Lose() {
+    ui().isReward = false;
+    gm().Die();
+  }
   void RunSeconds(float seconds) { game.Frames(static_cast<int>(seconds * 30.0f + 0.5f)); }
 
   static bool Shown(const engine::SceneObject* screen) { return screen && screen->activeInHierarchy(); }
