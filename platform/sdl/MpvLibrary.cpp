@@ -1,8 +1,8 @@
 #include "platform/sdl/MpvLibrary.h"
 
-#include <dlfcn.h>
-
 #include <atomic>
+
+#include "engine/io/SharedLibrary.h"
 
 namespace platform {
 
@@ -15,44 +15,31 @@ struct Loaded {
   std::string error;  // empty: loaded
 };
 
-template <class Function>
-bool Find(void* handle, const char* name, Function& out, std::string& error) {
-  out = reinterpret_cast<Function>(dlsym(handle, name));
-  if (!out && error.empty()) error = std::string("the video library has no ") + name;
-  return out != nullptr;
-}
-
 Loaded Open() {
   Loaded loaded;
-  void* handle = nullptr;
+  engine::SharedLibrary file;
   std::string reasons;
-  for (const char* name : MpvLibrary::kFileNames) {
-    handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (handle) break;
-    const char* why = dlerror();
-    reasons += (reasons.empty() ? "" : "; ") + std::string(why ? why : name);
-  }
-  if (!handle) {
+  if (!file.Open({MpvLibrary::kFileNames[0], MpvLibrary::kFileNames[1]}, reasons)) {
     loaded.error = "no video library here (" + reasons + "): clips are not shown";
     return loaded;
   }
   opened = true;
   MpvLibrary& m = loaded.library;
-  std::string& e = loaded.error;
-  Find(handle, "mpv_create", m.create, e);
-  Find(handle, "mpv_set_option_string", m.setOptionString, e);
-  Find(handle, "mpv_initialize", m.initialize, e);
-  Find(handle, "mpv_error_string", m.errorString, e);
-  Find(handle, "mpv_terminate_destroy", m.terminateDestroy, e);
-  Find(handle, "mpv_command_async", m.commandAsync, e);
-  Find(handle, "mpv_set_property_async", m.setPropertyAsync, e);
-  Find(handle, "mpv_get_property", m.getProperty, e);
-  Find(handle, "mpv_wait_event", m.waitEvent, e);
-  Find(handle, "mpv_render_context_create", m.renderContextCreate, e);
-  Find(handle, "mpv_render_context_set_update_callback", m.renderContextSetUpdateCallback, e);
-  Find(handle, "mpv_render_context_update", m.renderContextUpdate, e);
-  Find(handle, "mpv_render_context_render", m.renderContextRender, e);
-  Find(handle, "mpv_render_context_free", m.renderContextFree, e);
+  file.Find("mpv_create", m.create);
+  file.Find("mpv_set_option_string", m.setOptionString);
+  file.Find("mpv_initialize", m.initialize);
+  file.Find("mpv_error_string", m.errorString);
+  file.Find("mpv_terminate_destroy", m.terminateDestroy);
+  file.Find("mpv_command_async", m.commandAsync);
+  file.Find("mpv_set_property_async", m.setPropertyAsync);
+  file.Find("mpv_get_property", m.getProperty);
+  file.Find("mpv_wait_event", m.waitEvent);
+  file.Find("mpv_render_context_create", m.renderContextCreate);
+  file.Find("mpv_render_context_set_update_callback", m.renderContextSetUpdateCallback);
+  file.Find("mpv_render_context_update", m.renderContextUpdate);
+  file.Find("mpv_render_context_render", m.renderContextRender);
+  file.Find("mpv_render_context_free", m.renderContextFree);
+  if (!file.missing().empty()) loaded.error = file.missing() + ": clips are not shown";
   return loaded;  // never closed: see the header
 }
 

@@ -20,6 +20,7 @@
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlHaptics.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlLibraries.h"
 #include "platform/sdl/SdlMixer.h"
 
 namespace platform {
@@ -69,10 +70,12 @@ SdlRunner::~SdlRunner() {
   renderer_.reset();  // GL objects go while the context still exists
   window_.Close();
   if (sdlInitialised_) SDL_Quit();
-  LibraryMessages::Restore();
+  if (sdlLoaded_) LibraryMessages::Restore();
 }
 
 bool SdlRunner::Open(std::string& error) {
+  if (!SdlLibraries::Load(error)) return false;
+  sdlLoaded_ = true;
   LibraryMessages::RouteToLog();
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key arrives as SDLK_AC_BACK
   if (SDL_Init(0) != 0) {

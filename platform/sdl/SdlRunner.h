@@ -82,6 +82,7 @@ private:
 
   engine::Scene& scene_;
   Options options_;
+  bool sdlLoaded_ = false;  // SDL's libraries are there to call
   bool sdlInitialised_ = false;
   SdlWindow window_;
   std::unique_ptr<GlRenderer> renderer_;
