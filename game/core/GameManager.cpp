@@ -107,6 +107,9 @@ engine::Task GameManager::Wait(float s, bool win) {
   uiMaster->PauseHide();
   uiMaster->BugPause();
   co_await engine::RealSeconds(s);
+  // Play may have been left meanwhile (the pause dialog's main menu): the moment's end
+  // then neither starts the next stage under the menu nor opens the result over it.
+  if (step_.under != (win ? Phase::Won : Phase::Lost)) co_return;
   resourceMaster->DeactivateSpawner();
   if (win)
     Win();

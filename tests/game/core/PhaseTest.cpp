@@ -11,6 +11,13 @@ using game::Phase;
 using game::PhaseContext;
 using game::PhaseStep;
 
+namespace game {
+void PrintTo(Phase phase, std::ostream* out) { *out << PhaseName(phase); }
+void PrintTo(const PhaseStep& step, std::ostream* out) {
+  *out << PhaseName(step.phase) << "/" << PhaseName(step.under);
+}
+}  // namespace game
+
 namespace {
 
 constexpr Phase ALL_PHASES[] = {Phase::Menu,   Phase::Starting,    Phase::Playing,      Phase::Boss,

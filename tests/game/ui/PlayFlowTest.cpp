@@ -12,6 +12,10 @@
 #include "game/ui/UIResult.h"
 #include "tests/game/ui/UiFixture.h"
 
+namespace game {
+void PrintTo(Phase phase, std::ostream* out) { *out << PhaseName(phase); }
+}  // namespace game
+
 namespace {
 
 using game::Phase;
@@ -167,3 +171,33 @@ TEST_F(PlayFlowTest, ALateOrStrayIntentIsRefusedAndChangesNothing) {
 }
 
 }  // namespace
+
+// The app sent to the background in the moment after a stage is won or lost pauses it, and
+// the pause dialog's main menu leaves play: the end of that moment must not start the next
+// stage under the menu, nor open the result over it.
+TEST_F(PlayFlowTest, LeavingFromAPauseInTheMomentAfterAnEndStaysInTheMenu) {
+  const struct {
+    const char* name;
+    std::function<void(PlayFlowTest&)> end;
+  } cases[] = {
+      {"a won stage", [](PlayFlowTest& t) { t.gm().StartBoss(), t.gm().DefeatBoss(); }},
+      {"a lost game", [](PlayFlowTest& t) { t.Lose(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartPlay();
+    c.end(*this);
+    VisitTheBackground();
+    ASSERT_EQ(gm().phase(), Phase::Paused);
+    pause().MainMenuClick();
+    RunSeconds(1.5f);
+    EXPECT_EQ(gm().phase(), Phase::Menu);
+    EXPECT_FALSE(gm().isGameStarted);
+    EXPECT_EQ(stage().stageCount, 1) << "no stage was won";
+    EXPECT_TRUE(Shown(ui().mainMenu));
+    EXPECT_FALSE(Shown(ui().resultScreen));
+    EXPECT_FALSE(Shown(ui().inGame));
+    gm().EndGame();
+    ui().mainMenu->SetActive(true);
+  }
+}
