@@ -19,6 +19,7 @@ SessionRecorder::~SessionRecorder() {
     input->SetListener(nullptr);
 }
 
-bool SessionRecorder::Save(const std::string& path, const std::string& reason, std::string& error) {
-  return engine::RecordingFile::Write(path, recorder_.Finished(reason), true, error);
+bool SessionRecorder::Save(const std::string& path, const std::string& reason, std::string& error,
+                           const engine::WriteStep& step) {
+  return engine::RecordingFile::Write(path, recorder_.Finished(reason), true, error, step);
 }

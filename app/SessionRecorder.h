@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/GameStateProbe.h"
+#include "engine/io/WriteStep.h"
 #include "engine/replay/Recorder.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ public:
   // The recording up to now as a complete file, closed with `reason`.
   std::string Finished(const std::string& reason) { return recorder_.Finished(reason); }
   // Writes it compressed to `path`.
-  bool Save(const std::string& path, const std::string& reason, std::string& error);
+  bool Save(const std::string& path, const std::string& reason, std::string& error, const engine::WriteStep& step = {});
 
 private:
   engine::Scene& scene_;

@@ -22,6 +22,7 @@
 #include "app/SessionRecorder.h"
 #include "app/StartPresser.h"
 #include "app/WholeNumber.h"
+#include "app/WritePoints.h"
 #include "engine/app/BuildId.h"
 #include "engine/io/LogFile.h"
 #include "engine/io/SettingsStore.h"
@@ -124,7 +125,8 @@ struct RunRecording {
   std::filesystem::path dataDir;
   const Options& opt;
   std::string machine;
-  bool folderInUse = false;  // another copy writes the data folder: leave its files alone
+  bool folderInUse = false;         // another copy writes the data folder: leave its files alone
+  engine::WriteStep lastGameSteps;  // the steps of writing the last game, for the crash harness
 
   void BugReportNow(const std::string& path, engine::Scene& scene) {
     BugReport::SaveNow(path, session, machine, tail, scene);
@@ -136,7 +138,7 @@ struct RunRecording {
   // False when --record or --bug-report asked for a file that could not be written.
   bool AtExit(engine::Log& log) {
     std::string error;
-    if (!folderInUse && !session.Save((dataDir / LAST_GAME_FILE).string(), "exit", error))
+    if (!folderInUse && !session.Save((dataDir / LAST_GAME_FILE).string(), "exit", error, lastGameSteps))
       log.Error("last game: " + error);
     bool ok = true;
     if (!opt.record.empty() && !session.Save(opt.record, "exit", error)) {
@@ -162,12 +164,16 @@ PlayOptions PlayOptionsOf(const Options& opt) {
 
 // Progression events go to the outbox and analytics.jsonl in the data directory, shared
 // only with the player's consent; --no-analytics keeps them in memory and writes nothing.
-void InstallAnalytics(engine::Scene& scene, const Options& opt, const std::filesystem::path& dataDir) {
+void InstallAnalytics(engine::Scene& scene, const Options& opt, const std::filesystem::path& dataDir,
+                      WritePoints& points) {
   if (opt.noAnalytics) return;
-  auto outbox = std::make_unique<engine::AnalyticsOutbox>(scene.log, (dataDir / "analytics.sqlite3").string());
+  auto outbox = std::make_unique<engine::AnalyticsOutbox>(scene.log, (dataDir / "analytics.sqlite3").string(),
+                                                          points.StepsOf("outbox"));
   const bool sharing = game::Consent::Load(scene.settings()).shareAnalytics;
-  scene.System<engine::AnalyticsService>().SetSink(std::make_unique<engine::OutboxAnalytics>(
-      scene.log, std::move(outbox), (dataDir / "analytics.jsonl").string(), sharing));
+  auto sink = std::make_unique<engine::OutboxAnalytics>(scene.log, std::move(outbox),
+                                                        (dataDir / "analytics.jsonl").string(), sharing);
+  sink->SetWriteStep(points.StepsOf("analytics log"));
+  scene.System<engine::AnalyticsService>().SetSink(std::move(sink));
 }
 
 // With a services host, the shared events of the outbox are uploaded to its collector.
@@ -466,6 +472,7 @@ int main(int argc, char** argv) {
 
   engine::LogFile logFile;  // outlives the scene, whose teardown may still log
   LogTail tail;             // so does this
+  WritePoints points;       // and this, which the files' writers tell; off unless the crash harness asks
   engine::Scene scene(opt.seed);
   if (opt.debugLog) scene.log.SetDebugEnabled(true);
   if (!folder.inUse()) OpenLogFile(scene.log, logFile, dataDirGiven ? dataDir : DefaultLogDir());
@@ -474,14 +481,16 @@ int main(int argc, char** argv) {
   if (!dataDirProblem.empty()) scene.log.Error("data directory: " + dataDirProblem);
   engine::SettingsStore::Options store;
   if (folder.inUse()) store.readOnlyReason = "another copy of the game is running";
+  store.writeHook = points.SettingsHook();
   scene.SetSettings(
       std::make_unique<engine::SettingsStore>(scene.log, (dataDir / "settings.sqlite3").string(), std::move(store)));
+  points.Watch(scene.settings());
   ConfigureServices(scene, opt, dataDir);
   if (opt.adNetwork == "server")
     InstallAdNetwork(scene, opt, dataDir);
   else  // the house network in lockstep, as a replay sets it up again
     PlayOptionsOf(opt).InstallAdNetwork(scene, opt.seed);
-  if (!folder.inUse()) InstallAnalytics(scene, opt, dataDir);
+  if (!folder.inUse()) InstallAnalytics(scene, opt, dataDir, points);
   InstallUpload(scene, opt);
   auto& content = scene.System<game::ContentLibrary>();
   content.SetSearchDirs(ContentDirs(opt.content));
@@ -497,8 +506,13 @@ int main(int argc, char** argv) {
   PlayOptions played = PlayOptionsOf(opt);
   played.content = content.fingerprints();  // what the boot read, so a replay can tell its own apart
   SessionRecorder session(scene, opt.seed, played.ToJson());
-  RunRecording rec{session,       tail, dataDir, opt, BugReport::Machine("backend: headless, no GL, silent audio"),
-                   folder.inUse()};
+  RunRecording rec{session,
+                   tail,
+                   dataDir,
+                   opt,
+                   BugReport::Machine("backend: headless, no GL, silent audio"),
+                   folder.inUse(),
+                   points.StepsOf("recording")};
   if (!folder.inUse())
     CrashHandler::Install((dataDir / CrashHandler::kFileName).string(), session.recorder(), tail, rec.machine);
 

@@ -134,7 +134,7 @@ bool RegularFile::PutInPlace(const std::string& temporary, const std::string& pa
   return ok;
 }
 
-bool RegularFile::Replace(const std::string& path, std::string_view bytes, std::string& error) {
+bool RegularFile::Replace(const std::string& path, std::string_view bytes, std::string& error, const WriteStep& step) {
   if (!MayReplace(path, error)) return false;
   const std::string temporary = path + ".part";
   const int fd = CreateFresh(temporary, error);
@@ -147,7 +147,10 @@ bool RegularFile::Replace(const std::string& path, std::string_view bytes, std::
     ::unlink(temporary.c_str());
     return false;
   }
-  return PutInPlace(temporary, path, error);
+  if (step) step("temporary written");
+  if (!PutInPlace(temporary, path, error)) return false;
+  if (step) step("in place");
+  return true;
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/io/WriteStep.h"
+
 namespace engine {
 
 // Opening the files the game writes so that nothing else is ever written through them:
@@ -19,8 +21,9 @@ struct RegularFile {
   // True when `path` holds a regular file or nothing, so a rename may put a file there.
   static bool MayReplace(const std::string& path, std::string& error);
   // Writes `bytes` whole to `path` through `path`.part, flushed to disk before it is
-  // renamed into place; what was at `path` stays as it was when anything fails.
-  static bool Replace(const std::string& path, std::string_view bytes, std::string& error);
+  // renamed into place; what was at `path` stays as it was when anything fails. `step`,
+  // when set, hears "temporary written" and "in place".
+  static bool Replace(const std::string& path, std::string_view bytes, std::string& error, const WriteStep& step = {});
   // Renames a finished `temporary` over `path` when MayReplace allows it; on failure the
   // temporary is removed.
   static bool PutInPlace(const std::string& temporary, const std::string& path, std::string& error);

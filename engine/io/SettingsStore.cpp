@@ -51,7 +51,7 @@ SettingsStore::SettingsStore(Log& log) : log_(log) {}
 SettingsStore::SettingsStore(Log& log, const std::string& path) : SettingsStore(log, path, Options{}) {}
 
 SettingsStore::SettingsStore(Log& log, const std::string& path, Options options)
-    : log_(log), options_(options), path_(path) {
+    : log_(log), options_(options), path_(path), hook_(options_.writeHook) {
   if (!ProbeReadOnly()) {
     values_.clear();
     return;
@@ -60,7 +60,8 @@ SettingsStore::SettingsStore(Log& log, const std::string& path, Options options)
     problem_ = options_.readOnlyReason;
     return;
   }
-  OpenForWriting();  // on failure the values read stay: the run plays them from memory
+  // On failure the values read stay: the run plays them from memory.
+  if (OpenForWriting() && hook_) hook_(WritePoint::Opened, {});
 }
 
 SettingsStore::~SettingsStore() {

@@ -30,6 +30,12 @@ class Log;
 // and retried at the next write, at `RetryPending()` and when the store closes.
 class SettingsStore {
 public:
+  // Where a write stands when the write hook sees it: the file has been taken for
+  // writing (its table made if it was new), one key's statement has run (not yet
+  // durable), or a transaction has committed.
+  enum class WritePoint { Opened, KeyWritten, Committed };
+  using WriteHook = std::function<void(WritePoint, std::string_view key)>;
+
   struct Options {
     const char* vfs = nullptr;  // SQLite VFS by name; null for the default one
     int openBusyMs = 250;       // how long opening may wait for a lock (before any frame)
@@ -37,12 +43,8 @@ public:
     // Not empty: the file is only read, and this is the saveProblem() (the caller has
     // already told the player why).
     std::string readOnlyReason;
+    WriteHook writeHook;  // from the opening on (SetWriteHook replaces it)
   };
-
-  // Where a write stands when the write hook sees it: one key's statement has run
-  // (not yet durable), or a transaction has committed.
-  enum class WritePoint { KeyWritten, Committed };
-  using WriteHook = std::function<void(WritePoint, std::string_view key)>;
 
   // Groups the writes made while it lives into one transaction (nested batches join
   // the outer one). The file holds all of them or none.

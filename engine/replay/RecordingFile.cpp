@@ -64,8 +64,9 @@ bool RecordingFile::Read(const std::string& path, std::string& text, std::string
   return false;
 }
 
-bool RecordingFile::Write(const std::string& path, std::string_view text, bool compress, std::string& error) {
-  if (!compress) return RegularFile::Replace(path, text, error);
+bool RecordingFile::Write(const std::string& path, std::string_view text, bool compress, std::string& error,
+                          const WriteStep& step) {
+  if (!compress) return RegularFile::Replace(path, text, error, step);
   // Packed in memory, then written as any other file is: no second descriptor for zlib,
   // which the WebAssembly build's file system cannot duplicate once a file was made fresh.
   std::string packed;
@@ -73,7 +74,7 @@ bool RecordingFile::Write(const std::string& path, std::string_view text, bool c
     error = "cannot write " + path + ": cannot compress the recording";
     return false;
   }
-  return RegularFile::Replace(path, packed, error);
+  return RegularFile::Replace(path, packed, error, step);
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/io/WriteStep.h"
+
 namespace engine {
 
 // Reading and writing recordings on disk. Written files are gzip-compressed (a 15-minute
@@ -15,7 +17,9 @@ struct RecordingFile {
   // Writes through a temporary file renamed into place, so a failed write never leaves
   // half a file where a good one was; only a regular file or nothing is replaced (a link,
   // a FIFO or a device at `path` is refused and left as it is).
-  static bool Write(const std::string& path, std::string_view text, bool compress, std::string& error);
+  // `step`, when set, hears the steps of the write (see RegularFile::Replace).
+  static bool Write(const std::string& path, std::string_view text, bool compress, std::string& error,
+                    const WriteStep& step = {});
 };
 
 }  // namespace engine

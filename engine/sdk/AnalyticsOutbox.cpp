@@ -41,7 +41,12 @@ void Bind(sqlite3_stmt* stmt, int i, const std::string& text) {
 }
 }  // namespace
 
-AnalyticsOutbox::AnalyticsOutbox(Log& log, const std::string& path) : log_(log), path_(path) { Open(path); }
+AnalyticsOutbox::AnalyticsOutbox(Log& log, const std::string& path, WriteStep step)
+    : log_(log), path_(path), step_(std::move(step)) {
+  if (Open(path) && step_) step_("opened");
+}
+
+const SqliteFile::Schema& AnalyticsOutbox::Schema() { return kSchema; }
 
 AnalyticsOutbox::~AnalyticsOutbox() {
   if (db_) sqlite3_close_v2(db_);
@@ -159,7 +164,9 @@ bool AnalyticsOutbox::StoreRow(const OutboxEvent& event) {
     Fail("cannot write: " + message);
     return false;
   }
-  return Exec("COMMIT");
+  if (!Exec("COMMIT")) return false;
+  if (step_) step_("event stored");
+  return true;
 }
 
 int64_t AnalyticsOutbox::Append(OutboxEvent event) {
@@ -233,7 +240,7 @@ void AnalyticsOutbox::Acknowledge(const std::vector<int64_t>& seqs) {
     Fail("cannot write: " + message);
     return;
   }
-  Exec("COMMIT");
+  if (Exec("COMMIT") && step_) step_("events acknowledged");
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/io/SqliteFile.h"
+#include "engine/io/WriteStep.h"
 #include "engine/sdk/Analytics.h"
 
 namespace engine {
@@ -35,7 +36,9 @@ public:
   // holding a larger or a negative one is refused.
   static constexpr int64_t kMaxSeq = int64_t{1} << 53;
 
-  AnalyticsOutbox(Log& log, const std::string& path);  // ":memory:" for a queue that is never kept
+  // ":memory:" for a queue that is never kept. `step`, when set, hears "opened", "event
+  // stored" and "events acknowledged", each once its transaction has committed.
+  AnalyticsOutbox(Log& log, const std::string& path, WriteStep step = {});
   ~AnalyticsOutbox();
   AnalyticsOutbox(const AnalyticsOutbox&) = delete;
   AnalyticsOutbox& operator=(const AnalyticsOutbox&) = delete;
@@ -54,6 +57,8 @@ public:
   void ContinueAfter(int64_t seq);
   // A stored number as text, read only when it is a whole number from 0 to kMaxSeq.
   static bool ParseSeq(const std::string& text, int64_t& out);
+  // What a file of ours holds, for a check that reads it without opening it as the outbox.
+  static const SqliteFile::Schema& Schema();
 
 private:
   bool Open(const std::string& path);
@@ -67,6 +72,7 @@ private:
   sqlite3* db_ = nullptr;
   int64_t lastSeq_ = 0;
   std::deque<OutboxEvent> memory_;  // used once the file has failed
+  WriteStep step_;
   mutable std::mutex lock_;
 };
 

@@ -67,7 +67,9 @@ void OutboxAnalytics::AddProgressionEvent(ProgressionStatus status, const std::s
     if (error.empty()) error = "cannot write " + jsonlPath_ + ": " + std::strerror(errno);
     log_.Error("analytics: " + error + "; events are kept in the outbox only");
     jsonlFailed_ = true;
+    return;
   }
+  if (step_) step_("line written");
 }
 
 }  // namespace engine

@@ -25,6 +25,8 @@ public:
                            const std::string& field3) override;
 
   void SetSharing(bool on) { sharing_ = on; }
+  // Hears "line written" once an event's line is flushed to the JSON-lines file.
+  void SetWriteStep(WriteStep step) { step_ = std::move(step); }
   bool sharing() const { return sharing_; }
   AnalyticsOutbox& outbox() { return *outbox_; }
 
@@ -41,6 +43,7 @@ private:
   bool jsonlFailed_ = false;
   bool jsonlCutShort_ = false;  // the file ends in the middle of a line
   bool sharing_ = false;
+  WriteStep step_;
 };
 
 }  // namespace engine

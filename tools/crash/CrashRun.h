@@ -1,34 +1,54 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
-// One launch of the game in a child process, killed on purpose: after its Nth store
-// write point (a key written inside a transaction, or a commit), or by the parent after
-// a random delay. The child journals every transaction it begins and commits, so the
-// parent can tell which state the settings file must hold afterwards.
+// Launches of the real program on one data folder, each killed on purpose: right after
+// its Nth durable write step (the program journals every step and kills itself at the
+// one asked for), or by a timer. After each launch every file it writes is checked: the
+// settings store and the analytics outbox whole and ours, every key the game owns as it
+// was before or after the transaction a kill cut, every event logged kept exactly once,
+// and the last game's recording absent, the previous one or a new one that verifies.
 class CrashRun {
 public:
   struct Outcome {
-    bool killed = false;  // the child died by SIGKILL (else it ran its frames out)
-    bool ok = false;      // the file holds a state the game can reach and no commit was lost
-    std::string error;    // why not, when !ok
-    int stage = 0;        // the saved stage afterwards
-    int elapsedMs = 0;    // from the fork to the child's end
+    bool killed = false;          // the program died by SIGKILL (else it ran its frames out)
+    bool ok = false;              // every file passed its checks
+    std::string error;            // why not, when !ok
+    std::string lastStep;         // the last write step it journaled ("settings: committed"), if any
+    int steps = 0;                // write steps it reached
+    std::set<std::string> kinds;  // the kinds of step among them
+    int stage = 0;                // the saved stage afterwards
+    int elapsedMs = 0;            // from its start to its end
   };
 
-  CrashRun(std::filesystem::path dir, uint64_t seed, int64_t frames)
-      : dir_(std::move(dir)), seed_(seed), frames_(frames) {}
+  // `work` holds the data folder, the journal and the program's output; it must exist.
+  CrashRun(std::string program, std::filesystem::path work, int64_t frames);
 
-  // killAtWrite > 0: the child kills itself at that write point; killAfterMs > 0: the
-  // parent kills it after that long; neither: it runs its frames out.
-  Outcome Launch(int killAtWrite, int killAfterMs);
+  // killAtWrite > 0: killed right after that write step; killAfterMs > 0: killed after
+  // that long; neither: it runs its frames out.
+  Outcome Launch(uint64_t seed, int killAtWrite, int killAfterMs);
 
 private:
-  [[noreturn]] void Child(int killAtWrite);
-  Outcome Check(bool killed) const;
+  struct Logged {  // the events as the last check found them
+    std::string text;
+    std::map<int64_t, bool> outbox;    // seq -> shared
+    std::set<int64_t> outboxOnly;      // stored, never logged (killed between the two)
+    int cutShortLines = 0;             // lines a kill cut, which the next launch ends
+    size_t cutAt = std::string::npos;  // where the log's last line, cut short, begins
+  };
 
-  std::filesystem::path dir_;
-  uint64_t seed_;
+  int Spawn(const std::vector<std::string>& args, int killAtWrite, int killAfterMs, bool& killed) const;
+  std::string CheckSettings(int& stage) const;
+  std::string CheckEvents(bool killed);
+  std::string CheckRecording();
+
+  std::string program_;
+  std::filesystem::path work_, data_, journal_;
   int64_t frames_;
+  Logged logged_;
+  std::string recording_;  // the last game as the last check found it; empty for none
 };

@@ -112,7 +112,13 @@ TEST_F(RegularFileTest, RegularFilesAreWrittenAsAsked) {
   const fs::path file = dir / "report.txt";
   std::ofstream(file) << "old";
   std::ofstream(file.string() + ".part") << "half";
-  ASSERT_TRUE(RegularFile::Replace(file.string(), "new", error)) << error;
+  // A kill at either step leaves one whole file in place: the old one, then the new one.
+  std::vector<std::string> seen;
+  const auto step = [&](std::string_view name) {
+    seen.push_back(std::string(name) + ": " + Read(file) + "/" + Read(file.string() + ".part"));
+  };
+  ASSERT_TRUE(RegularFile::Replace(file.string(), "new", error, step)) << error;
+  EXPECT_EQ(seen, (std::vector<std::string>{"temporary written: old/new", "in place: new/"}));
   EXPECT_EQ(Read(file), "new");
   EXPECT_FALSE(fs::exists(file.string() + ".part"));
   ASSERT_TRUE(RegularFile::Replace((dir / "fresh.txt").string(), "made", error)) << error;
