@@ -22,6 +22,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SettingsKeys.h"
 #include "game/core/StageManager.h"
+#include "game/core/TemplateParts.h"
 #include "game/core/UpgradeManager.h"
 #include "game/effects/CameraMovement.h"
 #include "game/effects/ParticleManager.h"
@@ -165,6 +166,7 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   services->cpVideo = &BuildPromoPanel(*promoCanvas);
   h.sdkController = services;
   servicesObject->SetActive(true);
+  RequireTemplateParts(scene);
   return h;
 }
 

@@ -30,6 +30,11 @@ public:
 
   const ObjectTemplate* Find(std::string_view path) const;
   const std::string* FindText(std::string_view path) const;
+  // Every template registered, in the order of their paths.
+  template <class Fn>
+  void ForEachTemplate(Fn&& fn) const {
+    for (const auto& entry : templates_) fn(entry.second);
+  }
 
   // Builds a new object tree under `parent`; an active copy gets Awake and OnEnable
   // before this returns, Start before its first Update.

@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Outcomes.h"
 #include "game/core/Tags.h"
+#include "game/core/TemplateParts.h"
 #include "game/core/Wiring.h"
 
 namespace game {
@@ -23,7 +24,7 @@ void Bullet::OnEnable() {
   // Every weapon sounds like a rifle as it comes into play.
   outcomes_->Push(Outcome::Kind::ShotFired, transform().position());
   isDeflect = true;
-  if (bombArea) bombArea->SetActive(false);
+  if (auto* blast = Optional(bombArea)) blast->SetActive(false);
 }
 
 void Bullet::OnDisable() { StopAllTasks(); }
@@ -107,8 +108,9 @@ void Bullet::HitPlayer(engine::SceneObject& player) {
 // The one place that decides a robot's hit: whichever of the two bodies hears the
 // contact first, the robot takes its damage here, after the points for the hit.
 void Bullet::HitEnemy(engine::SceneObject& robot) {
-  const bool blast = bombArea != nullptr;
-  if (bombArea) bombArea->SetActive(true);
+  engine::SceneObject* blastArea = Optional(bombArea);
+  const bool blast = blastArea != nullptr;
+  if (blastArea) blastArea->SetActive(true);
   gameMaster_->SetScorePlayerEnemy();
   outcomes_->Push(Outcome::Kind::RobotHit, robot.transform.position(), gameMaster_->combo, blast);
   if (Enemy* enemy = robot.GetComponent<Enemy>()) enemy->TakeHit(object().CompareTag(Tags::ROCKET));

@@ -4,19 +4,22 @@
 
 namespace game {
 
+void Desolve::ListRequiredParts(PartList& parts) { parts.Required("particleDead", particleDead); }
+
 void Desolve::CallParticleDead() { StartTask(Hide()); }
 
 engine::Task Desolve::Hide() {
-  if (particleDead) particleDead->SetActive(true);
+  particleDead->SetActive(true);
   co_await engine::RealSeconds(EFFECT_TIME);
-  if (particleDead) particleDead->SetActive(false);
+  particleDead->SetActive(false);
   co_await engine::RealSeconds(HIDE_DELAY);
-  if (meshCharacter && meshCharacter->activeInHierarchy()) meshCharacter->SetActive(false);
+  engine::SceneObject* body = Optional(meshCharacter);
+  if (body && body->activeInHierarchy()) body->SetActive(false);
 }
 
 void Desolve::StopParticle() {
   StopAllTasks();
-  if (particleDead) particleDead->SetActive(false);
+  particleDead->SetActive(false);
 }
 
 }  // namespace game

@@ -17,16 +17,18 @@ namespace game {
 namespace {
 // Robots face down the track towards the runner as they come into play.
 constexpr glm::vec3 kSpawnLookPoint{0, 0, 1};
-
-void SetFlag(engine::Animator* anim, const char* flag, bool value) {
-  if (anim) anim->SetBool(flag, value);
-}
 }  // namespace
 
 void Enemy::Awake() {
   gameMaster = &Require<GameManager>();
   arena = &Wired(scene().System<ArenaSlot>().arena, "world");
   box = GetComponent<engine::BoxBody>();
+}
+
+void Enemy::ListRequiredParts(PartList& parts) {
+  parts.Required("target", target);
+  parts.Required("anim", anim);
+  parts.Required("muzzle", muzzle);
 }
 
 void Enemy::HealthFromGrade() {
@@ -108,9 +110,9 @@ void Enemy::Update() {
 // Put away mid-dissolve (a fallen boss, a revive, the end of a game), the death effect
 // would otherwise stay on and burst at the robot's next appearance.
 void Enemy::OnDisable() {
-  SetFlag(anim, AnimationNames::DEATH, false);
-  SetFlag(anim, AnimationNames::SHOOT, false);
-  if (deadParticle) deadParticle->SetActive(false);
+  anim->SetBool(AnimationNames::DEATH, false);
+  anim->SetBool(AnimationNames::SHOOT, false);
+  if (auto* effect = Optional(deadParticle)) effect->SetActive(false);
 }
 
 // Runs after the pool has placed and activated the robot, so the health set here is
@@ -134,7 +136,7 @@ void Enemy::ResetForRevive() {
   canShoot = true;
   // The silenced volley ended without lowering its flag (that needs canShoot), so its
   // clip would hold the last frame; lowered, the walk comes round and fires again.
-  SetFlag(anim, AnimationNames::SHOOT, false);
+  anim->SetBool(AnimationNames::SHOOT, false);
 }
 
 void Enemy::ComeAlive() {
@@ -143,15 +145,15 @@ void Enemy::ComeAlive() {
   isDeath = false;
   canShoot = true;
   if (box) box->enabled = true;
-  if (target) target->SetActive(true);
+  target->SetActive(true);
 }
 
 void Enemy::StartShoot() {
-  if (canShoot) SetFlag(anim, AnimationNames::SHOOT, true);
+  if (canShoot) anim->SetBool(AnimationNames::SHOOT, true);
 }
 
 void Enemy::CancelShoot() {
-  if (canShoot) SetFlag(anim, AnimationNames::SHOOT, false);
+  if (canShoot) anim->SetBool(AnimationNames::SHOOT, false);
 }
 
 void Enemy::Shoot() {
@@ -159,7 +161,7 @@ void Enemy::Shoot() {
     canShoot = false;  // silent until its next spawn
     return;
   }
-  if (!canShoot || !muzzle) return;
+  if (!canShoot) return;
   const glm::vec3 at = muzzle->transform.position();
   const glm::quat none(1, 0, 0, 0);
   // Its own aim point as the source: a deflected bullet flies back here.
@@ -170,17 +172,17 @@ void Enemy::Shoot() {
 }
 
 void Enemy::Deactive() {
-  if (deadParticle) deadParticle->SetActive(false);
-  if (target) target->SetActive(false);
+  if (auto* effect = Optional(deadParticle)) effect->SetActive(false);
+  target->SetActive(false);
   object().SetActive(false);
 }
 
 // The death animation takes it from here: the dissolve, then Deactive.
 void Enemy::Kill() {
   canShoot = false;
-  SetFlag(anim, AnimationNames::DEATH, true);
+  anim->SetBool(AnimationNames::DEATH, true);
   isDeath = true;
-  if (target) target->SetActive(false);
+  target->SetActive(false);
   if (box) box->enabled = false;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "game/actors/Enums.h"
 #include "game/actors/IPooledObject.h"
+#include "game/core/TemplateParts.h"
 
 namespace engine {
 class Animator;
@@ -22,7 +23,7 @@ class Arena;
 // instances. It fires at the rhythm of its shooting animation, takes damage only from
 // deflected bullets and rockets, and dies through its death animation, which dissolves
 // it and puts it back in its pool. Every field below the managers is template data.
-class Enemy : public engine::Component, public IPooledObject {
+class Enemy : public engine::Component, public IPooledObject, public TemplateParts {
 public:
   using WEAPON = EnemyWeapon;
   using HEALTH = EnemyHealth;
@@ -60,6 +61,7 @@ public:
   void OnContactEnter(engine::SceneObject& other) override;
 
   void OnObjectSpawn() override;
+  void ListRequiredParts(PartList& parts) override;
   // Readies a boss for a new fight.
   void ResetBoss();
   // A revive: a robot silenced by a shot it tried while the game was over may fire again.

@@ -9,9 +9,14 @@
 
 namespace game {
 
+void FlyingRobot::ListRequiredParts(PartList& parts) {
+  RobotClipCalls::ListRequiredParts(parts);
+  parts.Required("anim", anim);
+}
+
 void FlyingRobot::OnEnable() {
   transform().SetRotation(glm::quat(1, 0, 0, 0));
-  if (anim) anim->Play(AnimationNames::IDLE);
+  anim->Play(AnimationNames::IDLE);
 }
 
 void FlyingRobot::AnimationOne() {

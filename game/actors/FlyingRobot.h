@@ -17,6 +17,7 @@ public:
 
   engine::Animator* anim = nullptr;
 
+  void ListRequiredParts(PartList& parts) override;
   void OnEnable() override;
 
   void AnimationOne();

@@ -18,16 +18,22 @@
 
 namespace game {
 
-namespace {
-void Hide(engine::SceneObject* object) {
-  if (object) object->SetActive(false);
-}
-}  // namespace
-
 void Player::Awake() {
   gameMaster = &Require<GameManager>();
   upgrades_ = &Wired(scene().FindComponent<UpgradeManager>(), "upgrades");
   arena_ = &Wired(scene().System<ArenaSlot>().arena, "world");
+}
+
+void Player::ListRequiredParts(PartList& parts) {
+  parts.Required("anim", anim);
+  parts.Required("shield", shield);
+  parts.Required("particle", particle);
+  parts.Required("deadParticle", deadParticle);
+  parts.Required("meshPlayer", meshPlayer);
+  parts.Required("immuneObject", immuneObject);
+  parts.Required("desolve", desolve);
+  parts.Required("barrier", barrier);
+  parts.Required("materialChange", materialChange);
 }
 
 void Player::Start() {
@@ -38,13 +44,11 @@ void Player::Start() {
 
 void Player::TakeScore() { score = gameMaster->score; }
 
-void Player::SetFlag(const char* flag, bool value) {
-  if (anim) anim->SetBool(flag, value);
-}
+void Player::SetFlag(const char* flag, bool value) { anim->SetBool(flag, value); }
 
 void Player::HideShield() {
-  Hide(shield);
-  Hide(particle);
+  shield->SetActive(false);
+  particle->SetActive(false);
 }
 
 // The barrier goes down with its object, so its state does too: a death or a reset never
@@ -54,12 +58,12 @@ void Player::BarrierOff() {
   isBarrier = false;
   isCounting = false;
   IdleBarrier();
-  Hide(immuneObject);
+  immuneObject->SetActive(false);
 }
 
 void Player::ResetPlayer() {
   TakeScore();
-  if (meshPlayer) meshPlayer->SetActive(true);
+  meshPlayer->SetActive(true);
   isDeath = false;
   isBoss = false;
   SetFlag(AnimationNames::IS_DEAD, false);
@@ -73,7 +77,7 @@ void Player::ResetPlayer() {
 
 void Player::CallMeshPlayer() {
   TakeScore();
-  if (meshPlayer) meshPlayer->SetActive(true);
+  meshPlayer->SetActive(true);
   SetFlag(AnimationNames::IS_DEAD, false);
   if (isBoss) {
     SetFlag(AnimationNames::IS_RUN, false);
@@ -86,35 +90,29 @@ void Player::CallMeshPlayer() {
 
 void Player::CallBarrier() {
   if (gameMaster->comboBarrier < BARRIER_COMBO) return;
-  if (immuneObject && immuneObject->activeInHierarchy()) return;  // still closing
+  if (immuneObject->activeInHierarchy()) return;  // still closing
   Bduration = upgrades_->barrierDuration;
   isBarrier = true;
   isCounting = true;
-  if (immuneObject) immuneObject->SetActive(true);
+  immuneObject->SetActive(true);
   gameMaster->comboBarrier = 0;
 }
 
-void Player::IdleBarrier() {
-  if (barrier) barrier->Play(AnimationNames::IDLE_BARRIER);
-}
+void Player::IdleBarrier() { barrier->Play(AnimationNames::IDLE_BARRIER); }
 
-void Player::BlinkingBarrier() {
-  if (barrier) barrier->Play(AnimationNames::BIG_SHIELD);
-}
+void Player::BlinkingBarrier() { barrier->Play(AnimationNames::BIG_SHIELD); }
 
 void Player::BarrierDuration() { Bduration -= scene().time.deltaTime; }
 
 void Player::CallDead() { StartTask(CallParticleDeadPlayer()); }
 
 engine::Task Player::CallParticleDeadPlayer() {
-  if (deadParticle) deadParticle->SetActive(true);
+  deadParticle->SetActive(true);
   co_await engine::RealSeconds(DEAD_PARTICLE_TIME);
-  if (deadParticle) deadParticle->SetActive(false);
+  deadParticle->SetActive(false);
 }
 
-void Player::StopCallDead() {
-  if (desolve) desolve->StopParticle();
-}
+void Player::StopCallDead() { desolve->StopParticle(); }
 
 void Player::ResetForRevive() { isDeath = false; }
 
@@ -124,8 +122,7 @@ void Player::Update() {
 
   t = TintIndex(gm->combo);
   const std::span<const engine::Material> looks = arena_->CharacterLooks();
-  if (materialChange && t >= 0 && static_cast<size_t>(t) < looks.size())
-    materialChange->material = looks[static_cast<size_t>(t)];
+  if (t >= 0 && static_cast<size_t>(t) < looks.size()) materialChange->material = looks[static_cast<size_t>(t)];
 
   const float stageEnd = static_cast<float>(gm->stageCheck);
   engine::Transform& tr = transform();

@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/time/Task.h"
 #include "game/core/Character.h"
+#include "game/core/TemplateParts.h"
 
 namespace engine {
 class Animator;
@@ -26,7 +27,7 @@ class UpgradeManager;
 // reaches its body (or opens the revive offer), and owns the immunity barrier. Carries
 // the shield, the aim point and the spawn points as children of its template; the
 // references below are template data.
-class Player : public engine::Component, public Character {
+class Player : public engine::Component, public Character, public TemplateParts {
 public:
   static constexpr int BARRIER_COMBO = 10;            // deflections in a chain that raise the barrier
   static constexpr float RUN_SPEED = 7;               // world units per second
@@ -59,6 +60,7 @@ public:
   void Awake() override;
   void Start() override;
   void Update() override;
+  void ListRequiredParts(PartList& parts) override;
   void OnContactEnter(engine::SceneObject& other) override;
 
   void HideShield();

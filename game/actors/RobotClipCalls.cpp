@@ -5,24 +5,19 @@
 
 namespace game {
 
-void RobotClipCalls::CanShoot() {
-  if (e) e->StartShoot();
+void RobotClipCalls::ListRequiredParts(PartList& parts) {
+  parts.Required("e", e);
+  parts.Required("d", d);
 }
 
-void RobotClipCalls::Shoot() {
-  if (e) e->Shoot();
-}
+void RobotClipCalls::CanShoot() { e->StartShoot(); }
 
-void RobotClipCalls::CancelShoot() {
-  if (e) e->CancelShoot();
-}
+void RobotClipCalls::Shoot() { e->Shoot(); }
 
-void RobotClipCalls::Deactive() {
-  if (e) e->Deactive();
-}
+void RobotClipCalls::CancelShoot() { e->CancelShoot(); }
 
-void RobotClipCalls::CallParticleDead() {
-  if (d) d->CallParticleDead();
-}
+void RobotClipCalls::Deactive() { e->Deactive(); }
+
+void RobotClipCalls::CallParticleDead() { d->CallParticleDead(); }
 
 }  // namespace game

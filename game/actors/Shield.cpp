@@ -16,12 +16,14 @@
 namespace game {
 
 namespace {
-void SetActive(engine::SceneObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 glm::vec3 Linear(engine::Color32 c) { return glm::vec3(c.r, c.g, c.b) / 255.0f; }
 }  // namespace
+
+void Shield::ListRequiredParts(PartList& parts) {
+  parts.Required("shield", shield);
+  parts.Required("particleShield", particleShield);
+  parts.Required("shieldRend", shieldRend);
+}
 
 void Shield::Start() {
   gameMaster_ = &Require<GameManager>();
@@ -32,7 +34,7 @@ void Shield::Start() {
 void Shield::Update() {
   const GameManager* gm = gameMaster_;
   t = TintIndex(gm->combo);
-  if (shieldRend && t >= 0 && static_cast<size_t>(t) < colorChange.size()) {
+  if (t >= 0 && static_cast<size_t>(t) < colorChange.size()) {
     // The plate glows in its tint; the tint's alpha is the plate's see-through.
     const engine::Color32 c = colorChange[static_cast<size_t>(t)];
     shieldRend->material.color = Linear(c);
@@ -41,8 +43,8 @@ void Shield::Update() {
   }
   if (gm->isGameStarted && !gm->isGamePaused) FaceTarget();
   if (screens_->Charging()) {
-    SetActive(shield, false);
-    SetActive(particleShield, false);
+    shield->SetActive(false);
+    particleShield->SetActive(false);
   }
 }
 
@@ -72,16 +74,16 @@ void Shield::FaceTarget() {
   // The shield key (or pad button) is a finger held on the play area.
   using Command = engine::Input::Command;
   if ((input.GetPointerUp() && inPlayArea) || input.GetCommandUp(Command::Shield)) {
-    SetActive(shield, false);
-    SetActive(particleShield, false);
+    shield->SetActive(false);
+    particleShield->SetActive(false);
     screens_->StartCharging();
     screens_->HideJoystickIcon();
   }
   if ((input.GetPointerDown() && inPlayArea) || input.GetCommandDown(Command::Shield)) {
     screens_->ShowJoystickIcon();
     scene().System<Outcomes>().Push(Outcome::Kind::ShieldRaised, transform().position());
-    SetActive(particleShield, true);
-    SetActive(shield, true);
+    particleShield->SetActive(true);
+    shield->SetActive(true);
     screens_->StopCharging();
   }
 }

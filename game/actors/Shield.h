@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/ui/Color32.h"
+#include "game/core/TemplateParts.h"
 
 namespace engine {
 class Camera;
@@ -20,7 +21,7 @@ class Screens;
 // down on the play area and drops when it lifts, and takes the combo's tint. A raised
 // shield is its "Shield" body switched on; raising and lowering switches the battery
 // between draining and charging, and an empty battery forces it down.
-class Shield : public engine::Component {
+class Shield : public engine::Component, public TemplateParts {
 public:
   static constexpr float PLAY_AREA = 0.83f;   // of the screen height, from the bottom: the top bar is not play area
   static constexpr float MAX_SIDE = 0.9f;     // stick x held within +-0.9
@@ -41,6 +42,7 @@ public:
 
   void Start() override;
   void Update() override;
+  void ListRequiredParts(PartList& parts) override;
   void FaceTarget();
 
   // combo 0..3 as it stands, then (combo - 1) mod 4.

@@ -76,6 +76,9 @@ TEST_F(Actors, TheSafeZoneSilencesOnlyARobotOnTheEnteringObject) {
   game::Enemy* robot = Robot(2, {4, 0, 3});
   SceneObject* carrier = scene().CreateObject("Carrier");
   auto* carried = carrier->AddComponent<game::Enemy>();
+  carried->target = carrier->AddChild("Target");
+  carried->muzzle = carrier->AddChild("Muzzle");
+  carried->anim = carrier->AddComponent<engine::Animator>(engine::AnimatorDefinition{});
   SceneObject* part = carrier->AddChild("Part");
   part->AddComponent<engine::BoxBody>();
   carrier->transform.SetPosition(Runner() + glm::vec3(-4, 1, 3));

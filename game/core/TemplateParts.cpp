@@ -1,0 +1,52 @@
+#include "game/core/TemplateParts.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SingletonComponent.h"
+
+namespace game {
+
+void ForEachRequiredPart(engine::SceneObject& root,
+                         const std::function<void(TemplateParts& owner, const PartList::Part& part)>& visit) {
+  std::vector<TemplateParts*> owners;
+  root.GetComponentsInChildren<TemplateParts>(owners, true);
+  for (TemplateParts* owner : owners) {
+    PartList list;
+    owner->ListRequiredParts(list);
+    for (const PartList::Part& part : list.parts()) visit(*owner, part);
+  }
+}
+
+std::vector<std::string> MissingParts(engine::SceneObject& root) {
+  std::vector<std::string> missing;
+  ForEachRequiredPart(root, [&](TemplateParts& owner, const PartList::Part& part) {
+    if (!part.present)
+      missing.push_back(root.templatePath() + ": " + engine::ReadableTypeName(typeid(owner)) + " has no " + part.name);
+  });
+  return missing;
+}
+
+std::vector<std::string> CheckTemplateParts(engine::Scene& scene) {
+  // Under an inactive holder no copy wakes, so building them changes nothing in play.
+  engine::SceneObject* holder = scene.CreateObject("TemplateCheck");
+  holder->SetActive(false);
+  std::vector<std::string> missing;
+  scene.resources.ForEachTemplate([&](const engine::ObjectTemplate& objectTemplate) {
+    engine::SceneObject* copy = scene.resources.BuildObject(&objectTemplate, holder);
+    for (std::string& line : MissingParts(*copy)) missing.push_back(std::move(line));
+  });
+  scene.DestroyImmediate(holder);
+  return missing;
+}
+
+void RequireTemplateParts(engine::Scene& scene) {
+  const std::vector<std::string> missing = CheckTemplateParts(scene);
+  if (missing.empty()) return;
+  for (const std::string& line : missing) std::fprintf(stderr, "bulwark: template %s\n", line.c_str());
+  std::abort();
+}
+
+}  // namespace game
