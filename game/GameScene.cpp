@@ -166,7 +166,7 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   services->cpVideo = &BuildPromoPanel(*promoCanvas);
   h.sdkController = services;
   servicesObject->SetActive(true);
-  RequireTemplateParts(scene);
+  RequireTemplateParts(scene, ResourceManager::PooledTemplates());
   return h;
 }
 

@@ -29,7 +29,7 @@ std::vector<std::string> MissingParts(engine::SceneObject& root) {
   return missing;
 }
 
-std::vector<std::string> CheckTemplateParts(engine::Scene& scene) {
+std::vector<std::string> CheckTemplateParts(engine::Scene& scene, const std::vector<std::string>& needed) {
   // Under an inactive holder no copy wakes, so building them changes nothing in play.
   engine::SceneObject* holder = scene.CreateObject("TemplateCheck");
   holder->SetActive(false);
@@ -39,11 +39,13 @@ std::vector<std::string> CheckTemplateParts(engine::Scene& scene) {
     for (std::string& line : MissingParts(*copy)) missing.push_back(std::move(line));
   });
   scene.DestroyImmediate(holder);
+  for (const std::string& path : needed)
+    if (!scene.resources.Find(path)) missing.push_back(path + ": no such template");
   return missing;
 }
 
-void RequireTemplateParts(engine::Scene& scene) {
-  const std::vector<std::string> missing = CheckTemplateParts(scene);
+void RequireTemplateParts(engine::Scene& scene, const std::vector<std::string>& needed) {
+  const std::vector<std::string> missing = CheckTemplateParts(scene, needed);
   if (missing.empty()) return;
   for (const std::string& line : missing) std::fprintf(stderr, "bulwark: template %s\n", line.c_str());
   std::abort();

@@ -34,6 +34,17 @@ void ResourceManager::OnDestroy() {
   if (slot && slot->arena == this) slot->arena = nullptr;
 }
 
+std::vector<std::string> ResourceManager::PooledTemplates() {
+  std::vector<std::string> paths = {ENVIRONMENT_PATH, ENVIRONMENT2_PATH, std::string(BULLET_PATH) + "Boss_Bullet"};
+  for (int k = 1; k <= MAX_ENEMY_WEAPON; ++k) {
+    paths.push_back(std::string(ENEMY_PATH) + "Enemy" + std::to_string(k));
+    paths.push_back(std::string(BULLET_PATH) + "Bullet" + std::to_string(k));
+  }
+  paths.insert(paths.end(), std::begin(BOSS_PATHS), std::end(BOSS_PATHS));
+  paths.push_back(std::string(PLAYER_PATH) + "Player");
+  return paths;
+}
+
 engine::Task ResourceManager::Init() {
   enemyPool.clear();
   bulletPool.clear();

@@ -85,6 +85,8 @@ public:
   std::span<const engine::Material> CharacterLooks() const override { return characterMat; }
 
   engine::Task PreLoad();
+  // Every template the preload fills a pool or a slot from: the scene's build checks them.
+  static std::vector<std::string> PooledTemplates();
   engine::Task Init();
   // Builds the template at `path` with no parent, waits one physics step, then
   // hands the copy to `act`. A path that does not resolve is an error line and no call.

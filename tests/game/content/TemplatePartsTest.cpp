@@ -1,5 +1,5 @@
 // The parts a template hands its components are checked once, when the scene is built:
-// taking any required one away from any template is an error naming both.
+// taking a required one away from any template is an error naming both, and so is a pool whose template is not there.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "engine/scene/SingletonComponent.h"
 #include "game/actors/Desolve.h"
 #include "game/core/TemplateParts.h"
+#include "game/world/ResourceManager.h"
 #include "tests/game/support/BootedGame.h"
 
 namespace {
@@ -44,7 +45,9 @@ void BuildWithout(const engine::ObjectTemplate& original, size_t n, engine::Scen
 TEST(TemplateParts, EachRequiredPartTakenAwayIsAnErrorNamingTheTemplateAndThePart) {
   testing_support::BootedGame game;  // its build checks too: an incomplete template stops it
   engine::Scene& scene = game.scene;
-  EXPECT_TRUE(game::CheckTemplateParts(scene).empty());
+  EXPECT_TRUE(game::CheckTemplateParts(scene, game::ResourceManager::PooledTemplates()).empty());
+  EXPECT_EQ(game::CheckTemplateParts(scene, {"Prefabs/Bullet/Bullet8"}),
+            std::vector<std::string>{"Prefabs/Bullet/Bullet8: no such template"});
 
   engine::SceneObject* holder = scene.CreateObject("Holder");
   holder->SetActive(false);
