@@ -21,19 +21,24 @@ void ForEachRequiredPart(engine::SceneObject& root,
 }
 
 std::vector<std::string> MissingParts(engine::SceneObject& root) {
+  // An object built in code rather than from a template goes by its name.
+  const std::string& where = root.templatePath().empty() ? root.name : root.templatePath();
   std::vector<std::string> missing;
   ForEachRequiredPart(root, [&](TemplateParts& owner, const PartList::Part& part) {
     if (!part.present)
-      missing.push_back(root.templatePath() + ": " + engine::ReadableTypeName(typeid(owner)) + " has no " + part.name);
+      missing.push_back(where + ": " + engine::ReadableTypeName(typeid(owner)) + " has no " + part.name);
   });
   return missing;
 }
 
 std::vector<std::string> CheckTemplateParts(engine::Scene& scene, const std::vector<std::string>& needed) {
+  std::vector<std::string> missing;
+  // What the scene has built so far in code (the overlays, the managers).
+  for (const auto& root : scene.roots())
+    for (std::string& line : MissingParts(*root)) missing.push_back(std::move(line));
   // Under an inactive holder no copy wakes, so building them changes nothing in play.
   engine::SceneObject* holder = scene.CreateObject("TemplateCheck");
   holder->SetActive(false);
-  std::vector<std::string> missing;
   scene.resources.ForEachTemplate([&](const engine::ObjectTemplate& objectTemplate) {
     engine::SceneObject* copy = scene.resources.BuildObject(&objectTemplate, holder);
     for (std::string& line : MissingParts(*copy)) missing.push_back(std::move(line));

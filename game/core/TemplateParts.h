@@ -53,9 +53,9 @@ void ForEachRequiredPart(engine::SceneObject& root,
 // "Prefabs/Player/Player: Player has no barrier".
 std::vector<std::string> MissingParts(engine::SceneObject& root);
 
-// Builds every template the scene holds once, out of play (inactive, so no component wakes),
-// and lists the required parts missing on them, and each of the `needed` paths that holds no
-// template ("Prefabs/Bullet/Bullet3: no such template").
+// Checks the objects the scene holds, then builds every template it holds once, out of play (inactive, so no component
+// wakes), and lists the required parts missing on them, and each of the `needed` paths that holds no template
+// ("Prefabs/Bullet/Bullet3: no such template").
 std::vector<std::string> CheckTemplateParts(engine::Scene& scene, const std::vector<std::string>& needed = {});
 
 // The same, for the scene as it is being built: a missing part is a mistake in a template,

@@ -6,11 +6,16 @@
 
 namespace game {
 
+void AdsReward::ListRequiredParts(PartList& parts) {
+  parts.Required("watchAds", watchAds);
+  parts.Required("skipAds", skipAds);
+}
+
 void AdsReward::Awake() { gameMaster_ = &Require<GameManager>(); }
 
 void AdsReward::Start() {
-  if (watchAds) watchAds->onClick.AddListener([this] { CheckReward(); });
-  if (skipAds) skipAds->onClick.AddListener([this] { Skip(); });
+  watchAds->onClick.AddListener([this] { CheckReward(); });
+  skipAds->onClick.AddListener([this] { Skip(); });
 }
 
 void AdsReward::CheckReward() { gameMaster_->AcceptRevive(); }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "game/core/TemplateParts.h"
 
 namespace engine {
 class Button;
@@ -11,8 +12,9 @@ class GameManager;
 
 // The revive offer: watch a rewarded advertisement to go on, or skip. If the
 // advertisement cannot be shown, nothing happens and the dialog stays open.
-class AdsReward : public engine::Component {
+class AdsReward : public engine::Component, public TemplateParts {
 public:
+  void ListRequiredParts(PartList& parts) override;
   engine::Button* watchAds = nullptr;
   engine::Button* skipAds = nullptr;
 

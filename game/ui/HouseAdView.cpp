@@ -18,6 +18,12 @@ void ShowOnly(std::array<engine::SceneObject*, 3>& options, int index) {
 }
 }  // namespace
 
+void HouseAdView::ListRequiredParts(PartList& parts) {
+  parts.Required("banner", banner);
+  parts.Required("fullScreen", fullScreen);
+  parts.Required("closeButton", closeButton);
+}
+
 void HouseAdView::Start() {
   if (closeButton)
     closeButton->onClick.AddListener([this] {
@@ -34,9 +40,9 @@ void HouseAdView::Update() {
   if (engine::HouseAdNetwork* house = network()) house->Close();
 }
 
-bool HouseAdView::fullScreenShown() const { return fullScreen && fullScreen->activeInHierarchy(); }
+bool HouseAdView::fullScreenShown() const { return fullScreen->activeInHierarchy(); }
 
-bool HouseAdView::closeShown() const { return closeButton && closeButton->object().activeInHierarchy(); }
+bool HouseAdView::closeShown() const { return closeButton->object().activeInHierarchy(); }
 
 void HouseAdView::ShowCountdown(bool rewarded, double remaining) {
   const int seconds = engine::CountdownSeconds(remaining);
@@ -53,12 +59,12 @@ void HouseAdView::ShowCountdown(bool rewarded, double remaining) {
 void HouseAdView::LateUpdate() {
   engine::HouseAdNetwork* house = network();
   const engine::HouseAdNetwork::BannerState strip = house ? house->banner() : engine::HouseAdNetwork::BannerState{};
-  if (banner) banner->SetActive(strip.visible);
+  banner->SetActive(strip.visible);
   if (strip.visible) ShowOnly(bannerCreatives, static_cast<int>(strip.creative));
 
   const engine::HouseAdNetwork::Presentation shown =
       house ? house->presentation() : engine::HouseAdNetwork::Presentation{};
-  if (fullScreen) fullScreen->SetActive(shown.active);
+  fullScreen->SetActive(shown.active);
   if (!shown.active) {
     shownSeconds_ = -1;
     return;
@@ -68,7 +74,7 @@ void HouseAdView::LateUpdate() {
   ShowCountdown(rewarded, shown.remaining);
   // A rewarded ad may be closed at any time, forfeiting the reward; an interstitial
   // once its countdown has run.
-  if (closeButton) closeButton->object().SetActive(rewarded || shown.closable());
+  closeButton->object().SetActive(rewarded || shown.closable());
 }
 
 }  // namespace game

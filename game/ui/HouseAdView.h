@@ -2,6 +2,7 @@
 #include <array>
 
 #include "engine/scene/Component.h"
+#include "game/core/TemplateParts.h"
 
 namespace engine {
 class Button;
@@ -16,8 +17,9 @@ namespace game {
 // full-screen ads with their countdown and close button. The creatives are the game's
 // own art, one child per creative (the shield, the robots, the upgrades). It draws
 // nothing while another network is installed.
-class HouseAdView : public engine::Component {
+class HouseAdView : public engine::Component, public TemplateParts {
 public:
+  void ListRequiredParts(PartList& parts) override;
   engine::SceneObject* banner = nullptr;
   std::array<engine::SceneObject*, 3> bannerCreatives{};
   engine::SceneObject* fullScreen = nullptr;

@@ -12,6 +12,11 @@
 
 namespace game {
 
+void ServerAdView::ListRequiredParts(PartList& parts) {
+  parts.Required("banner", banner);
+  parts.Required("fullScreen", fullScreen);
+}
+
 bool ServerAdView::IsClip(std::string_view creativePath) {
   return creativePath.ends_with(".webm") || creativePath.ends_with(".mp4");
 }
@@ -20,18 +25,18 @@ engine::ServerAdNetwork* ServerAdView::network() const {
   return dynamic_cast<engine::ServerAdNetwork*>(&scene().System<engine::AdService>().network());
 }
 
-bool ServerAdView::fullScreenShown() const { return fullScreen && fullScreen->activeInHierarchy(); }
+bool ServerAdView::fullScreenShown() const { return fullScreen->activeInHierarchy(); }
 
 void ServerAdView::Clicked() { OpenCheckedLink(scene(), clickUrl_, "ads"); }
 
 void ServerAdView::BannerClicked() {
-  if (banner && banner->activeInHierarchy()) OpenCheckedLink(scene(), bannerClickUrl_, "ads");
+  if (banner->activeInHierarchy()) OpenCheckedLink(scene(), bannerClickUrl_, "ads");
 }
 
 void ServerAdView::LateUpdate() {
   engine::ServerAdNetwork* server = network();
   const engine::ServerAdNetwork::BannerState strip = server ? server->banner() : engine::ServerAdNetwork::BannerState{};
-  if (banner) banner->SetActive(strip.visible);
+  banner->SetActive(strip.visible);
   if (strip.visible) {
     ShowBanner(strip.creativePath);
     if (bannerClickUrl_ != strip.clickURL) bannerClickUrl_ = strip.clickURL;
@@ -42,7 +47,7 @@ void ServerAdView::LateUpdate() {
 
   const engine::ServerAdNetwork::Presentation* shown = server ? &server->presentation() : nullptr;
   if (!shown || !shown->active) {
-    if (fullScreen) fullScreen->SetActive(false);
+    fullScreen->SetActive(false);
     fullScreenClip_.Stop(scene());
     shownSeconds_ = -1;
     clickUrl_.clear();
@@ -68,7 +73,7 @@ void ServerAdView::ShowBanner(std::string_view creativePath) {
 }
 
 void ServerAdView::ShowFullScreen(const std::string& creativePath, bool rewarded, double remaining) {
-  if (fullScreen) fullScreen->SetActive(true);
+  fullScreen->SetActive(true);
   if (picture) {
     if (IsClip(creativePath)) {
       fullScreenClip_.Play(scene(), creativePath);

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/video/VideoBackend.h"
+#include "game/core/TemplateParts.h"
 #include "game/ui/AdClip.h"
 
 namespace engine {
@@ -21,8 +22,9 @@ namespace game {
 // one for full-screen ads, apart from the promotion panel's), silent while the game's
 // sound is off. Tapping either creative opens its click link, web and store links only.
 // It draws nothing while another network is installed.
-class ServerAdView : public engine::Component {
+class ServerAdView : public engine::Component, public TemplateParts {
 public:
+  void ListRequiredParts(PartList& parts) override;
   engine::SceneObject* banner = nullptr;
   engine::Image* bannerPicture = nullptr;
   engine::SceneObject* fullScreen = nullptr;

@@ -10,10 +10,17 @@
 
 namespace game {
 
+void UIConsent::ListRequiredParts(PartList& parts) {
+  parts.Required("dialog", dialog);
+  parts.Required("personalisedAds", personalisedAds);
+  parts.Required("shareAnalytics", shareAnalytics);
+  parts.Required("confirm", confirm);
+}
+
 void UIConsent::Start() {
-  if (confirm) confirm->onClick.AddListener([this] { Confirm(); });
-  if (personalisedAds) personalisedAds->onValueChanged.AddListener([this](bool) { ShowStates(); });
-  if (shareAnalytics) shareAnalytics->onValueChanged.AddListener([this](bool) { ShowStates(); });
+  confirm->onClick.AddListener([this] { Confirm(); });
+  personalisedAds->onValueChanged.AddListener([this](bool) { ShowStates(); });
+  shareAnalytics->onValueChanged.AddListener([this](bool) { ShowStates(); });
 }
 
 void UIConsent::Update() {
@@ -27,14 +34,14 @@ void UIConsent::Update() {
   if (!Consent::Asked(scene().settings())) Open();
 }
 
-bool UIConsent::isOpen() const { return dialog && dialog->activeInHierarchy(); }
+bool UIConsent::isOpen() const { return dialog->activeInHierarchy(); }
 
 void UIConsent::Open() {
   const Consent consent = Consent::Load(scene().settings());
-  if (personalisedAds) personalisedAds->SetIsOnWithoutNotify(consent.personalisedAds);
-  if (shareAnalytics) shareAnalytics->SetIsOnWithoutNotify(consent.shareAnalytics);
+  personalisedAds->SetIsOnWithoutNotify(consent.personalisedAds);
+  shareAnalytics->SetIsOnWithoutNotify(consent.shareAnalytics);
   ShowStates();
-  if (dialog) dialog->SetActive(true);
+  dialog->SetActive(true);
 }
 
 void UIConsent::ShowStates() {
@@ -44,13 +51,13 @@ void UIConsent::ShowStates() {
 
 void UIConsent::Confirm() {
   Consent consent;
-  consent.personalisedAds = personalisedAds && personalisedAds->isOn();
-  consent.shareAnalytics = shareAnalytics && shareAnalytics->isOn();
+  consent.personalisedAds = personalisedAds->isOn();
+  consent.shareAnalytics = shareAnalytics->isOn();
   consent.Store(scene().settings());
   // Ad requests read the answer as they are made; the analytics sink is told now.
   auto* sink = dynamic_cast<engine::OutboxAnalytics*>(&scene().System<engine::AnalyticsService>().sink());
   if (sink) sink->SetSharing(consent.shareAnalytics);
-  if (dialog) dialog->SetActive(false);
+  dialog->SetActive(false);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "game/core/TemplateParts.h"
 
 namespace engine {
 class Button;
@@ -14,8 +15,9 @@ namespace game {
 // is requested, and again whenever the player opens it from the menu. Two switches,
 // personalised ads and sending play statistics, both off until turned on; one button
 // keeps the answers.
-class UIConsent : public engine::Component {
+class UIConsent : public engine::Component, public TemplateParts {
 public:
+  void ListRequiredParts(PartList& parts) override;
   engine::SceneObject* dialog = nullptr;
   engine::Toggle* personalisedAds = nullptr;
   engine::Toggle* shareAnalytics = nullptr;

@@ -7,11 +7,16 @@
 
 namespace game {
 
+void UILeaveConfirmation::ListRequiredParts(PartList& parts) {
+  parts.Required("no", no);
+  parts.Required("yes", yes);
+}
+
 void UILeaveConfirmation::StartInit() {
   UIM = &Require<UIManager>();
   sound_ = &Require<SoundManager>();
-  if (no) no->onClick.AddListener([this] { NoButtonClick(); });
-  if (yes) yes->onClick.AddListener([this] { YesButtonClick(); });
+  no->onClick.AddListener([this] { NoButtonClick(); });
+  yes->onClick.AddListener([this] { YesButtonClick(); });
 }
 
 void UILeaveConfirmation::NoButtonClick() {

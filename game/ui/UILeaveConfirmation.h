@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "game/core/TemplateParts.h"
 
 namespace engine {
 class Button;
@@ -11,8 +12,9 @@ class SoundManager;
 class UIManager;
 
 // Asks whether to quit the app; opened by the back key on the main menu.
-class UILeaveConfirmation : public engine::Component {
+class UILeaveConfirmation : public engine::Component, public TemplateParts {
 public:
+  void ListRequiredParts(PartList& parts) override;
   UIManager* UIM = nullptr;  // taken at the set-up
   engine::Button* no = nullptr;
   engine::Button* yes = nullptr;

@@ -9,11 +9,13 @@
 
 namespace game {
 
+void UILoading::ListRequiredParts(PartList& parts) { parts.Required("bar", bar); }
+
 void UILoading::Awake() { screens_ = &Require<UIManager>(); }
 
 void UILoading::OnEnable() {
   shown_ = 0;
-  if (bar) bar->SetValue(0);
+  bar->SetValue(0);
   WriteNumber(percent, 0, {}, "%");
 }
 
@@ -22,7 +24,7 @@ void UILoading::Update() {
   const float step = std::min(1.0f, EASE_RATE * scene().time.unscaledDeltaTime);
   shown_ += (target - shown_) * step;
   if (target - shown_ < 0.002f) shown_ = target;
-  if (bar) bar->SetValue(shown_);
+  bar->SetValue(shown_);
   WriteNumber(percent, static_cast<int>(shown_ * 100.0f + 0.5f), {}, "%");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "game/core/TemplateParts.h"
 
 namespace engine {
 class Slider;
@@ -12,8 +13,9 @@ class UIManager;
 
 // The loading screen's bar: follows the screen manager's boot progress, easing towards
 // it in real time so that the steps of the boot read as one movement.
-class UILoading : public engine::Component {
+class UILoading : public engine::Component, public TemplateParts {
 public:
+  void ListRequiredParts(PartList& parts) override;
   static constexpr float EASE_RATE = 10.0f;  // per real second: how fast the bar closes the gap
 
   engine::Slider* bar = nullptr;

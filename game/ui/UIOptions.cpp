@@ -42,6 +42,11 @@ constexpr const auto& kRows = DesktopOptions::ALL_BINDABLE;
 
 }  // namespace
 
+void UIOptions::ListRequiredParts(PartList& parts) {
+  parts.Required("generalPage", generalPage);
+  parts.Required("controlsPage", controlsPage);
+}
+
 void UIOptions::Open(engine::Scene& scene) {
   UIManager* ui = &Require<UIManager>();
   // A build without the desktop's options (a phone) has no screen to open.
@@ -98,8 +103,8 @@ void UIOptions::StartInit(DesktopOptions& options) {
 void UIOptions::ShowControls(bool shown) {
   waiting_.active = false;
   SetText(status, "");
-  if (generalPage) generalPage->SetActive(!shown);
-  if (controlsPage) controlsPage->SetActive(shown);
+  generalPage->SetActive(!shown);
+  controlsPage->SetActive(shown);
 }
 
 void UIOptions::Close() {
@@ -135,7 +140,7 @@ void UIOptions::LateUpdate() {
   if (waiting_.active) {
     TakeBinding();
   } else if (scene().System<engine::Input>().GetBackKeyDown()) {
-    if (controlsPage && controlsPage->activeSelf()) {
+    if (controlsPage->activeSelf()) {
       ShowControls(false);
       Click();
     } else {

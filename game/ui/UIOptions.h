@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/ui/Color32.h"
+#include "game/core/TemplateParts.h"
 #include "game/ui/DesktopOptions.h"
 
 namespace engine {
@@ -22,8 +23,9 @@ namespace game {
 // action, a reset to the defaults and a line that says what a rebinding swapped or why it
 // was refused. A binding button waits for the next key or pad button; Escape cancels the
 // wait. The back key or DONE leaves the controls page, the back key or BACK the screen.
-class UIOptions : public engine::Component {
+class UIOptions : public engine::Component, public TemplateParts {
 public:
+  void ListRequiredParts(PartList& parts) override;
   static constexpr int VOLUME_STEP = 10;  // percent per arrow press
   static constexpr const char* PATH = "Prefabs/UI/Options";
 

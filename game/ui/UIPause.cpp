@@ -11,13 +11,18 @@
 
 namespace game {
 
+void UIPause::ListRequiredParts(PartList& parts) {
+  parts.Required("resume", resume);
+  parts.Required("mainMenu", mainMenu);
+}
+
 void UIPause::StartInit() {
   UIM = &Require<UIManager>();
   GM = &Require<GameManager>();
   SM = &Require<SoundManager>();
   stageMaster = &Require<StageManager>();
-  if (resume) resume->onClick.AddListener([this] { ResumeClick(); });
-  if (mainMenu) mainMenu->onClick.AddListener([this] { MainMenuClick(); });
+  resume->onClick.AddListener([this] { ResumeClick(); });
+  mainMenu->onClick.AddListener([this] { MainMenuClick(); });
 }
 
 void UIPause::ResumeClick() {

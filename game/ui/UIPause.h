@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "game/core/TemplateParts.h"
 
 namespace engine {
 class Button;
@@ -13,8 +14,9 @@ class StageManager;
 class UIManager;
 
 // The pause dialog: resume, or leave the game for the main menu.
-class UIPause : public engine::Component {
+class UIPause : public engine::Component, public TemplateParts {
 public:
+  void ListRequiredParts(PartList& parts) override;
   UIManager* UIM = nullptr;
   GameManager* GM = nullptr;
   SoundManager* SM = nullptr;

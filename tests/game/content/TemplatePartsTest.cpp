@@ -2,6 +2,8 @@
 // taking a required one away from any template is an error naming both, and so is a pool whose template is not there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -73,6 +75,25 @@ TEST(TemplateParts, EachRequiredPartTakenAwayIsAnErrorNamingTheTemplateAndThePar
     scene.resources.Register(original.path, original.build, original.active);
   }
   EXPECT_TRUE(game::CheckTemplateParts(scene).empty());
+}
+
+// What the scene builds in code (the consent question, the ad views) is checked by name:
+// each part taken away in turn adds its line.
+TEST(TemplateParts, ObjectsBuiltInCodeAreCheckedByTheirName) {
+  testing_support::BootedGame game;
+  engine::Scene& scene = game.scene;
+  std::vector<std::function<void()>> removals;
+  std::vector<std::string> lines;
+  for (const auto& root : scene.roots())
+    game::ForEachRequiredPart(*root, [&](game::TemplateParts& owner, const game::PartList::Part& part) {
+      removals.push_back(part.remove);
+      lines.push_back(root->name + ": " + engine::ReadableTypeName(typeid(owner)) + " has no " + part.name);
+    });
+  ASSERT_NE(std::find(lines.begin(), lines.end(), "Overlay: UIConsent has no confirm"), lines.end());
+  for (size_t n = 0; n < removals.size(); ++n) {
+    removals[n]();
+    EXPECT_EQ(game::CheckTemplateParts(scene), std::vector<std::string>(lines.begin(), lines.begin() + n + 1));
+  }
 }
 
 // The scene stops at its build, with the line, rather than skip the part in play.
