@@ -113,13 +113,17 @@ void CrashHandler::Install(const std::string& path, const engine::Recorder& reco
                            const std::string& notes) {
   std::memset(state.path, 0, sizeof state.path);
   std::memcpy(state.path, path.data(), std::min(path.size(), sizeof state.path - 1));
+  state.notesSize = 0;  // installed again with new notes: never a half-copied size
+  std::memcpy(state.notes, notes.data(), std::min(notes.size(), sizeof state.notes));
   state.notesSize = std::min(notes.size(), sizeof state.notes);
-  std::memcpy(state.notes, notes.data(), state.notesSize);
   state.recorder = &recorder;
   state.tail = &tail;
   state.writing = 0;
   for (int s : kSignals) std::signal(s, OnSignal);
-  state.previousTerminate = std::set_terminate(OnTerminate);
+  // Installed again (the machine lines change once the window's sound is open), the
+  // handler before ours stays the one to restore.
+  if (const std::terminate_handler previous = std::set_terminate(OnTerminate); previous != OnTerminate)
+    state.previousTerminate = previous;
 }
 
 void CrashHandler::Uninstall() {

@@ -16,7 +16,8 @@ public:
   static constexpr const char* kFileName = "crash-report.txt";
   static constexpr const char* kSeenName = "last-crash.txt";
 
-  // `path` is where the report goes; `notes` ("machine ..." lines) is copied now.
+  // `path` is where the report goes; `notes` ("machine ..." lines) is copied now. Installing
+  // again replaces them.
   static void Install(const std::string& path, const engine::Recorder& recorder, const LogTail& tail,
                       const std::string& notes);
   static void Uninstall();

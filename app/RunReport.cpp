@@ -19,6 +19,7 @@ double Rounded(double value, double perUnit) { return std::round(value * perUnit
 nlohmann::json ToJson(const RunReport::FrameCost& cost) {
   const double ms = 100, screens = 1000;  // steps per unit
   return {{"framesCounted", cost.frames},
+          {"firstFrameMs", Rounded(cost.firstFrameMs, ms)},
           {"frameMs",
            {{"median", Rounded(cost.medianMs, ms)},
             {"p95", Rounded(cost.p95Ms, ms)},

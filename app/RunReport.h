@@ -20,6 +20,7 @@ struct RunReport {
     int64_t slowFrames = 0;                                           // over 33 ms
     double overdrawWorld = 0, overdrawParticles = 0, overdrawUi = 0;  // means, in screens
     double overdrawWorst = 0;                                         // the largest total of a frame
+    double firstFrameMs = 0;  // from the program's start to the end of the first frame's swap
   };
   static std::string Build(engine::Scene& scene, int64_t framesRun, const FrameCost* window = nullptr);
   // Through a temporary file, replacing only a regular file or nothing; false, with

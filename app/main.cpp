@@ -1,5 +1,6 @@
 // bulwark: command line, backend choice, the scene, the loop.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -189,6 +190,10 @@ void InstallUpload(engine::Scene& scene, const Options& opt) {
 constexpr double MAX_REPLAY_SPEED = 1000;
 
 #if BULWARK_WINDOWED
+// As near the program's start as its own code gets (the loader has run), for the time to
+// a window's first frame.
+const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
+
 // "WxH" in pixels, as OptionChecks::WindowSize reads it.
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
   return OptionChecks::WindowSize(text, width, height).empty();
@@ -221,16 +226,19 @@ platform::SdlRunner::Options WindowOptions(const Options& opt, const engine::App
   window.window.icon = game::IconArt::Paint(window.window.iconSize);
   window.screenshotPath = opt.screenshot;
   window.screenshotFrame = opt.atFrame;
+  window.startedAt = programStart;
   return window;
 }
 
 // The run's report with what its frames cost; false when it could not be written.
-bool WriteWindowReport(engine::Scene& scene, const std::string& path, const platform::FrameMeter& meter) {
+bool WriteWindowReport(engine::Scene& scene, const std::string& path, const platform::FrameMeter& meter,
+                       double firstFrameMs) {
   const engine::FrameTimes& times = meter.times();
   const platform::GlRenderer::Overdraw overdraw = meter.meanOverdraw();
-  RunReport::FrameCost cost{times.count(), times.median(),       times.Percentile(0.95), times.Percentile(0.99),
-                            times.worst(), times.slowFrames(),   overdraw.world,         overdraw.particles,
-                            overdraw.ui,   meter.worstOverdraw()};
+  RunReport::FrameCost cost{times.count(),          times.median(),     times.Percentile(0.95),
+                            times.Percentile(0.99), times.worst(),      times.slowFrames(),
+                            overdraw.world,         overdraw.particles, overdraw.ui,
+                            meter.worstOverdraw(),  firstFrameMs};
   std::string error;
   if (RunReport::Write(path, RunReport::Build(scene, scene.time.frameCount, &cost), error)) return true;
   std::fprintf(stderr, "error: %s\n", error.c_str());
@@ -248,10 +256,15 @@ int RunWindowed(engine::Scene& scene, const Options& opt, Autoplay* bot, StartPr
                  error.c_str());
     return 2;
   }
-  rec.machine = BugReport::Machine(runner.Describe());
-  if (!rec.folderInUse)
-    CrashHandler::Install((rec.dataDir / CrashHandler::kFileName).string(), rec.session.recorder(), rec.tail,
-                          rec.machine);
+  // Said again once the sound device has opened: the machine lines name its driver.
+  auto describeMachine = [&] {
+    rec.machine = BugReport::Machine(runner.Describe());
+    if (!rec.folderInUse)
+      CrashHandler::Install((rec.dataDir / CrashHandler::kFileName).string(), rec.session.recorder(), rec.tail,
+                            rec.machine);
+  };
+  describeMachine();
+  runner.onSoundOpened = describeMachine;
   // Open installed the window's input; the bot or the presser plays on top of it.
   engine::Input& input = scene.System<engine::Input>();
   if (bot)
@@ -262,7 +275,7 @@ int RunWindowed(engine::Scene& scene, const Options& opt, Autoplay* bot, StartPr
   if (!opt.report.empty()) meter.Attach(runner);
   const int status = runner.Run();
   bool ok = rec.AtExit(scene.log);
-  if (!opt.report.empty()) ok = WriteWindowReport(scene, opt.report, meter) && ok;
+  if (!opt.report.empty()) ok = WriteWindowReport(scene, opt.report, meter, runner.firstFrameMs()) && ok;
   return ok ? status : 1;
 }
 #else

@@ -34,12 +34,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The libraries the program opens at run time rather than links are not seen by
 # dpkg-shlibdeps, so they are declared here, each from the oldest version that has every
-# function and option the game uses: SDL and its text and sound libraries for the window,
-# libcurl (CURLOPT_PROTOCOLS_STR came in 7.85) for the services; CPack adds these to what
-# it computes. The clip player's libmpv is only recommended: the game plays without it,
+# function and option the game uses: SDL (2.0.22 reads the audio driver from a hint) and
+# its text and sound libraries for the window, libcurl (CURLOPT_PROTOCOLS_STR came in 7.85)
+# for the services; CPack adds these to what it computes. The clip player's libmpv is only recommended: the game plays without it,
 # showing no clips. Text is set in DejaVu Sans, or in another installed font when it is
 # missing.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl2-2.0-0 (>= 2.0.18), libsdl2-ttf-2.0-0 (>= 2.0.15), libsdl2-mixer-2.0-0 (>= 2.6.0), libcurl4 (>= 7.85.0)")
+    "libsdl2-2.0-0 (>= 2.0.22), libsdl2-ttf-2.0-0 (>= 2.0.15), libsdl2-mixer-2.0-0 (>= 2.6.0), libcurl4 (>= 7.85.0)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libmpv2, fonts-dejavu-core")
 include(CPack)

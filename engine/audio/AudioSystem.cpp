@@ -19,9 +19,16 @@ void AudioSystem::OnFrameBegin() {
 }
 
 void AudioSystem::SetMixer(std::unique_ptr<AudioMixer> mixer) {
+  const std::unique_ptr<AudioMixer> old = std::move(mixer_);
   mixer_ = mixer ? std::move(mixer) : std::make_unique<HeadlessMixer>();
-  // The new mixer starts every source at its defaults; the next sync sends the rest.
-  for (AudioSource* s : sources_) s->applied_ = {};
+  // The new mixer starts every source at its defaults; the next sync sends the rest. A
+  // clip sounding in the old one starts over in the new one, as it is set.
+  for (AudioSource* s : sources_) {
+    s->applied_ = {};
+    if (!old || !s->clip || !old->IsPlaying(s->id())) continue;
+    s->SyncSettings(*mixer_);
+    mixer_->Play(s->id(), s->clip);
+  }
 }
 
 AudioSourceId AudioSystem::Register(AudioSource& source) {

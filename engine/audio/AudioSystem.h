@@ -23,8 +23,9 @@ public:
   AudioMixer& mixer() { return *mixer_; }
   // The default mixer, while it is the one installed; nullptr once a backend's is.
   HeadlessMixer* headless() { return dynamic_cast<HeadlessMixer*>(mixer_.get()); }
-  // Installs a backend's mixer (nullptr: a fresh headless one). Meant for start-up: what
-  // the old mixer was playing ends with it; the sources' settings are sent again.
+  // Installs a backend's mixer (nullptr: a fresh headless one). Meant for start-up (the
+  // window's opens a few frames in): the sources' settings are sent again and a clip that
+  // sounds in the old mixer starts over in the new one; one-shots end with the old one.
   void SetMixer(std::unique_ptr<AudioMixer> mixer);
 
   static AudioSystem& Current();

@@ -85,19 +85,36 @@ bool FindStandIn(FcConfig* config, bool bold, std::string& path) {
   return best < 4;
 }
 
+// One face from a loaded configuration; the reason a player can act on in `error` without one.
+bool FindIn(FcConfig* config, const std::string& family, bool bold, std::string& path, std::string& error) {
+  if (FindFamily(config, family, bold, path) || FindStandIn(config, bold, path)) return true;
+  error =
+      "no font to draw the game's text: none installed has all of its letters and digits"
+      " (on Debian, install the package fonts-dejavu-core)";
+  return false;
+}
+
+// Fontconfig's configuration and font list, read afresh; nullptr with `error` set.
+FcConfig* LoadConfig(std::string& error) {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) error = "fontconfig could not load its configuration";
+  return config;
+}
+
 }  // namespace
 
 bool FontLookup::Find(const std::string& family, bool bold, std::string& path, std::string& error) {
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) {
-    error = "fontconfig could not load its configuration";
-    return false;
-  }
-  const bool found = FindFamily(config, family, bold, path) || FindStandIn(config, bold, path);
-  if (!found)
-    error =
-        "no font to draw the game's text: none installed has all of its letters and digits"
-        " (on Debian, install the package fonts-dejavu-core)";
+  FcConfig* config = LoadConfig(error);
+  if (!config) return false;
+  const bool found = FindIn(config, family, bold, path, error);
+  FcConfigDestroy(config);
+  return found;
+}
+
+bool FontLookup::FindBoth(const std::string& family, std::string& regular, std::string& bold, std::string& error) {
+  FcConfig* config = LoadConfig(error);
+  if (!config) return false;
+  const bool found = FindIn(config, family, false, regular, error) && FindIn(config, family, true, bold, error);
   FcConfigDestroy(config);
   return found;
 }

@@ -13,6 +13,9 @@ public:
   // The file of `family` (or its stand-in) in its regular or bold face; false with a
   // one-line reason a player can act on.
   static bool Find(const std::string& family, bool bold, std::string& path, std::string& error);
+  // Both faces from one reading of fontconfig's configuration and font list, which costs
+  // milliseconds at every reading.
+  static bool FindBoth(const std::string& family, std::string& regular, std::string& bold, std::string& error);
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 #if BULWARK_HAS_ALSA
@@ -18,23 +19,29 @@ namespace {
 
 constexpr size_t kGatheredBytes = 160;  // enough for the first complaints; the rest are counted
 
-// While gathering, the libraries' lines are kept for the one line the caller writes.
+// While gathering, the libraries' lines are kept for the one line the caller writes; they
+// come from any thread (the sound device opens beside the frame thread, SDL watches for
+// devices on one of its own).
 struct Gathering {
   bool on = false;
   std::string text;
   int lines = 0;
 };
-Gathering gathering;
+std::mutex gatheringLock;
+Gathering gathering;  // under gatheringLock
 
-void Say(const std::string& line) {
-  if (!gathering.on) {
-    engine::Log::Current().Debug(line);
-    return;
-  }
+bool Gather(const std::string& line) {
+  std::lock_guard<std::mutex> hold(gatheringLock);
+  if (!gathering.on) return false;
   if (gathering.lines++ == 0)
     gathering.text = line.substr(0, kGatheredBytes);
   else if (gathering.text.size() + 2 + line.size() <= kGatheredBytes)
     gathering.text += "; " + line;
+  return true;
+}
+
+void Say(const std::string& line) {
+  if (!Gather(line)) engine::Log::Current().Debug(line);
 }
 
 void FromSdl(void*, int category, SDL_LogPriority priority, const char* message) {
@@ -64,11 +71,18 @@ void LibraryMessages::RouteToLog() {
 #endif
 }
 
-void LibraryMessages::StartGathering() { gathering = Gathering{true, {}, 0}; }
+void LibraryMessages::StartGathering() {
+  std::lock_guard<std::mutex> hold(gatheringLock);
+  gathering = Gathering{true, {}, 0};
+}
 
 std::string LibraryMessages::StopGathering() {
-  Gathering done = std::move(gathering);
-  gathering = Gathering{};
+  Gathering done;
+  {
+    std::lock_guard<std::mutex> hold(gatheringLock);
+    done = std::move(gathering);
+    gathering = Gathering{};
+  }
   if (done.lines == 0) return {};
   return done.lines == 1 ? done.text : std::to_string(done.lines) + " messages, first: " + done.text;
 }

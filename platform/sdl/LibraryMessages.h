@@ -10,8 +10,9 @@ class LibraryMessages {
 public:
   static void RouteToLog();
   static void Restore();
-  // Keeps their lines from now on instead of logging them, for one line that says what
-  // they were about; StopGathering returns them shortened ("" when there were none).
+  // Keeps their lines from now on, from any thread, instead of logging them, for one line
+  // that says what they were about; StopGathering returns them shortened ("" when there
+  // were none).
   static void StartGathering();
   static std::string StopGathering();
 };

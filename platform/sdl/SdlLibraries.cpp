@@ -67,6 +67,7 @@
   X(void, SDL_Quit, (), ()) \
   X(void, SDL_QuitSubSystem, (Uint32 flags), (flags)) \
   X(SDL_bool, SDL_SetHint, (const char *name, const char *value), (name, value)) \
+  X(SDL_bool, SDL_SetHintWithPriority, (const char *name, const char *value, SDL_HintPriority priority), (name, value, priority)) \
   X(int, SDL_SetWindowFullscreen, (SDL_Window *window, Uint32 flags), (window, flags)) \
   X(void, SDL_SetWindowIcon, (SDL_Window *window, SDL_Surface *icon), (window, icon)) \
   X(int, SDL_ShowCursor, (int toggle), (toggle)) \

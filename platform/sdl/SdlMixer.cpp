@@ -39,7 +39,9 @@ SdlMixer::~SdlMixer() {
 bool SdlMixer::Open(std::string& error) {
   if (!OpenDevice()) {
     const std::string reason = SDL_GetError();
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // A hint, not the environment: this may run beside the frame thread, which reads the
+    // environment (the GL driver does), and setenv is not safe beside getenv.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (!OpenDevice()) {
       error = "no sound device (" + reason + ") and no dummy driver (" + SDL_GetError() + ")";
       return false;

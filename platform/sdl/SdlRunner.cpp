@@ -53,6 +53,7 @@ SdlRunner::SdlRunner(engine::Scene& scene, Options options) : scene_(scene), opt
 }
 
 SdlRunner::~SdlRunner() {
+  if (sound_.valid()) sound_.wait();  // before anything of SDL's is shut down
   if (input_) {
     if (auto* input = scene_.FindSystem<engine::Input>()) input->SetSource(nullptr);
   }
@@ -107,28 +108,44 @@ bool SdlRunner::Open(std::string& error) {
     if (SDL_OpenURL(url.c_str()) != 0) log.Error("cannot open " + url + ": " + SDL_GetError());
   });
 
-  OpenSound();
+  StartOpeningSound();
   return true;
+}
+
+// The sound device opens on a thread of its own while the window draws its first frames:
+// looking for one can take a tenth of a second (where there is no card, SDL waits for its
+// device watcher to stop), which the first frame need not wait for. Every other SDL
+// subsystem is up by now, and none is started or stopped until the opening has ended:
+// SDL's set-up is not safe from two threads at once.
+void SdlRunner::StartOpeningSound() {
+  sound_ = std::async(std::launch::async, [] {
+    SoundOpening opening;
+    opening.mixer = std::make_unique<SdlMixer>();
+    LibraryMessages::StartGathering();
+    opening.opened = opening.mixer->Open(opening.error);
+    opening.said = LibraryMessages::StopGathering();
+    return opening;
+  });
 }
 
 // A machine without a sound device plays silently, with one warning that gathers what the
 // sound libraries said while looking for one (dozens of lines on a machine with no card).
-void SdlRunner::OpenSound() {
-  auto mixer = std::make_unique<SdlMixer>();
-  std::string audioError;
-  LibraryMessages::StartGathering();
-  const bool opened = mixer->Open(audioError);
-  const std::string said = LibraryMessages::StopGathering();
-  const std::string libraries = said.empty() ? "" : " (from the sound libraries: " + said + ")";
-  if (!opened)
-    scene_.log.Warning(audioError + ": playing silently" + libraries);
-  else if (mixer->silent())
+void SdlRunner::InstallSound(bool wait) {
+  if (!sound_.valid()) return;
+  if (!wait && sound_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  SoundOpening opening = sound_.get();
+  const std::string libraries = opening.said.empty() ? "" : " (from the sound libraries: " + opening.said + ")";
+  if (!opening.opened)
+    scene_.log.Warning(opening.error + ": playing silently" + libraries);
+  else if (opening.mixer->silent())
     scene_.log.Warning("no sound device: playing silently" + libraries);
-  else if (!said.empty())
-    scene_.log.Debug("sound: " + said);
-  if (!opened) return;
-  scene_.System<engine::AudioSystem>().SetMixer(std::move(mixer));
-  mixerInstalled_ = true;
+  else if (!opening.said.empty())
+    scene_.log.Debug("sound: " + opening.said);
+  if (opening.opened) {
+    scene_.System<engine::AudioSystem>().SetMixer(std::move(opening.mixer));
+    mixerInstalled_ = true;
+  }
+  if (onSoundOpened) onSoundOpened();
 }
 
 // Clips play into textures that the UI pass draws as the pictures of their players (the
@@ -196,11 +213,18 @@ std::string SdlRunner::Describe() const {
   std::string out = "gl renderer: " + text(renderer_ ? glGetString(GL_RENDERER) : nullptr) + "\n";
   out += "gl version: " + text(renderer_ ? glGetString(GL_VERSION) : nullptr) + "\n";
   out += "video driver: " + text(SDL_GetCurrentVideoDriver()) + "\n";
-  out += "audio driver: " + text(SDL_GetCurrentAudioDriver()) + "\n";
+  // Asked only once the opening has ended: its thread sets the driver.
+  out += "audio driver: " + (sound_.valid() ? std::string("(opening)") : text(SDL_GetCurrentAudioDriver())) + "\n";
   return out;
 }
 
 int SdlRunner::Run() {
+  const int status = RunFrames();
+  InstallSound(true);  // a short run still says how the sound went
+  return status;
+}
+
+int SdlRunner::RunFrames() {
   engine::FrameLoop loop(scene_);
   TimedRenderer timed(*renderer_, options_.finishEachFrame);
   auto previous = Clock::now();
@@ -215,6 +239,7 @@ int SdlRunner::Run() {
                                 : static_cast<float>(std::chrono::duration<double>(start - previous).count());
     previous = start;
 
+    InstallSound(false);
     FollowApp();
     ShowNote(std::chrono::duration<double>(start.time_since_epoch()).count());
     // A window nobody can see is not drawn, and its loop sleeps until an event comes (or a
@@ -237,7 +262,7 @@ int SdlRunner::Run() {
     if (!hidden) {
       if (scene_.app.TakeScreenshotRequest()) TakeScreenshot();
       window_.Swap();
-      ++framesDrawn_;
+      if (framesDrawn_++ == 0) firstFrameMs_ = Milliseconds(Clock::now() - options_.startedAt);
       RememberWindowPlace();
     }
     const auto presented = Clock::now();

@@ -1,6 +1,8 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -14,6 +16,7 @@ namespace platform {
 
 class GlRenderer;
 class SdlInput;
+class SdlMixer;
 
 // Plays a scene in a window: SDL events into Input, the frame loop with real frame
 // times, the GL renderer, the swap, and pacing to the scene's target frame rate (vsync
@@ -35,6 +38,8 @@ public:
     std::function<float(int64_t frame)> frameSeconds;
     double speed = 1;
     std::function<void()> onReportKey;  // F9 in the window
+    // When the program started, for the time to its first frame (default: the runner's making).
+    std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
   };
   static constexpr double kNoteSeconds = 2.5;           // a note shows this long, fading over the last half second
   static constexpr uint32_t kHiddenWaitMs = 250;        // a hidden window's loop waits this long for an event
@@ -62,22 +67,35 @@ public:
   int Run();
 
   std::function<void(const FrameTiming&)> onFrame;  // after each frame, for measurements
+  // Once the sound device's opening has ended, opened or not, on the frame thread.
+  std::function<void()> onSoundOpened;
   GlRenderer* renderer() { return renderer_.get(); }
   SdlInput* input() { return input_.get(); }
   int64_t framesDrawn() const { return framesDrawn_; }  // frames drawn and shown; none while hidden
+  // Milliseconds from `startedAt` to the end of the first frame's swap; 0 before it.
+  double firstFrameMs() const { return firstFrameMs_; }
   // The machine as this backend sees it, one "what: value" a line (GL renderer, drivers).
   std::string Describe() const;
   SdlWindow& window() { return window_; }
 
 private:
   class TimedRenderer;
+  // What opening the sound device came to, on its own thread.
+  struct SoundOpening {
+    std::unique_ptr<SdlMixer> mixer;
+    bool opened = false;
+    std::string error;
+    std::string said;  // what the sound libraries said meanwhile
+  };
 
+  int RunFrames();
   void InstallVideo();
-  void OpenSound();
-  void FollowApp();            // full screen and vsync as the app wants them
-  void FollowCursor();         // hidden in play, shown in menus and while the mouse moves
-  void RememberWindowPlace();  // where the player put the window
-  void TakeScreenshot();       // F12
+  void StartOpeningSound();
+  void InstallSound(bool wait);  // once the device is open; `wait`: waiting for it
+  void FollowApp();              // full screen and vsync as the app wants them
+  void FollowCursor();           // hidden in play, shown in menus and while the mouse moves
+  void RememberWindowPlace();    // where the player put the window
+  void TakeScreenshot();         // F12
   void ShowNote(double now);
 
   engine::Scene& scene_;
@@ -92,7 +110,9 @@ private:
   bool videoInstalled_ = false;
   bool vsyncWanted_ = true;
   bool cursorShown_ = true;
+  std::future<SoundOpening> sound_;
   int64_t framesDrawn_ = 0;
+  double firstFrameMs_ = 0;
   int noteCount_ = 0;
   double noteShownAt_ = -1e9;
 };

@@ -18,9 +18,7 @@ TextCache::~TextCache() {
 }
 
 bool TextCache::Init(std::string& error) {
-  if (!FontLookup::Find(kFontFamily, false, regularFile_, error) ||
-      !FontLookup::Find(kFontFamily, true, boldFile_, error))
-    return false;
+  if (!FontLookup::FindBoth(kFontFamily, regularFile_, boldFile_, error)) return false;
   if (TTF_Init() != 0) {
     error = std::string("SDL_ttf: ") + TTF_GetError();
     return false;

@@ -18,6 +18,7 @@ assert r["frames"] == 90 and r["booted"], "the run's own figures"
 w = r["window"]
 ms = w["frameMs"]
 assert w["framesCounted"] == 90
+assert 0 < w["firstFrameMs"] < 60000, w
 assert 0 < ms["median"] <= ms["p95"] <= ms["p99"] <= ms["worst"], ms
 assert 0 <= ms["over33ms"] <= 90
 o = w["overdraw"]

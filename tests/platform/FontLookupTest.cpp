@@ -45,12 +45,18 @@ std::string FileOf(const std::string& family) {
 }  // namespace
 
 TEST(FontLookup, FindsBothFacesOfTheFamilyByName) {
+  std::string faces[2];
   for (bool bold : {false, true}) {
-    std::string path, error;
+    std::string& path = faces[bold];
+    std::string error;
     ASSERT_TRUE(FontLookup::Find("DejaVu Sans", bold, path, error)) << error;
     EXPECT_TRUE(fs::exists(path)) << path;
     EXPECT_EQ(path.find("Bold") != std::string::npos, bold) << path;
   }
+  std::string regular, bold, error;  // the window's one reading finds the same two
+  ASSERT_TRUE(FontLookup::FindBoth("DejaVu Sans", regular, bold, error)) << error;
+  EXPECT_EQ(regular, faces[0]);
+  EXPECT_EQ(bold, faces[1]);
 }
 
 TEST(FontLookup, WithoutTheFamilyAnotherInstalledFontServes) {

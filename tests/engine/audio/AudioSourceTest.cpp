@@ -212,3 +212,25 @@ TEST_F(AudioSourceTest, InstalledMixerReceivesTheSourcesSettings) {
 }
 
 }  // namespace
+
+// The window's mixer is installed a few frames in, once the device has opened: the music
+// the boot started goes on in it, as it was set; what had ended or was stopped does not.
+TEST_F(AudioSourceTest, AClipSoundingWhenAMixerIsInstalledStartsOverInIt) {
+  SceneObject* other = scene.CreateObject("stopped");
+  AudioSource* stopped = other->AddComponent<AudioSource>();
+  stopped->clip = ping;
+  stopped->Play();
+  stopped->Stop();
+  source->clip = music;
+  source->loop = true;
+  source->volume = 0.5f;
+  source->Play();
+  Frames(3);
+  scene.System<AudioSystem>().SetMixer(std::make_unique<HeadlessMixer>());
+  mixer = scene.System<AudioSystem>().headless();
+  EXPECT_THAT(Calls(), ElementsAre("SetVolume 0.50", "SetLoop", "Play music 0.50"));
+  EXPECT_TRUE(mixer->state(source->id()).playing);
+  EXPECT_FALSE(mixer->state(stopped->id()).playing);
+  Frames(1);
+  EXPECT_EQ(mixer->Count(Kind::Play, "music"), 1u) << "played once, not again at the next sync";
+}
