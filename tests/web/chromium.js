@@ -25,6 +25,19 @@ function firstLine(child, pattern, seconds) {
   });
 }
 
+// A test that fails or is stopped must not leave its browser running on at full speed.
+const children = new Set();
+function killAtExit(child) {
+  children.add(child);
+  child.on("exit", () => children.delete(child));
+}
+process.on("exit", () => {
+  for (const child of children) child.kill("SIGKILL");
+});
+for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
+  process.on(signal, () => process.exit(128 + require("os").constants.signals[signal]));
+}
+
 // Chromium of its own process, so that it can be killed like a phone kills a tab.
 async function launch(profile, view = VIEW) {
   const args = [
@@ -33,6 +46,7 @@ async function launch(profile, view = VIEW) {
   ];
   if (process.getuid && process.getuid() === 0) args.unshift("--no-sandbox");  // Chromium refuses root otherwise
   const child = spawn(CHROMIUM, args, { stdio: ["ignore", "pipe", "pipe"] });
+  killAtExit(child);
   const ws = await firstLine(child, /DevTools listening on (ws:\/\/\S+)/, 30);
   const browser = await chromium.connectOverCDP(ws);
   const page = browser.contexts()[0].pages()[0] || (await browser.contexts()[0].newPage());
@@ -48,6 +62,7 @@ async function serve(root, pageDir) {
   const server = spawn(process.execPath, [require("path").join(root, "tools/web/serve.js"), pageDir, "--port", "0"], {
     stdio: ["ignore", "pipe", "pipe"],
   });
+  killAtExit(server);
   return { server, url: await firstLine(server, /^(http:\/\/\S+)$/, 10) };
 }
 
