@@ -234,7 +234,7 @@ void Autoplay::BuyCheapest(engine::Input& input) {
                           {screen->immuneDuration, up->currCostBDuration}};
   const Offer* cheapest = nullptr;
   for (const Offer& o : offers)
-    if (o.button && o.button->interactable && o.price <= gm->coin && (!cheapest || o.price < cheapest->price))
+    if (o.button && o.button->interactable && o.price <= gm->coin() && (!cheapest || o.price < cheapest->price))
       cheapest = &o;
   if (!cheapest) {
     wantShop_ = false;  // nothing affordable: home, where the plain flow presses start

@@ -34,9 +34,9 @@ bool GameStateProbe::Bind() {
 void GameStateProbe::Sample(engine::StateSample& out) {
   if (!Bind()) return;
   out.AddNumber("stage", stage_->stageCount);
-  out.AddNumber("score", game_->score);
-  out.AddNumber("points", game_->scorePlayer);
-  out.AddNumber("coins", game_->coin);
+  out.AddNumber("score", game_->score());
+  out.AddNumber("points", game_->scorePlayer());
+  out.AddNumber("coins", game_->coin());
   int64_t robots = 0, bullets = 0;
   engine::Digest robotsAt, bulletsAt, playerAt;
   Actors(resources_->enemyParent, robots, robotsAt);

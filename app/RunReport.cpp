@@ -43,12 +43,12 @@ std::string RunReport::Build(engine::Scene& scene, int64_t framesRun, const Fram
   report["booted"] = ui && ui->bootFinished();
   if (auto* stage = scene.FindComponent<game::StageManager>(true)) report["stage"] = stage->stageCount;
   if (auto* gm = scene.FindComponent<game::GameManager>(true)) {
-    report["coins"] = gm->coin;
-    report["score"] = gm->score;
-    report["scorePlayer"] = gm->scorePlayer;
-    report["highScore"] = gm->highScore;
-    report["gameRunning"] = gm->isGameStarted;
-    report["gameEnded"] = gm->isGameEnded;
+    report["coins"] = gm->coin();
+    report["score"] = gm->score();
+    report["scorePlayer"] = gm->scorePlayer();
+    report["highScore"] = gm->highScore();
+    report["gameRunning"] = gm->isGameStarted();
+    report["gameEnded"] = gm->isGameEnded();
   }
   if (auto* ads = scene.FindComponent<game::AdsManager>(true)) {
     report["revives"] = ads->rewardsEarned;  // the earned reward is the revive

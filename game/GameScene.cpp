@@ -21,6 +21,7 @@
 #include "game/content/WorldTemplates.h"
 #include "game/core/GameManager.h"
 #include "game/core/SettingsKeys.h"
+#include "game/core/ShieldBattery.h"
 #include "game/core/StageManager.h"
 #include "game/core/TemplateParts.h"
 #include "game/core/UpgradeManager.h"
@@ -128,6 +129,10 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   engine::SceneObject* uiObject = scene.CreateObject("UIManager");
   auto* upgrades = uiObject->AddComponent<UpgradeManager>();
   h.uiManager = uiObject->AddComponent<UIManager>();
+  auto* battery = uiObject->AddComponent<ShieldBattery>();
+  battery->game = h.gameManager;
+  battery->upgrades = upgrades;
+  h.gameManager->battery = battery;
   GameContent::Install(scene, {h.gameManager, stage, upgrades, particles});
   h.uiManager->canvas = h.canvas;
   h.uiManager->cameraLoading = loadingCamera;

@@ -6,6 +6,7 @@
 #include "game/core/UpgradeManager.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ResourceManager.h"
+#include "tests/game/support/RunPeer.h"
 
 namespace bench {
 
@@ -15,12 +16,12 @@ namespace bench {
 // `length` units long (3 units a second), so the boss comes after length / 3 - 5 s.
 inline void StartBusyStage(const game::GameScene::Handles& h, int stage, int length = 400) {
   game::StageManager::Instance()->stageCount = stage;
-  h.gameManager->distanceTemp = length;  // a long stage: no boss within the run
-  h.gameManager->stageCheck = length * 10;
+  game::RunPeer::distanceTemp(*h.gameManager) = length;  // a long stage: no boss within the run
+  game::RunPeer::stageCheck(*h.gameManager) = length * 10;
   h.uiManager->isTutorial = true;
   h.uiManager->Retry();  // the start button
   h.uiManager->upgradeManager->barrierDuration = 1e9f;
-  h.gameManager->comboBarrier = 10;
+  game::RunPeer::comboBarrier(*h.gameManager) = 10;
   game::ResourceManager::Instance()->ply->CallBarrier();
 }
 

@@ -82,7 +82,7 @@ void BM_Stage(benchmark::State& state) {
   bench_support::TraceAllocations(false);
   state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench_support::Allocations() - before) /
                                                       static_cast<double>(state.iterations()));
-  state.counters["points"] = h.gameManager->scorePlayer;
+  state.counters["points"] = h.gameManager->scorePlayer();
   std::sort(micros.begin(), micros.end());
   state.counters["median_us"] = micros[micros.size() / 2];
   state.counters["p95_us"] = micros[micros.size() * 95 / 100];

@@ -64,7 +64,7 @@ void StoreStage24(engine::SettingsStore& settings) {
 
 // Once the boot has ended; false while the case is not under way yet (the bot's game not started).
 bool SetUp(Case which, const game::GameScene::Handles& h) {
-  if (which == Case::Stage24Bot) return h.gameManager->isGameStarted;
+  if (which == Case::Stage24Bot) return h.gameManager->isGameStarted();
   if (which == Case::Stage24Busiest) {
     bench::StartBusyStage(h, 24);
     return true;

@@ -51,7 +51,7 @@ bool Bullet::ShooterGone() const {
 }
 
 void Bullet::Update() {
-  if (!gameMaster_->isGameStarted) return;  // bullets hang still while no game runs
+  if (!gameMaster_->isGameStarted()) return;  // bullets hang still while no game runs
   engine::Transform& t = transform();
   const float step = speed * scene().time.deltaTime;
   if (goDestroy) {
@@ -95,7 +95,7 @@ void Bullet::Deflect(engine::SceneObject& shield) {
   gameMaster_->AddCombo();
   gameMaster_->SetScorePlayerShield();
   // The combo already raised: its effects show the grade this deflection reached.
-  outcomes_->Push(Outcome::Kind::Deflected, shield.transform.position(), gameMaster_->combo);
+  outcomes_->Push(Outcome::Kind::Deflected, shield.transform.position(), gameMaster_->combo());
   // Its robot is already gone: nothing to fly back to.
   if (ShooterGone()) object().SetActive(false);
 }
@@ -112,7 +112,7 @@ void Bullet::HitEnemy(engine::SceneObject& robot) {
   const bool blast = blastArea != nullptr;
   if (blastArea) blastArea->SetActive(true);
   gameMaster_->SetScorePlayerEnemy();
-  outcomes_->Push(Outcome::Kind::RobotHit, robot.transform.position(), gameMaster_->combo, blast);
+  outcomes_->Push(Outcome::Kind::RobotHit, robot.transform.position(), gameMaster_->combo(), blast);
   if (Enemy* enemy = robot.GetComponent<Enemy>()) enemy->TakeHit(object().CompareTag(Tags::ROCKET));
   object().SetActive(false);
 }

@@ -95,7 +95,7 @@ void Enemy::Start() {
 }
 
 void Enemy::Update() {
-  if (!gameMaster->isGameStarted || isBoss() || isDeath) return;
+  if (!gameMaster->isGameStarted() || isBoss() || isDeath) return;
   engine::Transform& t = transform();
   glm::vec3 p = t.position();
   if (const Player* runner = arena->Runner()) {
@@ -157,7 +157,7 @@ void Enemy::CancelShoot() {
 }
 
 void Enemy::Shoot() {
-  if (gameMaster->isGameEnded) {
+  if (gameMaster->isGameEnded()) {
     canShoot = false;  // silent until its next spawn
     return;
   }

@@ -42,7 +42,7 @@ void Player::Start() {
   if (!cam && gameMaster->cam) cam = gameMaster->cam->GetComponent<engine::Camera>();
 }
 
-void Player::TakeScore() { score = gameMaster->score; }
+void Player::TakeScore() { score = gameMaster->score(); }
 
 void Player::SetFlag(const char* flag, bool value) { anim->SetBool(flag, value); }
 
@@ -88,14 +88,13 @@ void Player::CallMeshPlayer() {
   }
 }
 
-void Player::CallBarrier() {
-  if (gameMaster->comboBarrier < BARRIER_COMBO) return;
-  if (immuneObject->activeInHierarchy()) return;  // still closing
+bool Player::CallBarrier() {
+  if (immuneObject->activeInHierarchy()) return false;  // still closing
   Bduration = upgrades_->barrierDuration;
   isBarrier = true;
   isCounting = true;
   immuneObject->SetActive(true);
-  gameMaster->comboBarrier = 0;
+  return true;
 }
 
 void Player::IdleBarrier() { barrier->Play(AnimationNames::IDLE_BARRIER); }
@@ -120,15 +119,15 @@ void Player::Update() {
   GameManager* gm = gameMaster;
   const float dt = scene().time.deltaTime;
 
-  t = TintIndex(gm->combo);
+  t = TintIndex(gm->combo());
   const std::span<const engine::Material> looks = arena_->CharacterLooks();
   if (t >= 0 && static_cast<size_t>(t) < looks.size()) materialChange->material = looks[static_cast<size_t>(t)];
 
-  const float stageEnd = static_cast<float>(gm->stageCheck);
+  const float stageEnd = static_cast<float>(gm->stageCheck());
   engine::Transform& tr = transform();
-  if (!isDeath && score < stageEnd && gm->isGameStarted) {
+  if (!isDeath && score < stageEnd && gm->isGameStarted()) {
     tr.Translate(tr.forward() * (RUN_SPEED * dt));
-  } else if (!gm->isGameStarted && !isDeath && !gm->isGameEnded) {
+  } else if (!gm->isGameStarted() && !isDeath && !gm->isGameEnded()) {
     // Waiting on the menus: the camera's views are taken from where the character rests.
     SetFlag(AnimationNames::IS_DEAD, false);
     SetFlag(AnimationNames::IS_RUN, false);
@@ -136,7 +135,7 @@ void Player::Update() {
     vecCam = tr.position();
   }
 
-  if (isBarrier && gm->isGameStarted) {
+  if (isBarrier && gm->isGameStarted()) {
     if (Bduration < BARRIER_CLOSING) {
       isBarrier = false;
       isCounting = false;
@@ -146,9 +145,8 @@ void Player::Update() {
     }
   }
 
-  if (!gm->isGameStarted || gm->isGameEnded || score >= stageEnd) return;
-  gm->score += DISTANCE_RATE * dt;
-  score = gm->score;
+  if (!gm->isGameStarted() || gm->isGameEnded() || score >= stageEnd) return;
+  score = gm->RunDistance(dt);
   if (score >= stageEnd - GameManager::BOSS_DISTANCE && !isBoss) {
     isBoss = true;
     SetFlag(AnimationNames::IS_DEAD, false);

@@ -29,9 +29,7 @@ class UpgradeManager;
 // references below are template data.
 class Player : public engine::Component, public Character, public TemplateParts {
 public:
-  static constexpr int BARRIER_COMBO = 10;            // deflections in a chain that raise the barrier
   static constexpr float RUN_SPEED = 7;               // world units per second
-  static constexpr float DISTANCE_RATE = 3;           // distance units per second of running
   static constexpr float BARRIER_CLOSING = 1.5f;      // seconds left when the barrier starts to close
   static constexpr float DEAD_PARTICLE_TIME = 0.75f;  // seconds, real time
 
@@ -69,7 +67,7 @@ public:
   void ResetPlayer();
   bool BarrierUp() const override { return isBarrier; }
   void CallMeshPlayer() override;
-  void CallBarrier() override;
+  bool CallBarrier() override;
   void IdleBarrier();
   void BlinkingBarrier();
   void BarrierDuration();

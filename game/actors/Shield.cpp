@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Outcomes.h"
 #include "game/core/Screens.h"
+#include "game/core/ShieldBattery.h"
 #include "game/core/Wiring.h"
 
 namespace game {
@@ -28,12 +29,13 @@ void Shield::ListRequiredParts(PartList& parts) {
 void Shield::Start() {
   gameMaster_ = &Require<GameManager>();
   screens_ = &Wired(gameMaster_->uiMaster, "screens");
+  battery_ = &Wired(gameMaster_->battery, "battery");
   positionY = scene().System<engine::Input>().screenSize.y * PLAY_AREA;
 }
 
 void Shield::Update() {
   const GameManager* gm = gameMaster_;
-  t = TintIndex(gm->combo);
+  t = TintIndex(gm->combo());
   if (t >= 0 && static_cast<size_t>(t) < colorChange.size()) {
     // The plate glows in its tint; the tint's alpha is the plate's see-through.
     const engine::Color32 c = colorChange[static_cast<size_t>(t)];
@@ -41,8 +43,8 @@ void Shield::Update() {
     shieldRend->material.emissive = Linear(c);
     shieldRend->material.alpha = static_cast<float>(c.a) / 255.0f;
   }
-  if (gm->isGameStarted && !gm->isGamePaused) FaceTarget();
-  if (screens_->Charging()) {
+  if (gm->isGameStarted() && !gm->isGamePaused()) FaceTarget();
+  if (battery_->charging()) {
     shield->SetActive(false);
     particleShield->SetActive(false);
   }
@@ -76,7 +78,7 @@ void Shield::FaceTarget() {
   if ((input.GetPointerUp() && inPlayArea) || input.GetCommandUp(Command::Shield)) {
     shield->SetActive(false);
     particleShield->SetActive(false);
-    screens_->StartCharging();
+    battery_->Lower();
     screens_->HideJoystickIcon();
   }
   if ((input.GetPointerDown() && inPlayArea) || input.GetCommandDown(Command::Shield)) {
@@ -84,7 +86,7 @@ void Shield::FaceTarget() {
     scene().System<Outcomes>().Push(Outcome::Kind::ShieldRaised, transform().position());
     particleShield->SetActive(true);
     shield->SetActive(true);
-    screens_->StopCharging();
+    battery_->Raise();
   }
 }
 

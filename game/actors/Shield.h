@@ -16,6 +16,7 @@ namespace game {
 
 class GameManager;
 class Screens;
+class ShieldBattery;
 
 // The character's energy shield: turns towards the joystick, rises while a finger goes
 // down on the play area and drops when it lifts, and takes the combo's tint. A raised
@@ -51,6 +52,7 @@ public:
 private:
   GameManager* gameMaster_ = nullptr;  // both taken at the start
   Screens* screens_ = nullptr;
+  ShieldBattery* battery_ = nullptr;
 };
 
 }  // namespace game

@@ -43,7 +43,7 @@ void GameContent::ReadAll(engine::Scene& scene, const Targets& targets) {
 // spawners on the new stage record.
 void GameContent::Replay(engine::Scene& scene, const Targets& targets) {
   targets.stage->data = JsonParser::FromJson<StageData>(StageManager::LoadStage());
-  if (targets.game->isGameStarted && !targets.game->isGameEnded) targets.stage->ResetStage();
+  if (targets.game->isGameStarted() && !targets.game->isGameEnded()) targets.stage->ResetStage();
   targets.upgrades->Init();
   RemakeSharedEffects(scene, *targets.particles);
 }

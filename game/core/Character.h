@@ -8,7 +8,7 @@ class Character {
 public:
   virtual bool BarrierUp() const = 0;
   virtual void CallMeshPlayer() = 0;  // the body shown again
-  virtual void CallBarrier() = 0;     // raises the barrier once the chain is long enough
+  virtual bool CallBarrier() = 0;     // raises the barrier; false while the last one still closes
   virtual void StopCallDead() = 0;    // the death sequence cut short by a revive
 
 protected:
@@ -21,7 +21,7 @@ class NoCharacter final : public Character {
 public:
   bool BarrierUp() const override { return false; }
   void CallMeshPlayer() override {}
-  void CallBarrier() override {}
+  bool CallBarrier() override { return false; }
   void StopCallDead() override {}
 };
 

@@ -11,6 +11,7 @@
 #include "game/core/PlayField.h"
 #include "game/core/Progression.h"
 #include "game/core/Screens.h"
+#include "game/core/ShieldBattery.h"
 #include "game/core/StageManager.h"
 #include "game/core/Wiring.h"
 
@@ -26,6 +27,7 @@ void GameManager::Start() {
   Wired(uiMaster, "UIManager");
   Wired(resourceMaster, "ResourceManager");
   Wired(adsManager, "AdsManager");
+  Wired(battery, "ShieldBattery");
   LoadHighScore(scene().settings());
   scene().time.targetFrameRate = TARGET_FRAME_RATE;
   scene().System<engine::Input>().multiTouchEnabled = false;
@@ -33,18 +35,18 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-  if (!isGameStarted) return;
-  timer -= scene().time.deltaTime;
-  if (timer <= 0) {
-    combo = 0;
-    comboBarrier = 0;
+  if (!isGameStarted_) return;
+  timer_ -= scene().time.deltaTime;
+  if (timer_ <= 0) {
+    combo_ = 0;
+    comboBarrier_ = 0;
   }
 }
 
 bool GameManager::Allows(Intent intent) const { return NextPhase(step_, intent, Context()).has_value(); }
 
 PhaseContext GameManager::Context(bool reviveOffered) const {
-  return PhaseContext{.bossCalled = bossTime, .reviveOffered = reviveOffered};
+  return PhaseContext{.bossCalled = bossTime_, .reviveOffered = reviveOffered};
 }
 
 bool GameManager::Enter(Intent intent, PhaseContext context) {
@@ -66,9 +68,10 @@ bool GameManager::Enter(Intent intent, PhaseContext context) {
 
 bool GameManager::StartRun(bool tutorialFirst) {
   if (!Enter(Intent::StartRun)) return false;
-  uiMaster->OfferRevive();
+  reviveLeft_ = true;
   if (!tutorialFirst) StartGame();
   ResetToStageStart();
+  battery->Fill();
   resourceMaster->PlayerCharacter().CallMeshPlayer();
   game::SendProgression(engine::ProgressionStatus::Start, stageMaster->stageCount);
   return true;
@@ -82,7 +85,7 @@ bool GameManager::StartGame() {
 
 void GameManager::BeginStage() {
   uiMaster->ResetStageDistanceText();
-  bossTime = false;
+  bossTime_ = false;
   BeginPlay();
   uiMaster->PauseCall();
   stageMaster->ResetStage();
@@ -90,16 +93,16 @@ void GameManager::BeginStage() {
 }
 
 void GameManager::FinishSequence(float wait, bool win) {
-  uiMaster->StartCharging();
+  battery->Lower();
   uiMaster->HideJoystickIcon();
   uiMaster->KillJoystick();
-  bossTime = false;
-  isGameStarted = false;
+  bossTime_ = false;
+  isGameStarted_ = false;
   // The boss's shots too: a fallen boss's shots would otherwise carry into the next stage.
   resourceMaster->DespawnShots();
   uiMaster->ResetSlider();
   StartTask(Wait(wait, win));
-  isGameEnded = true;
+  isGameEnded_ = true;
   uiMaster->CallVirtualJoystick();
 }
 
@@ -127,7 +130,7 @@ void GameManager::Win() {
 void GameManager::Lose() {
   // A pause taken in the lost game's last moment (the app in the background) would hold
   // the result screen's fades under a dialog whose resume brings the HUD back.
-  const bool held = isGamePaused;
+  const bool held = isGamePaused_;
   Enter(Intent::ShowResult);
   CheckHighScore();
   if (held) LiftPause();
@@ -146,10 +149,10 @@ bool GameManager::EndGame() {
 
 void GameManager::LeaveToIdle() {
   resourceMaster->ResetPlayer();
-  bossTime = false;
-  isGameStarted = false;
-  isGameEnded = false;
-  uiMaster->OfferRevive();
+  bossTime_ = false;
+  isGameStarted_ = false;
+  isGameEnded_ = false;
+  reviveLeft_ = true;
   resourceMaster->DespawnShots();
   resourceMaster->DeactivateSpawner();
   resourceMaster->DespawnEnemy();
@@ -168,29 +171,30 @@ void GameManager::DespawnAll() {
 void GameManager::SetCoin() { CreditCoins(scene().settings()); }
 
 void GameManager::AddCombo() {
-  ++combo;
-  if (!resourceMaster->PlayerCharacter().BarrierUp()) ++comboBarrier;
+  ++combo_;
+  if (!resourceMaster->PlayerCharacter().BarrierUp()) ++comboBarrier_;
   uiMaster->ComboCalling();
-  resourceMaster->PlayerCharacter().CallBarrier();
-  timer = COMBO_WINDOW;
+  // The chain raises the barrier; one still closing refuses it, and the chain counts on.
+  if (comboBarrier_ >= BARRIER_COMBO && resourceMaster->PlayerCharacter().CallBarrier()) comboBarrier_ = 0;
+  timer_ = COMBO_WINDOW;
 }
 
 bool GameManager::StartBoss() {
   if (!Enter(Intent::CallBoss)) return false;
-  bossTime = true;
+  bossTime_ = true;
   const int r = scene().random.Range(0, 3);
   resourceMaster->SpawnBoss(r);
   return true;
 }
 
 int64_t GameManager::SetScorePlayerShield() {
-  scorePlayer = AddCapped(scorePlayer, int64_t{StageMultiplier()} * 5, MAX_COIN);
-  return scorePlayer;
+  scorePlayer_ = AddCapped(scorePlayer_, int64_t{StageMultiplier()} * 5, MAX_COIN);
+  return scorePlayer_;
 }
 
 int64_t GameManager::SetScorePlayerEnemy() {
-  scorePlayer = AddCapped(scorePlayer, int64_t{StageMultiplier()} * 2, MAX_COIN);
-  return scorePlayer;
+  scorePlayer_ = AddCapped(scorePlayer_, int64_t{StageMultiplier()} * 2, MAX_COIN);
+  return scorePlayer_;
 }
 
 engine::Task GameManager::PreLoad() {
@@ -203,7 +207,7 @@ engine::Task GameManager::PreLoad() {
 bool GameManager::Pause() {
   if (!Enter(Intent::Pause)) return false;
   scene().time.timeScale = 0;
-  isGamePaused = true;
+  isGamePaused_ = true;
   return true;
 }
 
@@ -216,18 +220,19 @@ bool GameManager::Resume() {
 void GameManager::LiftPause() {
   uiMaster->HidePauseScreen();
   scene().time.timeScale = 1;
-  isGamePaused = false;
+  isGamePaused_ = false;
   uiMaster->UnpauseGameSound();  // the pause held the music
 }
 
 bool GameManager::Die() {
   // Asked first and always, as the offer's own check reads no more than a flag.
   const bool rewardReady = adsManager->IsRewardedVideoReady();
-  const bool offer = uiMaster->ReviveOffered() && rewardReady;
+  const bool offer = reviveLeft_ && rewardReady;
   if (!Enter(Intent::Die, Context(offer))) return false;
   if (offer) {
     ForRevive();
-    uiMaster->CallReviveOffer();
+    reviveLeft_ = false;  // one offer a run
+    uiMaster->ShowReviveOffer();
   } else {
     FinishSequence(1.2f, false);
   }
@@ -266,10 +271,10 @@ bool GameManager::Revive() {
 }
 
 void GameManager::ForRevive() {
-  uiMaster->StartCharging();
+  battery->Lower();
   uiMaster->KillJoystick();
-  isGameStarted = false;
-  isGameEnded = true;
+  isGameStarted_ = false;
+  isGameEnded_ = true;
 }
 
 bool GameManager::DefeatBoss() {
@@ -296,7 +301,7 @@ bool GameManager::ToMenu() {
   LiftPause();
   LeaveToIdle();
   ResetToStageStart();
-  game::SendProgression(engine::ProgressionStatus::Fail, stageMaster->stageCount, score);
+  game::SendProgression(engine::ProgressionStatus::Fail, stageMaster->stageCount, score_);
   return true;
 }
 
@@ -306,6 +311,7 @@ bool GameManager::Arrive() {
   if (from == Phase::Retrying) {
     // The stage is set up as a start would and left again, so the retry begins from a
     // stage as fresh as the menu's.
+    battery->Fill();
     resourceMaster->PlayerCharacter().CallMeshPlayer();
     BeginStage();
     ResetToStageStart();
@@ -314,12 +320,12 @@ bool GameManager::Arrive() {
     resourceMaster->PlayerCharacter().CallMeshPlayer();
   }
   LeaveToIdle();
-  scorePlayer = 0;
+  scorePlayer_ = 0;
   return true;
 }
 
 void GameManager::SendProgression(engine::ProgressionStatus status) {
-  game::SendProgression(status, stageMaster->stageCount, score);
+  game::SendProgression(status, stageMaster->stageCount, score_);
 }
 
 }  // namespace game

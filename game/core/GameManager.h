@@ -12,6 +12,7 @@ namespace game {
 class Ads;
 class PlayField;
 class Screens;
+class ShieldBattery;
 class StageManager;
 class VibrateController;
 
@@ -28,6 +29,7 @@ public:
   Screens* uiMaster = nullptr;
   Ads* adsManager = nullptr;
   VibrateController* vibrateController = nullptr;  // set by the scene
+  ShieldBattery* battery = nullptr;                // set by the scene
   engine::SceneObject* cam = nullptr;              // set by the scene
 
   void Start() override;

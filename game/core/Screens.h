@@ -23,15 +23,10 @@ public:
   virtual void HideRewardAds() = 0;
   virtual void ResetStageDistanceText() = 0;  // the HUD's stage bar starts again
   virtual void ComboCalling() = 0;            // the HUD shows the combo
-  virtual void StartCharging() = 0;           // the shield is down and the battery charges
-  virtual void OfferRevive() = 0;             // a revive may be offered again
   virtual void UnpauseGameSound() = 0;
 
   // What the character, its shield and the camera ask of the screens.
-  virtual bool ReviveOffered() const = 0;  // the run's one revive offer is still unused
-  virtual void CallReviveOffer() = 0;      // uses it up and shows it
-  virtual bool Charging() const = 0;       // the shield is down and the battery charges
-  virtual void StopCharging() = 0;         // the shield is up and the battery drains
+  virtual void ShowReviveOffer() = 0;
   virtual void ShowJoystickIcon() = 0;
   virtual bool MenuShown() const = 0;                     // the main menu or the upgrade screen
   virtual void ReplayHit(engine::SceneObject& shot) = 0;  // a fatal hit plays again

@@ -29,7 +29,7 @@ bool UpgradeManager::Buy(const Track& track) {
   // Not at Init: the levels are also read where no game is played.
   if (!gameMaster) gameMaster = &Require<GameManager>();
   GameManager& gm = *gameMaster;
-  if (gm.coin < track.cost) return false;  // never drive the coins negative
+  if (gm.coin() < track.cost) return false;  // never drive the coins negative
   if (track.level >= MAX_LEVEL) return false;
   gm.PayForLevel(scene().settings(), track.cost, track.key, track.level + 1);
   ++track.level;

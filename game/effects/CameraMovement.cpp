@@ -39,7 +39,7 @@ void CameraMovement::HomeMovement() {
 }
 
 void CameraMovement::LateUpdate() {
-  const bool inPlay = gameMaster_->isGameStarted || gameMaster_->isGameEnded;
+  const bool inPlay = gameMaster_->isGameStarted() || gameMaster_->isGameEnded();
   engine::Transform& t = transform();
   if (!inPlay) {
     // Between games the views hold; a fade into a retry (no menu shown) leaves it still.

@@ -15,7 +15,7 @@ void DesktopControls::Start() {
 void DesktopControls::Update() {
   engine::Input& input = scene().System<engine::Input>();
   if (input.GetCommandDown(engine::Input::Command::Pause)) screens_->PauseKey();
-  const bool started = gameMaster_->isGameStarted;
+  const bool started = gameMaster_->isGameStarted();
   if (started && !wasStarted_) input.CentreAim();
   wasStarted_ = started;
 }

@@ -139,7 +139,7 @@ void KillCam::Begin() {
 void KillCam::Update() {
   if (state_ == State::Idle) {
     // A new run (or a revive) starts its own story: nothing from before it is shown.
-    const bool started = gameMaster_->isGameStarted;
+    const bool started = gameMaster_->isGameStarted();
     if (started && !wasStarted_ && history_) history_->Forget();
     wasStarted_ = started;
     return;

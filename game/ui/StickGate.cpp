@@ -13,7 +13,7 @@ void StickGate::Awake() {
 
 void StickGate::Apply() {
   if (!touchArea) return;
-  touchArea->raycastTarget = gameMaster_->isGameStarted;
+  touchArea->raycastTarget = gameMaster_->isGameStarted();
 }
 
 }  // namespace game

@@ -11,7 +11,7 @@ namespace game {
 void UIDeflect::Awake() { gameMaster_ = &Require<GameManager>(); }
 
 void UIDeflect::OnEnable() {
-  const int combo = gameMaster_->combo;
+  const int combo = gameMaster_->combo();
   t = combo >= 4 ? (combo - 1) % 4 : combo;
   if (t < 0 || t > 3) t = 0;  // a combo below 0 never happens; the tints have four entries
   if (deflectImage) deflectImage->color = colorChange[static_cast<size_t>(t)];

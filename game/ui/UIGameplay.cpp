@@ -90,24 +90,24 @@ engine::Color32 UIGameplay::BatteryColor(float value) {
 
 void UIGameplay::Update() {
   if (!GM) return;
-  scene().app.SetPlaying(GM->isGameStarted && !GM->isGameEnded && !GM->isGamePaused);
+  scene().app.SetPlaying(GM->isGameStarted() && !GM->isGameEnded() && !GM->isGamePaused());
   const float dt = scene().time.deltaTime;
-  c = GM->combo;
-  g = GM->comboBarrier;
+  c = GM->combo();
+  g = GM->comboBarrier();
   TouchHint(dt);
 
-  WriteNumber(scoreText, GM->scorePlayer);
+  WriteNumber(scoreText, GM->scorePlayer());
 
   if (distance) {
     const int stageCount = stageMaster->stageCount;
     // Float division; a NaN (nothing loaded yet) is ignored by the slider.
     if (stageCount == 1)
-      distance->SetValue(GM->score / static_cast<float>(GM->stageCheck));
+      distance->SetValue(GM->score() / static_cast<float>(GM->stageCheck()));
     else
-      distance->SetValue((GM->score - static_cast<float>(GM->distance)) / static_cast<float>(GM->distanceTemp));
+      distance->SetValue((GM->score() - static_cast<float>(GM->distance())) / static_cast<float>(GM->distanceTemp()));
   }
 
-  comboScore = GM->combo;
+  comboScore = GM->combo();
   WriteNumber(comboText, comboScore, "Combo ", "X");
   if (combo) combo->SetActive(comboScore > 1);
 
@@ -128,7 +128,7 @@ void UIGameplay::Update() {
 }
 
 void UIGameplay::TouchHint(float dt) {
-  if (GM->isGameEnded || !GM->isGameStarted) return;
+  if (GM->isGameEnded() || !GM->isGameStarted()) return;
   timerTutorial += dt;
   if (timerTutorial >= TOUCH_HINT_DELAY && tutorial) tutorial->SetActive(true);
   // However the shield is raised: a finger, its key or a pad's button or trigger.

@@ -21,7 +21,7 @@ void UILose::Start() {
 }
 
 void UILose::OnEnable() {
-  WriteNumber(score, MulCapped(GM->scorePlayer, GM->StageMultiplier(), GameManager::MAX_COIN), "Score : ");
+  WriteNumber(score, MulCapped(GM->scorePlayer(), GM->StageMultiplier(), GameManager::MAX_COIN), "Score : ");
 }
 
 void UILose::MainMenuClick() {

@@ -52,7 +52,6 @@ void UIMainMenu::StartClick() {
   }
   GM->StartRun(tutorialFirst);
   UIM->PauseCall();
-  UIM->CallCharge();
 }
 
 void UIMainMenu::SoundClick(bool act) {
@@ -75,7 +74,7 @@ void UIMainMenu::OnEnable() {
     showCPVideo();
   // Shown once as the boot loads it, before its set-up takes the managers: no numbers yet.
   if (stageLevel && stageMaster) stageLevel->text = "Stage : " + std::to_string(stageMaster->stageCount);
-  if (highScore && GM) highScore->text = std::to_string(GM->coin);
+  if (highScore && GM) highScore->text = std::to_string(GM->coin());
   ShowSaveProblem();
   StartTask(CallMesh());
 }

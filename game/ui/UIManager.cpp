@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Outcomes.h"
 #include "game/core/SettingsKeys.h"
+#include "game/core/ShieldBattery.h"
 #include "game/core/StageManager.h"
 #include "game/core/UpgradeManager.h"
 #include "game/core/Wiring.h"
@@ -66,6 +67,7 @@ const UIManager::ScreenLoad UIManager::ScreenLoad::ALL[12] = {
        if (!ui.UIG) return;
        ui.UIG->StartInit();
        ui.battery = ui.UIG->batteryShield;
+       ui.GM->battery->gauge = ui.battery;
      }},
     {"PauseScreen", &UIManager::pauseScreen, Shown::Hide,
      [](UIManager& ui, engine::SceneObject& o) {
@@ -146,7 +148,7 @@ engine::Task UIManager::UIStart() {
   iconJoystick = icon ? icon->GetComponent<engine::Image>() : nullptr;
   upgradeManager = GetComponent<UpgradeManager>();  // read now; the screens know it from here on
   upgradeManager->Init();
-  GM->chargeShield = upgradeManager->shieldCapacity;
+  GM->battery->Fill();
   SetActive(mainMenu, true);
   SetActive(inGame, false);
   SetActive(loadingScreen, false);
@@ -159,17 +161,14 @@ engine::Task UIManager::UIStart() {
   bootFinished_ = true;
 }
 
-void UIManager::Update() {
-  BackKey();
-  Battery();
-}
+void UIManager::Update() { BackKey(); }
 
 void UIManager::BackKey() {
   if (!scene().System<engine::Input>().GetBackKeyDown()) return;
   if (DialogOnTop()) return;
   if (PauseKey()) {
     // play paused, or paused play resumed
-  } else if (GM->isGameEnded && Shown(resultScreen)) {
+  } else if (GM->isGameEnded() && Shown(resultScreen)) {
     if (UIR) UIR->MainMenuClick();
     SM->PlayClickSound();
   } else if (Shown(mainMenu) && !Shown(leaveConfirmation)) {
@@ -200,30 +199,16 @@ bool UIManager::OverlayShown() const {
 
 bool UIManager::PauseKey() {
   if (DialogOnTop()) return false;  // what is on top closes first
-  if (GM->isGameStarted && !Shown(tutorialScreen) && !Shown(pauseScreen) && !GM->isGameEnded) {
+  if (GM->isGameStarted() && !Shown(tutorialScreen) && !Shown(pauseScreen) && !GM->isGameEnded()) {
     if (UIG) UIG->PauseClick();
     return true;
   }
-  if (Shown(pauseScreen) && GM->isGamePaused) {
+  if (Shown(pauseScreen) && GM->isGamePaused()) {
     if (UIP) UIP->ResumeClick();
     SM->UnpauseGameSound();
     return true;
   }
   return false;
-}
-
-void UIManager::Battery() {
-  if (!GM->isGameStarted || GM->isGamePaused) return;
-  // Both read from the upgrades every frame, so a level bought in the upgrade screen
-  // applies to the next charge.
-  const float capacity = upgradeManager->shieldCapacity;
-  float& charge = GM->chargeShield;
-  if (charge >= capacity) charge = capacity;
-  const float dt = scene().time.deltaTime;
-  charge += isCharge ? dt * upgradeManager->shieldRecover : -dt * DECREMENT_BATTERY;
-  if (!battery) return;
-  if (battery->value() == 0) isCharge = true;  // empty: the shield is forced down
-  if (UIG) battery->SetValue(charge / capacity);
 }
 
 void UIManager::UIState(int state) {
@@ -275,8 +260,6 @@ void UIManager::ResetSlider() {
   if (UIG && UIG->distance) UIG->distance->SetValue(0);
 }
 
-void UIManager::CallCharge() { GM->chargeShield = upgradeManager->shieldCapacity; }
-
 void UIManager::HideJoystickIcon() {
   if (iconJoystick) iconJoystick->object().SetActive(false);
 }
@@ -285,10 +268,7 @@ void UIManager::ShowJoystickIcon() {
   if (iconJoystick) iconJoystick->object().SetActive(true);
 }
 
-void UIManager::CallReviveOffer() {
-  isReward = false;  // one offer per run
-  SetActive(rewardAds, true);
-}
+void UIManager::ShowReviveOffer() { SetActive(rewardAds, true); }
 
 bool UIManager::MenuShown() const { return Shown(mainMenu) || Shown(upgradeScreen); }
 
@@ -331,7 +311,6 @@ engine::Task UIManager::FadeRetry() {
   SM->PlayClickSound();
   HideCombotxt();
   PauseCall();
-  CallCharge();
   CallJoystick();
   SetActive(resultScreen, false);
   SetActive(mainMenu, false);

@@ -30,13 +30,12 @@ class UIResult;
 class UpgradeManager;
 
 // The screen manager: owns the twelve screens, switches them for the rest of the game,
-// handles the back key, runs the two fades, and keeps the shield battery. Its boot task
+// handles the back key and runs the two fades. Its boot task
 // builds the screens and runs the managers' preloads before anything is playable. The
 // deflect flash follows the frame's outcomes.
 class UIManager : public engine::SingletonComponent<UIManager>, public Screens, public OutcomeReader {
 public:
   static constexpr const char* UI_PATH = "Prefabs/UI/";
-  static constexpr float DECREMENT_BATTERY = 1.25f;  // charge lost per second with the shield up
 
   engine::SceneObject* canvas = nullptr;         // set by the scene: parent of every screen
   engine::SceneObject* cameraLoading = nullptr;  // set by the scene: shows the loading screen
@@ -59,9 +58,7 @@ public:
   engine::Joystick* joystick = nullptr;
   UpgradeManager* upgradeManager = nullptr;  // on the same object; known once the boot has read it
   engine::Slider* battery = nullptr;
-  bool isCharge = true;     // shield down, battery charging
   bool isTutorial = false;  // the tutorial has been shown in this run of the app
-  bool isReward = true;     // a revive may still be offered
 
   void Awake() override;
   void Start() override;
@@ -85,19 +82,13 @@ public:
   void KillJoystick() override;
   void CallVirtualJoystick() override;
   void ResetSlider() override;
-  void CallCharge();
   void HideJoystickIcon() override;
   void HidePauseScreen() override;
   void HideRewardAds() override;
   void ResetStageDistanceText() override;
   void ComboCalling() override;
-  void StartCharging() override { isCharge = true; }
-  void OfferRevive() override { isReward = true; }
   void UnpauseGameSound() override;
-  bool ReviveOffered() const override { return isReward; }
-  void CallReviveOffer() override;
-  bool Charging() const override { return isCharge; }
-  void StopCharging() override { isCharge = false; }
+  void ShowReviveOffer() override;
   void ShowJoystickIcon() override;
   bool MenuShown() const override;
   void ReplayHit(engine::SceneObject& shot) override;
@@ -122,7 +113,6 @@ private:
   void BackKey();
   // The consent question or a full-screen ad is over every screen; they answer the back key.
   bool OverlayShown() const;
-  void Battery();
   static bool Shown(const engine::SceneObject* screen);
 
   // The managers, taken once when the screen manager starts.

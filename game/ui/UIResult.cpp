@@ -30,7 +30,7 @@ void UIResult::StartInit() {
 }
 
 int64_t UIResult::FinalScore() const {
-  return MulCapped(GM->scorePlayer, GM->StageMultiplier(), GameManager::MAX_COIN);
+  return MulCapped(GM->scorePlayer(), GM->StageMultiplier(), GameManager::MAX_COIN);
 }
 
 void UIResult::MainMenuClick() {

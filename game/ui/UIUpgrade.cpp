@@ -37,7 +37,7 @@ void UIUpgrade::Start() {
 void UIUpgrade::CheckIfUpgradeable() {
   const UpgradeManager* up = UIM->upgradeManager;
   if (!up) return;  // the upgrades are read at the end of the boot
-  const int64_t coins = GM->coin;
+  const int64_t coins = GM->coin();
   Write(coin, std::to_string(coins));
   Pressable(immuneDuration, coins >= up->currCostBDuration);
   Pressable(shieldCapacity, coins >= up->currCostSCapacity);

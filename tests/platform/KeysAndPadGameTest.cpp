@@ -260,7 +260,7 @@ protected:
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->stageCount, 2) << "stage 1 not won in five minutes";
     EXPECT_EQ(player.lostGames, 0) << "games lost on the way";
-    EXPECT_GT(game_.handles.gameManager->scorePlayer, 0) << "no bullet was sent back";
+    EXPECT_GT(game_.handles.gameManager->scorePlayer(), 0) << "no bullet was sent back";
     EXPECT_EQ(game_.input->GetPointer(), false) << "no pointer was used";
   }
 

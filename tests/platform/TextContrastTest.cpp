@@ -47,6 +47,7 @@
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRunner.h"
+#include "tests/game/support/RunPeer.h"
 
 namespace {
 
@@ -287,11 +288,11 @@ TEST_F(GameScreens, EveryTextStandsOutFromWhatIsBehindIt) {
        [&] {
          // Past the tutorial, on a field of its own: nothing ends the game meanwhile.
          ui().tutorialScreen->SetActive(false);
-         if (!gm().isGameStarted) gm().StartGame();
+         if (!gm().isGameStarted()) gm().StartGame();
          game::ResourceManager::Instance()->DeactivateSpawner();
          game::ResourceManager::Instance()->DespawnEnemy();
-         gm().combo = 3;
-         gm().scorePlayer = 1234;
+         game::RunPeer::combo(gm()) = 3;
+         game::RunPeer::scorePlayer(gm()) = 1234;
        },
        [&] { return std::vector<SceneObject*>{ui().inGame}; }},
       {"pause", 0.5f, [&] { ui().UIG->PauseClick(); }, [&] { return std::vector<SceneObject*>{ui().pauseScreen}; }},
@@ -404,7 +405,7 @@ TEST_P(ScreensAtSize, EveryScreenFitsItsWindow) {
          }},
         {"upgrades",
          [&] {
-           gm().coin = 123456;
+           game::RunPeer::coin(gm()) = 123456;
            ui().UIState(1);
          },
          [&] { return ui().upgradeScreen; },
@@ -433,7 +434,7 @@ TEST_P(ScreensAtSize, EveryScreenFitsItsWindow) {
            ui().UIState(0);
            ui().mainMenu->GetComponent<game::UIMainMenu>()->StartClick();
            ui().tutorialScreen->SetActive(false);
-           if (!gm().isGameStarted) gm().StartGame();
+           if (!gm().isGameStarted()) gm().StartGame();
            ui().UIG->PauseClick();
          },
          [&] { return ui().pauseScreen; },
@@ -594,7 +595,7 @@ TEST_F(GameScreens, AMinimisedWindowRestsAndTheCursorHidesInPlay) {
         EXPECT_GT(runner_->framesDrawn(), drawnBefore) << "drawn again once restored";
         ui().mainMenu->GetComponent<game::UIMainMenu>()->StartClick();
         ui().tutorialScreen->SetActive(false);
-        if (!gm().isGameStarted) gm().StartGame();
+        if (!gm().isGameStarted()) gm().StartGame();
         step = Playing, stepFrame = frame;
         return true;
       case Playing: {

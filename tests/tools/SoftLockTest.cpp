@@ -69,7 +69,7 @@ TEST(SoftLocks, ABossAliveWithNoShotForThreeIntervalsIsReported) {
     SCOPED_TRACE(silenced ? "silenced" : "firing");
     WatchedGame w;
     // Run to the boss, as the stage calls it in near its end.
-    for (int i = 0; i < 900 && !w.game.handles.gameManager->bossTime; ++i) {
+    for (int i = 0; i < 900 && !w.game.handles.gameManager->bossTime(); ++i) {
       w.Clear(true);
       w.Frame();
     }

@@ -72,7 +72,7 @@ nlohmann::json SessionJson(engine::Scene& scene, const GameTally& tally, int64_t
   for (const auto& [stage, counts] : load.byStage) byStage[std::to_string(stage)] = {counts.first, counts.second};
   return {{"frames", ran},
           {"highestStage", tally.highestStage()},
-          {"coins", gm ? gm->coin : 0},
+          {"coins", gm ? gm->coin() : 0},
           {"upgrades", Upgrades(scene)},
           {"games", games},
           {"stageByMinute", tally.stageByMinute()},

@@ -86,9 +86,9 @@ bool GameTally::BossAlive() const {
 void GameTally::Report(const char* kind, int stage) { softLocks_.push_back({kind, stage, frame_}); }
 
 void GameTally::WatchForSoftLocks(int stage, bool running) {
-  if (stage != frozenStage_ || gm_->scorePlayer != frozenPoints_) {
+  if (stage != frozenStage_ || gm_->scorePlayer() != frozenPoints_) {
     frozenStage_ = stage;
-    frozenPoints_ = gm_->scorePlayer;
+    frozenPoints_ = gm_->scorePlayer();
     frozenFrames_ = 0;
   } else if (running && ++frozenFrames_ == kFrozenFrames) {
     Report("frozen", stage);
@@ -125,14 +125,14 @@ void GameTally::AfterFrame() {
   if (stage > highestStage_) highestStage_ = stage;
   if (++frame_ % kFramesPerMinute == 0) stageByMinute_.push_back(highestStage_);
   // Coins are credited once the result screen is left, so they belong to the game before.
-  if (gm_->coin > lastCoins_ && !games_.empty()) games_.back().coinsEarned += gm_->coin - lastCoins_;
-  lastCoins_ = gm_->coin;
+  if (gm_->coin() > lastCoins_ && !games_.empty()) games_.back().coinsEarned += gm_->coin() - lastCoins_;
+  lastCoins_ = gm_->coin();
 
   // A game runs from its start to its result screen; a stage won or a revive pauses it
   // for a moment (the game controller's started flag drops) but does not end it.
   // A result screen still up is the end of the last game, whatever the started flag says.
   const bool resultShown = ui_->resultScreen && ui_->resultScreen->activeInHierarchy();
-  if (!open_ && gm_->isGameStarted && !resultShown) {
+  if (!open_ && gm_->isGameStarted() && !resultShown) {
     open_ = true;
     Game game;
     game.startStage = game.endStage = stage;
@@ -151,9 +151,9 @@ void GameTally::AfterFrame() {
     lastStage_ = stage;
   }
   game.endStage = stage;
-  game.points = gm_->scorePlayer;
+  game.points = gm_->scorePlayer();
   const bool dead = resources_->ply->isDeath;
-  const bool running = gm_->isGameStarted && !gm_->isGameEnded && !gm_->isGamePaused && !dead;
+  const bool running = gm_->isGameStarted() && !gm_->isGameEnded() && !gm_->isGamePaused() && !dead;
   if (running) {
     ++load_.frames[static_cast<size_t>(std::min(onScreen_, kLoads - 1))];
     auto& [frames, bullets] = load_.byStage[stage];

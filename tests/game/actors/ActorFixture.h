@@ -19,6 +19,7 @@
 #include "game/ui/UIManager.h"
 #include "game/world/ResourceManager.h"
 #include "tests/game/support/BootedGame.h"
+#include "tests/game/support/RunPeer.h"
 
 namespace actors_test {
 
@@ -72,6 +73,13 @@ protected:
   void BossFight() {
     gm->StartBoss();
     rm->DespawnBoss();
+  }
+  // The deflection that completes a barrier chain, counted as the controller counts it;
+  // the combo starts from zero again, so a test counts only its own deflections.
+  void ChainCompleted() {
+    game::RunPeer::comboBarrier(*gm) = game::Run::BARRIER_COMBO - 1;
+    gm->AddCombo();
+    game::RunPeer::combo(*gm) = 0;
   }
   // A pooled robot of `key` placed relative to the runner.
   game::Enemy* Robot(int key, glm::vec3 fromRunner) {

@@ -7,6 +7,7 @@
 #include "game/actors/Shield.h"
 #include "game/effects/VibrateController.h"
 #include "tests/game/actors/ActorFixture.h"
+#include "tests/game/support/RunPeer.h"
 
 namespace actors_test {
 namespace {
@@ -44,8 +45,8 @@ TEST_F(Actors, BulletContactCasesActInTheirOrder) {
     pm->textParticleComb.fill({});
     pm->explode->SetActive(false);
     ui->deflectScreen->SetActive(false);
-    gm->combo = 0;
-    gm->scorePlayer = 0;
+    game::RunPeer::combo(*gm) = 0;
+    game::RunPeer::scorePlayer(*gm) = 0;
     game::Enemy* shooter = Robot(1, {6, 0, 30});
     game::Enemy* other = Robot(2, {-6, 0, 25});
     Bullet* b = Shot(1, Runner() + glm::vec3(0, 1, 10), shooter);
@@ -69,8 +70,8 @@ TEST_F(Actors, BulletContactCasesActInTheirOrder) {
         EXPECT_FALSE(b->goDestroy);
         EXPECT_FALSE(b->isDeflect);
         EXPECT_EQ(b->speed, Bullet::DEFLECT_SPEED);
-        EXPECT_EQ(gm->combo, 1);
-        EXPECT_EQ(gm->scorePlayer, 5 * multiplier);
+        EXPECT_EQ(gm->combo(), 1);
+        EXPECT_EQ(gm->scorePlayer(), 5 * multiplier);
         EXPECT_EQ(haptics().requestCount, buzzes + 1) << "one request, the device's short buzz";
         EXPECT_EQ(haptics().lastMilliseconds, game::VibrateController::DEFLECT_MS);
         EXPECT_EQ(pm->queueTasks.size(), queued + 1) << "the Bullet_Break effect is queued";
@@ -85,11 +86,11 @@ TEST_F(Actors, BulletContactCasesActInTheirOrder) {
         ExpectNear(pm->explode->transform.position(), Runner());
         EXPECT_EQ(haptics().requestCount, buzzes + 1);
         EXPECT_EQ(haptics().lastMilliseconds, game::VibrateController::HIT_MS);
-        EXPECT_EQ(gm->combo, 0);
+        EXPECT_EQ(gm->combo(), 0);
         break;
       case Outcome::HitEnemy: {
         EXPECT_FALSE(b->object().activeSelf());
-        EXPECT_EQ(gm->scorePlayer, 2 * multiplier);
+        EXPECT_EQ(gm->scorePlayer(), 2 * multiplier);
         const glm::vec3 robotAt = other->transform().position();
         ASSERT_TRUE(pm->explodeCombo[1]) << "level 1 at combo 0";
         ExpectNear(pm->explodeCombo[1]->transform.position(), robotAt);
@@ -104,8 +105,8 @@ TEST_F(Actors, BulletContactCasesActInTheirOrder) {
         EXPECT_EQ(b->goDestroy, c.goDestroy);
         EXPECT_EQ(b->isDeflect, c.isDeflect);
         EXPECT_EQ(b->speed, speedBefore);
-        EXPECT_EQ(gm->combo, 0);
-        EXPECT_EQ(gm->scorePlayer, 0);
+        EXPECT_EQ(gm->combo(), 0);
+        EXPECT_EQ(gm->scorePlayer(), 0);
         EXPECT_EQ(haptics().requestCount, buzzes);
         EXPECT_FALSE(pm->explode->activeSelf());
         break;
@@ -148,11 +149,11 @@ TEST_F(Actors, TheComboGradesEffectsSoundsAndTints) {
     pm->explodeCombo.fill({});
     game::Enemy* robot = Robot(1, {6, 0, 30});
     Bullet* b = Shot(1, Runner() + glm::vec3(0, 1, 10), robot);
-    gm->combo = r.combo - 1;
-    gm->comboBarrier = 0;
+    game::RunPeer::combo(*gm) = r.combo - 1;
+    game::RunPeer::comboBarrier(*gm) = 0;
     b->OnContactEnter(*ply->shield);
     ShowOutcomes();
-    ASSERT_EQ(gm->combo, r.combo);
+    ASSERT_EQ(gm->combo(), r.combo);
     for (int level = 0; level < game::ParticleManager::COMBO_SLOTS; ++level)
       EXPECT_EQ(static_cast<bool>(pm->shieldCombo[level]), level == r.shieldLevel) << "shield level " << level;
 
@@ -182,7 +183,7 @@ TEST_F(Actors, TheComboGradesEffectsSoundsAndTints) {
   game::Enemy* robot = Robot(1, {6, 0, 30});
   Bullet* late = Shot(1, Runner() + glm::vec3(0, 1, 10), robot);
   Deflected(late);
-  gm->combo = 0;
+  game::RunPeer::combo(*gm) = 0;
   mixer().ClearEvents();
   late->OnContactEnter(robot->object());
   ShowOutcomes();
@@ -213,13 +214,13 @@ TEST_F(Actors, ABulletFlyingBackToARobotKilledMeanwhileVanishes) {
   // Another deflected bullet, already at the robot's body, kills it in the next step.
   Bullet* killer = Shot(2, BodyCentre(robot->object()), robot);
   Deflected(killer);
-  const int score = gm->scorePlayer;
+  const int score = gm->scorePlayer();
   Frame();
   ASSERT_TRUE(robot->isDeath);
   EXPECT_FALSE(killer->object().activeSelf());
   EXPECT_FALSE(robot->target->activeSelf());
   EXPECT_FALSE(flying->object().activeSelf()) << "gone in the frame of the kill, short of the robot";
-  EXPECT_EQ(gm->scorePlayer, score + 2 * gm->StageMultiplier()) << "only the killer scored";
+  EXPECT_EQ(gm->scorePlayer(), score + 2 * gm->StageMultiplier()) << "only the killer scored";
 }
 
 // Before a start, during the revive offer and after the end, bullets neither turn nor move.
@@ -236,7 +237,7 @@ TEST_F(Actors, BulletsHangStillWhileNoGameRuns) {
       ASSERT_EQ(gm->phase(), game::Phase::ReviveOffer);
     }
     if (p == "game ended") {
-      ui->isReward = false;
+      game::RunPeer::reviveLeft(*gm) = false;
       gm->Die();
     }
     game::Enemy* robot = Robot(1, {5, 0, 30});

@@ -6,6 +6,7 @@
 
 #include "game/effects/VibrateController.h"
 #include "tests/game/actors/ActorFixture.h"
+#include "tests/game/support/RunPeer.h"
 
 namespace actors_test {
 namespace {
@@ -72,12 +73,12 @@ TEST_F(Actors, TheRobotHitIsTheSameWhicheverSideHearsTheContactFirst) {
       gm->EndGame();
       Play();
       pm->explodeCombo.fill({});
-      gm->bossTime = c.robot == 0;
+      game::RunPeer::bossTime(*gm) = c.robot == 0;
       Enemy* e = RobotOrBoss(c.robot, {6, 0, 30});
       e->health = c.health;
       Bullet* b = Shot(c.projectile, Runner() + glm::vec3(0, 1, 10), e);
       Deflected(b);
-      const int score = gm->scorePlayer;
+      const int score = gm->scorePlayer();
       if (robotFirst) {
         tell(e->object(), b->object());
         tell(b->object(), e->object());
@@ -88,8 +89,8 @@ TEST_F(Actors, TheRobotHitIsTheSameWhicheverSideHearsTheContactFirst) {
       ShowOutcomes();
       EXPECT_EQ(e->health, c.healthAfter);
       EXPECT_EQ(e->isDeath, c.dying);
-      EXPECT_EQ(gm->isGameEnded, c.stageWon);
-      EXPECT_EQ(gm->scorePlayer, score + 2 * gm->StageMultiplier()) << "every hit scores, a rocket on a boss too";
+      EXPECT_EQ(gm->isGameEnded(), c.stageWon);
+      EXPECT_EQ(gm->scorePlayer(), score + 2 * gm->StageMultiplier()) << "every hit scores, a rocket on a boss too";
       EXPECT_TRUE(pm->explodeCombo[1]) << "and shows its explosion";
       EXPECT_FALSE(b->object().activeSelf());
     }

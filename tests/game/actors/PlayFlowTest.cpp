@@ -75,7 +75,7 @@ TEST_F(PlayFlow, StartFightDeflectKillAndWinTheFirstStage) {
   Tap(menu->startButton->GetComponent<engine::RectTransform>()->screenRect().center());
   ASSERT_TRUE(ui->tutorialScreen->activeSelf()) << "the first game of a run opens with the tutorial";
   Tap({270, 480});
-  ASSERT_TRUE(gm->isGameStarted);
+  ASSERT_TRUE(gm->isGameStarted());
   const int stage = game::StageManager::Instance()->stageCount;
 
   // Robots come and fire; an outbound bullet closes on the running character.
@@ -94,15 +94,15 @@ TEST_F(PlayFlow, StartFightDeflectKillAndWinTheFirstStage) {
   // Play on: deflect, destroy robots, bring the boss down.
   int deflections = 0, kills = 0, framesHeld = 0;
   bool shieldSeen = false;
-  int lastCombo = gm->combo;
+  int lastCombo = gm->combo();
   std::set<SceneObject*> wasDying;
   for (int f = 0; f < 40 * 30 && game::StageManager::Instance()->stageCount == stage; ++f) {
     PlayFrame();
     ASSERT_FALSE(ply->isDeath) << "hit at frame " << f;
     framesHeld += holding_ ? 1 : 0;
     shieldSeen = shieldSeen || ply->shield->activeSelf();
-    if (gm->combo > lastCombo) deflections += gm->combo - lastCombo;
-    lastCombo = gm->combo;
+    if (gm->combo() > lastCombo) deflections += gm->combo() - lastCombo;
+    lastCombo = gm->combo();
     for (auto& [key, queue] : rm->enemyDict)
       for (SceneObject* o : queue) {
         const bool dying = o->activeSelf() && o->GetComponent<Enemy>()->isDeath;
@@ -118,8 +118,8 @@ TEST_F(PlayFlow, StartFightDeflectKillAndWinTheFirstStage) {
   EXPECT_GT(deflections, 0);
   EXPECT_GT(kills, 0) << "a deflected bullet destroyed a robot";
   EXPECT_EQ(game::StageManager::Instance()->stageCount, stage + 1) << "the boss fell and the next stage began";
-  EXPECT_TRUE(gm->isGameStarted);
-  EXPECT_GT(gm->scorePlayer, 0);
+  EXPECT_TRUE(gm->isGameStarted());
+  EXPECT_GT(gm->scorePlayer(), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/core/UpgradeManager.h"
 #include "game/services/AdsManager.h"
 #include "tests/game/actors/ActorFixture.h"
+#include "tests/game/support/RunPeer.h"
 
 namespace actors_test {
 namespace {
@@ -36,10 +37,10 @@ TEST_F(Actors, SeveralBulletsInOneStepEndTheGameOnce) {
     }
     Frame();
     EXPECT_TRUE(ply->isDeath);
-    EXPECT_FALSE(gm->isGameStarted);
-    EXPECT_TRUE(gm->isGameEnded);
+    EXPECT_FALSE(gm->isGameStarted());
+    EXPECT_TRUE(gm->isGameEnded());
     EXPECT_EQ(ui->rewardAds->activeSelf(), reviveReady);
-    EXPECT_EQ(ui->isReward, !reviveReady) << "the one offer is used up only when made";
+    EXPECT_EQ(gm->reviveLeft(), !reviveReady) << "the one offer is used up only when made";
     EXPECT_EQ(gm->runningTaskCount(), reviveReady ? 0u : 1u) << "one wait for the result screen, or none";
     RunFor(1.5f);
     EXPECT_EQ(ui->resultScreen->activeSelf(), !reviveReady);
@@ -62,8 +63,7 @@ TEST_F(Actors, AfterAHitchABulletSentBackFliesHomeFromTheGuard) {
       engine::SceneObject* guard = barrier ? ply->immuneObject : ply->shield;
       if (barrier) {
         ui->upgradeManager->barrierDuration = 30;
-        gm->comboBarrier = 10;
-        ply->CallBarrier();
+        ChainCompleted();
       } else {
         game->script.PointerDown(game->frame() + 1, {270, 260});  // a finger down in the play area raises it
         Frame();
@@ -75,11 +75,11 @@ TEST_F(Actors, AfterAHitchABulletSentBackFliesHomeFromTheGuard) {
       game->loop.Frame(hitch);
       Frame();  // the step that sees the long move
       ASSERT_FALSE(b->goDestroy) << "sent back by the guard";
-      EXPECT_EQ(gm->combo, 1);
+      EXPECT_EQ(gm->combo(), 1);
       EXPECT_GT(BodyCentre(b->object()).z, BodyCentre(*rm->player).z + 0.4f) << "in front of the body";
       RunFor(1.0f);
       EXPECT_FALSE(ply->isDeath);
-      EXPECT_TRUE(gm->isGameStarted);
+      EXPECT_TRUE(gm->isGameStarted());
       if (!barrier) game->script.PointerUp(game->frame() + 1, {270, 260});
       Frame();
     }
@@ -95,7 +95,7 @@ TEST_F(Actors, ABulletOnItsWayBackPassesThroughTheRunner) {
   Deflected(b);
   RunFor(0.5f);
   EXPECT_FALSE(ply->isDeath);
-  EXPECT_TRUE(gm->isGameStarted);
+  EXPECT_TRUE(gm->isGameStarted());
 }
 
 // The death clip shows the sparks and dissolves the body; a revive brings it back running.
@@ -138,11 +138,10 @@ TEST_F(Actors, TheBarrierRisesClosesAndGoes) {
     gm->EndGame();
     Play();
     ui->upgradeManager->barrierDuration = r.duration;
-    gm->comboBarrier = 10;
-    ply->CallBarrier();
+    ChainCompleted();
     ASSERT_TRUE(ply->immuneObject->activeSelf());
     EXPECT_TRUE(ply->isBarrier);
-    EXPECT_EQ(gm->comboBarrier, 0);
+    EXPECT_EQ(gm->comboBarrier(), 0);
 
     if (r.protectedFor > 0) {
       scene().time.timeScale = 0;  // paused: the barrier time stands
@@ -159,12 +158,11 @@ TEST_F(Actors, TheBarrierRisesClosesAndGoes) {
     EXPECT_EQ(ply->barrier->stateName(), "BigShield");
     EXPECT_TRUE(ply->immuneObject->activeSelf()) << "still shown while it closes";
 
-    gm->comboBarrier = 10;  // a chain completed while it closes
-    ply->CallBarrier();
-    EXPECT_EQ(gm->comboBarrier, 10) << "refused while the old barrier is up";
+    ChainCompleted();  // while it closes
+    EXPECT_EQ(gm->comboBarrier(), 10) << "refused while the old barrier is up";
     RunFor(1.6f);
     EXPECT_FALSE(ply->immuneObject->activeSelf()) << "the closing clip took it down";
-    ply->CallBarrier();
+    gm->AddCombo();
     EXPECT_TRUE(ply->immuneObject->activeSelf()) << "the chain still counts once it is gone";
     EXPECT_EQ(ply->barrier->stateName(), "IdleBarrier");
   }
@@ -174,22 +172,21 @@ TEST_F(Actors, TheBarrierRisesClosesAndGoes) {
 TEST_F(Actors, TheBarrierSendsBulletsBackBeforeTheyReachTheBody) {
   Play();
   ui->upgradeManager->barrierDuration = 5;
-  gm->comboBarrier = 10;
-  ply->CallBarrier();
+  ChainCompleted();
   game::Enemy* robot = Robot(2, {4, 0, 40});
   Bullet* b = Shot(1, Runner() + glm::vec3(0, 1.3f, 3.0f), robot);
   RunFor(1.0f);
   EXPECT_FALSE(ply->isDeath);
-  EXPECT_TRUE(gm->isGameStarted);
+  EXPECT_TRUE(gm->isGameStarted());
   EXPECT_FALSE(b->goDestroy) << "deflected by the barrier";
-  EXPECT_GE(gm->combo, 1);
+  EXPECT_GE(gm->combo(), 1);
 }
 
 // Near the stage end the boss is called once; the character runs on to the stage end
 // and stands there, and only a reset arms the boss call again.
 TEST_F(Actors, TheBossPhaseStartsOncePerStage) {
   Play();
-  gm->score = static_cast<float>(gm->stageCheck) - game::GameManager::BOSS_DISTANCE - 0.05f;
+  game::RunPeer::score(*gm) = static_cast<float>(gm->stageCheck()) - game::GameManager::BOSS_DISTANCE - 0.05f;
   auto activeBosses = [&] {
     int n = 0;
     for (SceneObject* b : rm->boss) n += b->activeSelf() ? 1 : 0;
@@ -197,14 +194,14 @@ TEST_F(Actors, TheBossPhaseStartsOncePerStage) {
   };
   Frames(2);
   EXPECT_TRUE(ply->isBoss);
-  EXPECT_TRUE(gm->bossTime);
+  EXPECT_TRUE(gm->bossTime());
   EXPECT_EQ(activeBosses(), 1);
   EXPECT_FALSE(ply->anim->GetBool("isRun"));
   rm->DespawnBoss();
   RunFor(6.0f);  // past the stage end
   EXPECT_EQ(activeBosses(), 0) << "not called a second time";
-  EXPECT_FLOAT_EQ(ply->score, gm->score);
-  EXPECT_GE(gm->score, static_cast<float>(gm->stageCheck));
+  EXPECT_FLOAT_EQ(ply->score, gm->score());
+  EXPECT_GE(gm->score(), static_cast<float>(gm->stageCheck()));
   EXPECT_TRUE(ply->anim->GetBool("isIdle"));
   const float z = Runner().z;
   RunFor(0.5f);
@@ -224,10 +221,10 @@ TEST_F(Actors, TheCharacterRunsOnlyDuringPlay) {
   EXPECT_TRUE(ply->anim->GetBool("isIdle"));
 
   Play();
-  const float score = gm->score;
+  const float score = gm->score();
   RunFor(1.0f);
   EXPECT_NEAR(Runner().z - resting.z, game::Player::RUN_SPEED, 0.3f);
-  EXPECT_NEAR(gm->score - score, game::Player::DISTANCE_RATE, 0.15f);
+  EXPECT_NEAR(gm->score() - score, game::Run::DISTANCE_RATE, 0.15f);
   ExpectNear(ply->vecCam, resting);  // not taken while it runs
 }
 

@@ -53,7 +53,7 @@ TEST_F(Actors, HitsByRobotKindAndProjectile) {
     EXPECT_EQ(e->target->activeSelf(), !c.dying) << "deflected bullets no longer home on a dying robot";
     EXPECT_EQ(e->box->enabled, !c.dying);
     EXPECT_EQ(e->anim->GetBool("Death"), c.dying);
-    EXPECT_EQ(gm->isGameEnded, c.stageWon);
+    EXPECT_EQ(gm->isGameEnded(), c.stageWon);
     EXPECT_EQ(bystander->object().activeSelf(), !c.stageWon) << "a fallen boss puts every robot away";
   }
 }
@@ -67,12 +67,12 @@ TEST_F(Actors, AHeavyRobotSurvivesItsFirstHitWhichStillShowsTheKill) {
   Bullet* b = Shot(1, BodyCentre(heavy->object()), heavy);
   Deflected(b);
   pm->explodeCombo.fill({});
-  const int score = gm->scorePlayer;
+  const int score = gm->scorePlayer();
   Frame();
   EXPECT_EQ(heavy->health, 1);
   EXPECT_FALSE(heavy->isDeath);
   EXPECT_FALSE(b->object().activeSelf());
-  EXPECT_EQ(gm->scorePlayer, score + 2 * gm->StageMultiplier());
+  EXPECT_EQ(gm->scorePlayer(), score + 2 * gm->StageMultiplier());
   EXPECT_TRUE(pm->explodeCombo[1]);
 }
 
@@ -91,7 +91,7 @@ TEST_F(Actors, TwoBulletsStrikingTheBossInOneStepWinTheStageOnce) {
   const int stage = game::StageManager::Instance()->stageCount;
   Frame();
   ASSERT_TRUE(boss->isDeath);
-  EXPECT_TRUE(gm->isGameEnded);
+  EXPECT_TRUE(gm->isGameEnded());
   EXPECT_EQ(gm->runningTaskCount(), 1u) << "one wait for the next stage";
   // The physics drops the step's other pair once the boss's body is off; the hit itself
   // is ignored too, as it would be from any contact source.
@@ -100,7 +100,7 @@ TEST_F(Actors, TwoBulletsStrikingTheBossInOneStepWinTheStageOnce) {
   EXPECT_EQ(boss->health, health);
   EXPECT_EQ(gm->runningTaskCount(), 1u);
   RunFor(1.5f);
-  EXPECT_TRUE(gm->isGameStarted) << "the next stage is under way";
+  EXPECT_TRUE(gm->isGameStarted()) << "the next stage is under way";
   EXPECT_EQ(game::StageManager::Instance()->stageCount, stage + 1) << "won once, no stage skipped";
   EXPECT_EQ(Events(engine::ProgressionStatus::Complete), 1);
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "game/actors/Shield.h"
 #include "tests/game/actors/ActorFixture.h"
+#include "tests/game/support/RunPeer.h"
 
 namespace actors_test {
 namespace {
@@ -94,7 +95,7 @@ TEST_F(ShieldControl, TouchesRaiseAndLowerItOnlyInThePlayArea) {
       Lift(s.at);
     EXPECT_EQ(Raised(), s.raised);
     EXPECT_EQ(ply->particle->activeSelf(), s.raised);
-    EXPECT_EQ(ui->isCharge, !s.raised) << "the battery drains while it is up";
+    EXPECT_EQ(gm->battery->charging(), !s.raised) << "the battery drains while it is up";
     EXPECT_EQ(IconShown(), s.raised);
     draws += static_cast<int>(
         mixer().Count(engine::HeadlessMixer::Kind::OneShot, sound->audioSFX[game::SoundManager::SHIELD_DRAW]->name));
@@ -112,17 +113,17 @@ TEST_F(ShieldControl, PausedItHoldsItsTurnYetTintsAndDrops) {
   Stick(0.5f, 0.5f);
   Frame();
   const float yaw = Yaw();
-  gm->isGamePaused = true;
+  game::RunPeer::isGamePaused(*gm) = true;
   scene().time.timeScale = 0;
   Stick(-0.5f, 0.5f);
   Lift(play);
   EXPECT_TRUE(Raised()) << "the lift is not heard while paused";
   EXPECT_NEAR(Yaw(), yaw, 1e-3f);
-  gm->combo = 2;
+  game::RunPeer::combo(*gm) = 2;
   Frame();
   EXPECT_EQ(shield->t, 2);
   EXPECT_EQ(shield->shieldRend->material.color.x, shield->colorChange[2].r / 255.0f);
-  ui->isCharge = true;  // the battery ran empty
+  gm->battery->Lower();  // the battery ran empty
   Frame();
   EXPECT_FALSE(Raised());
   EXPECT_FALSE(ply->particle->activeSelf());

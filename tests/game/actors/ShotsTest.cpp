@@ -47,7 +47,7 @@ TEST_F(Shots, AReviveInTheBossFightReturnsTheBossShotsToo) {
   EXPECT_EQ(ShotsInFlight(), 0);
   RunFor(0.5f);
   EXPECT_FALSE(ply->isDeath);
-  EXPECT_TRUE(gm->isGameStarted);
+  EXPECT_TRUE(gm->isGameStarted());
   EXPECT_TRUE(boss->object().activeSelf()) << "the fight goes on";
 }
 
@@ -124,7 +124,7 @@ TEST_F(Shots, AFallenBossTakesItsShotsWithIt) {
   rm->DespawnBullet();
   RunFor(2.0f);
   EXPECT_FALSE(ply->isDeath) << "nothing left to hit the runner in the next stage";
-  EXPECT_TRUE(gm->isGameStarted);
+  EXPECT_TRUE(gm->isGameStarted());
 }
 
 }  // namespace

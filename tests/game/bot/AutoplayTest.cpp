@@ -11,6 +11,7 @@
 #include "game/ui/UIManager.h"
 #include "game/world/ResourceManager.h"
 #include "tests/game/support/BootedGame.h"
+#include "tests/game/support/RunPeer.h"
 
 using engine::SceneObject;
 using testing_support::BootedGame;
@@ -29,7 +30,7 @@ struct BotGame {
     if (!game.Boot()) return false;
     for (int i = 0; i < maxFrames; ++i) {
       game.Frame();
-      if (gm()->isGameStarted) return true;
+      if (gm()->isGameStarted()) return true;
     }
     return false;
   }
@@ -54,9 +55,9 @@ TEST(Autoplay, PressesStartAfterTheBootAndTapsPastTheTutorial) {
   BotGame g;
   ASSERT_TRUE(g.game.Boot());
   EXPECT_EQ(g.bot.stats().startPresses, 0) << "nothing is pressed during the boot";
-  EXPECT_FALSE(g.gm()->isGameStarted);
-  for (int i = 0; i < 120 && !g.gm()->isGameStarted; ++i) g.game.Frame();
-  ASSERT_TRUE(g.gm()->isGameStarted);
+  EXPECT_FALSE(g.gm()->isGameStarted());
+  for (int i = 0; i < 120 && !g.gm()->isGameStarted(); ++i) g.game.Frame();
+  ASSERT_TRUE(g.gm()->isGameStarted());
   EXPECT_EQ(g.bot.stats().startPresses, 1);
   EXPECT_EQ(g.bot.stats().otherPresses, 1) << "one tap on the tutorial card";
   EXPECT_TRUE(g.ui().inGame->activeInHierarchy());
@@ -161,7 +162,7 @@ TEST(Autoplay, LiftsWhenTheBatteryReadsEmpty) {
   step();
   step();
   ASSERT_TRUE(g.bot.holdingShield());
-  g.gm()->chargeShield = 0;
+  game::RunPeer::charge(*g.gm()->battery) = 0;
   for (int i = 0; i < 4; ++i) step();
   EXPECT_FLOAT_EQ(g.ui().battery->value(), 0.0f);
   EXPECT_FALSE(g.bot.holdingShield());
@@ -170,7 +171,7 @@ TEST(Autoplay, LiftsWhenTheBatteryReadsEmpty) {
 TEST(Autoplay, RetriesFromTheResultScreen) {
   BotGame g;
   ASSERT_TRUE(g.StartPlaying());
-  g.ui().isReward = false;
+  game::RunPeer::reviveLeft(*g.gm()) = false;
   g.gm()->Die();
   int frames = 0;
   while (!g.ui().resultScreen->activeInHierarchy() && frames < 120) {
@@ -178,9 +179,9 @@ TEST(Autoplay, RetriesFromTheResultScreen) {
     ++frames;
   }
   ASSERT_TRUE(g.ui().resultScreen->activeInHierarchy());
-  EXPECT_FALSE(g.gm()->isGameStarted);
-  for (int i = 0; i < 300 && !g.gm()->isGameStarted; ++i) g.game.Frame();
-  EXPECT_TRUE(g.gm()->isGameStarted) << "a new game is under way";
+  EXPECT_FALSE(g.gm()->isGameStarted());
+  for (int i = 0; i < 300 && !g.gm()->isGameStarted(); ++i) g.game.Frame();
+  EXPECT_TRUE(g.gm()->isGameStarted()) << "a new game is under way";
   EXPECT_EQ(g.bot.stats().retryPresses, 1);
   EXPECT_EQ(g.bot.stats().startPresses, 1) << "a retry, not the way round the main menu";
 }
@@ -193,8 +194,8 @@ TEST(Autoplay, ASeededRunPlaysTheSameWayTwice) {
     g.game.Frames(1800);
     const Autoplay::Stats& s = g.bot.stats();
     return std::to_string(s.raises) + "/" + std::to_string(s.framesHeld) + "/" + std::to_string(s.retryPresses) + "/" +
-           std::to_string(g.gm()->scorePlayer) + "/" + std::to_string(g.gm()->score) + "/" +
-           std::to_string(g.gm()->coin);
+           std::to_string(g.gm()->scorePlayer()) + "/" + std::to_string(g.gm()->score()) + "/" +
+           std::to_string(g.gm()->coin());
   };
   const std::string first = run(7);
   EXPECT_EQ(run(7), first);

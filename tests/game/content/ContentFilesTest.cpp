@@ -227,7 +227,6 @@ TEST(ContentFiles, F5ReadsAnEditedStageTableIntoTheGameInPlayAndABrokenOneFallsB
   // barrier keeps the player alive that long).
   game::Player& player = *game::ResourceManager::Instance()->ply;
   ui.upgradeManager->barrierDuration = 60;
-  game.handles.gameManager->comboBarrier = game::Player::BARRIER_COMBO;
   player.CallBarrier();
   int spawned = 0;
   for (int frame = 0; frame < 105; ++frame) {
@@ -235,7 +234,7 @@ TEST(ContentFiles, F5ReadsAnEditedStageTableIntoTheGameInPlayAndABrokenOneFallsB
     game.Frame();
     if (first->t < before) ++spawned;
   }
-  ASSERT_FALSE(game.handles.gameManager->isGameEnded);
+  ASSERT_FALSE(game.handles.gameManager->isGameEnded());
   EXPECT_EQ(spawned, 2);
 
   folder.Write("stages.json", "[\n  {\"s1\": 2},\n  {\"s1\": \"fast\"}\n]\n");

@@ -124,7 +124,7 @@ TEST(BadFiles, EachBootsAndPlaysAndIsLeftByteForByte) {
       game.handles.uiManager->isTutorial = true;
       menu->StartClick();
       game.Frames(60);
-      EXPECT_TRUE(game.handles.gameManager->isGameStarted);
+      EXPECT_TRUE(game.handles.gameManager->isGameStarted());
       game.WinStage();
       game.handles.gameManager->SetCoin();
       EXPECT_EQ(game::StageManager::Instance()->stageCount, 2) << "the run goes on in memory";

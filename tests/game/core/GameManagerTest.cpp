@@ -9,6 +9,7 @@
 #include "game/core/Progression.h"
 #include "game/core/UpgradeManager.h"
 #include "tests/game/support/QuietManagers.h"
+#include "tests/game/support/RunPeer.h"
 
 using game::GameManager;
 
@@ -19,10 +20,10 @@ struct Controller {
   explicit Controller(std::unique_ptr<engine::SettingsStore> store = nullptr) {
     if (store) scene.SetSettings(std::move(store));
     gm = &quiet.Wire(*scene.CreateObject("Managers"));
-    gm->stageCheck = scene.settings().GetInt("StageCheck", 30);
-    gm->distanceTemp = scene.settings().GetInt("DistanceTemp", 30);
-    gm->distance = scene.settings().GetInt("Distance", 0);
-    gm->alrFirst = scene.settings().GetInt("alrFirst", 0);
+    game::RunPeer::stageCheck(*gm) = scene.settings().GetInt("StageCheck", 30);
+    game::RunPeer::distanceTemp(*gm) = scene.settings().GetInt("DistanceTemp", 30);
+    game::RunPeer::distance(*gm) = scene.settings().GetInt("Distance", 0);
+    game::RunPeer::alrFirst(*gm) = scene.settings().GetInt("alrFirst", 0);
   }
   testing_support::QuietManagers quiet;
   engine::Scene scene;
@@ -38,9 +39,9 @@ TEST(GameController, StageDistancesAndMultipliersForTheFirstSevenStages) {
   int stage = 1;
   for (const Stage& s : stages) {
     SCOPED_TRACE(s.start);
-    EXPECT_EQ(c.gm->stageCheck - c.gm->distanceTemp, s.start);
-    EXPECT_EQ(c.gm->stageCheck, s.end);
-    EXPECT_EQ(c.gm->distanceTemp, s.length);
+    EXPECT_EQ(c.gm->stageCheck() - c.gm->distanceTemp(), s.start);
+    EXPECT_EQ(c.gm->stageCheck(), s.end);
+    EXPECT_EQ(c.gm->distanceTemp(), s.length);
     EXPECT_EQ(c.gm->StageMultiplier(), s.multiplier);
     stage = c.gm->WinStage(c.scene.settings(), stage);
   }
@@ -52,11 +53,11 @@ TEST(GameController, AWonStageIsSavedAndReadBackByANewScene) {
   {
     engine::Log log;
     Controller c(std::make_unique<engine::SettingsStore>(log, path.string()));
-    c.gm->score = 33.5f;
+    game::RunPeer::score(*c.gm) = 33.5f;
     EXPECT_EQ(c.gm->WinStage(c.scene.settings(), 1), 2);
-    EXPECT_EQ(c.gm->distance, 30);
-    EXPECT_EQ(c.gm->distanceTemp, 35);
-    EXPECT_EQ(c.gm->stageCheck, 65);
+    EXPECT_EQ(c.gm->distance(), 30);
+    EXPECT_EQ(c.gm->distanceTemp(), 35);
+    EXPECT_EQ(c.gm->stageCheck(), 65);
   }
   engine::Log log;
   engine::SettingsStore store(log, path.string());
@@ -76,11 +77,11 @@ TEST(GameController, CoinsForFortyPointsInStageThree) {
   Controller c;
   c.gm->WinStage(c.scene.settings(),
                  c.gm->WinStage(c.scene.settings(), 1));  // stage 3: 65..105, multiplier 105 div 40 = 2
-  c.gm->scorePlayer = 40;
+  game::RunPeer::scorePlayer(*c.gm) = 40;
   c.gm->SetCoin();
-  EXPECT_EQ(c.gm->coin, 80);
+  EXPECT_EQ(c.gm->coin(), 80);
   EXPECT_EQ(c.scene.settings().GetInt("coin", 0), 80);
-  EXPECT_EQ(c.gm->scorePlayer, 40) << "SetCoin leaves the points to its callers";
+  EXPECT_EQ(c.gm->scorePlayer(), 40) << "SetCoin leaves the points to its callers";
 }
 
 TEST(GameController, ComboLapsesTwoSecondsAfterTheLastDeflection) {
@@ -97,8 +98,8 @@ TEST(GameController, ComboLapsesTwoSecondsAfterTheLastDeflection) {
     const int frames = static_cast<int>(k.gap * 16);
     for (int i = 0; i < frames; ++i) loop.Frame(1.0f / 16);
     c.gm->AddCombo();
-    EXPECT_EQ(c.gm->combo, k.comboAfterNext) << "gap " << k.gap;
-    EXPECT_EQ(c.gm->comboBarrier, k.comboAfterNext) << "gap " << k.gap;
+    EXPECT_EQ(c.gm->combo(), k.comboAfterNext) << "gap " << k.gap;
+    EXPECT_EQ(c.gm->comboBarrier(), k.comboAfterNext) << "gap " << k.gap;
   }
 }
 
@@ -106,14 +107,14 @@ TEST(GameController, PointsScaleWithTheStageAndHighScoreIsRewrittenWhenEqual) {
   Controller c;
   EXPECT_EQ(c.gm->SetScorePlayerShield(), 5);
   EXPECT_EQ(c.gm->SetScorePlayerEnemy(), 7);
-  c.gm->highScore = 30;
-  c.gm->score = 30.0f;
+  game::RunPeer::highScore(*c.gm) = 30;
+  game::RunPeer::score(*c.gm) = 30.0f;
   c.scene.settings().SetInt("HighScore", -1);  // proves the rewrite
   c.gm->CheckHighScore();
   EXPECT_EQ(c.scene.settings().GetInt("HighScore", 0), 30);
-  c.gm->score = 29.9f;
+  game::RunPeer::score(*c.gm) = 29.9f;
   c.gm->CheckHighScore();
-  EXPECT_EQ(c.gm->highScore, 30);
+  EXPECT_EQ(c.gm->highScore(), 30);
 }
 
 TEST(Upgrades, PricesValuesAndPurchases) {
@@ -131,13 +132,13 @@ TEST(Upgrades, PricesValuesAndPurchases) {
     EXPECT_FLOAT_EQ(up->shieldRecover, 0.55f);
     EXPECT_FLOAT_EQ(up->barrierDuration, 1.1f);
     EXPECT_EQ(up->currCostSCapacity, 50);
-    c.gm->coin = 49;
+    game::RunPeer::coin(*c.gm) = 49;
     EXPECT_FALSE(up->SCapacityUpgrade()) << "coins that fall short change nothing";
-    EXPECT_EQ(c.gm->coin, 49);
+    EXPECT_EQ(c.gm->coin(), 49);
     EXPECT_EQ(up->sCapacityLevel, 1);
-    c.gm->coin = 50;
+    game::RunPeer::coin(*c.gm) = 50;
     EXPECT_TRUE(up->SCapacityUpgrade());
-    EXPECT_EQ(c.gm->coin, 0);
+    EXPECT_EQ(c.gm->coin(), 0);
     EXPECT_EQ(up->sCapacityLevel, 2);
     EXPECT_EQ(up->currCostSCapacity, 200);
     EXPECT_FLOAT_EQ(up->shieldCapacity, 14.4f) << "the same formula as at start-up";

@@ -5,6 +5,7 @@
 #include "game/core/DistanceModel.h"
 #include "game/core/Run.h"
 #include "tests/game/support/BootedGame.h"
+#include "tests/game/support/RunPeer.h"
 
 using game::DistanceModel;
 
@@ -13,10 +14,10 @@ namespace {
 game::Run AtStage(int stage) {
   const auto d = DistanceModel::ForStage(stage);
   game::Run run;
-  run.distance = d.distance;
-  run.distanceTemp = d.distanceTemp;
-  run.stageCheck = d.stageCheck;
-  run.alrFirst = stage > 1 ? 1 : 0;
+  game::RunPeer::distance(run) = d.distance;
+  game::RunPeer::distanceTemp(run) = d.distanceTemp;
+  game::RunPeer::stageCheck(run) = d.stageCheck;
+  game::RunPeer::alrFirst(run) = stage > 1 ? 1 : 0;
   return run;
 }
 
@@ -27,9 +28,9 @@ game::Run AtStage(int stage) {
 TEST(Run, ResetToStageStartGoesBackToWhereTheStageStarts) {
   for (int stage : {1, 2, 3, 40, DistanceModel::MAX_STAGE}) {
     game::Run run = AtStage(stage);
-    run.score = 1e6f;
-    run.ResetToStageStart();
-    EXPECT_FLOAT_EQ(run.score, static_cast<float>(DistanceModel::ForStage(stage).distance)) << "stage " << stage;
+    game::RunPeer::score(run) = 1e6f;
+    game::RunPeer::ResetToStageStart(run);
+    EXPECT_FLOAT_EQ(run.score(), static_cast<float>(DistanceModel::ForStage(stage).distance)) << "stage " << stage;
   }
 }
 
@@ -43,18 +44,18 @@ TEST(Run, WonStagesReadBackFromTheFileAsTheSameRun) {
   {
     engine::SettingsStore store(log, settings.path());
     EXPECT_EQ(played.LoadProgress(store), "") << "a fresh install is stage 1";
-    EXPECT_EQ(played.distance, 0);
-    EXPECT_EQ(played.stageCheck, 30);
+    EXPECT_EQ(played.distance(), 0);
+    EXPECT_EQ(played.stageCheck(), 30);
     for (int i = 0; i < 3; ++i) {
-      played.score = played.stageCheck + 1.5f;
+      game::RunPeer::score(played) = played.stageCheck() + 1.5f;
       stage = played.WinStage(store, stage);
     }
-    played.scorePlayer = 7;
+    game::RunPeer::scorePlayer(played) = 7;
     played.CreditCoins(store);
     played.PayForLevel(store, 10, "SRecoverLevel", 2);
   }
   ASSERT_EQ(stage, 4);
-  EXPECT_EQ(played.coin, 7 * played.StageMultiplier() - 10);
+  EXPECT_EQ(played.coin(), 7 * played.StageMultiplier() - 10);
 
   engine::SettingsStore store(log, settings.path());
   game::Run loaded;
@@ -62,13 +63,13 @@ TEST(Run, WonStagesReadBackFromTheFileAsTheSameRun) {
   loaded.LoadHighScore(store);
   loaded.LoadCoin(store);
   const game::Run expected = AtStage(4);
-  EXPECT_EQ(loaded.distance, expected.distance);
-  EXPECT_EQ(loaded.distanceTemp, expected.distanceTemp);
-  EXPECT_EQ(loaded.stageCheck, expected.stageCheck);
-  EXPECT_EQ(loaded.alrFirst, 1);
-  EXPECT_FLOAT_EQ(loaded.score, played.score);
-  EXPECT_EQ(loaded.highScore, static_cast<int>(played.score));
-  EXPECT_EQ(loaded.coin, played.coin);
+  EXPECT_EQ(loaded.distance(), expected.distance());
+  EXPECT_EQ(loaded.distanceTemp(), expected.distanceTemp());
+  EXPECT_EQ(loaded.stageCheck(), expected.stageCheck());
+  EXPECT_EQ(loaded.alrFirst(), 1);
+  EXPECT_FLOAT_EQ(loaded.score(), played.score());
+  EXPECT_EQ(loaded.highScore(), static_cast<int>(played.score()));
+  EXPECT_EQ(loaded.coin(), played.coin());
   EXPECT_EQ(store.GetInt("Stage", 1), 4);
   EXPECT_EQ(store.GetInt("SRecoverLevel", 1), 2);
 }

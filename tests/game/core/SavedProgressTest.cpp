@@ -12,6 +12,7 @@
 #include "game/ui/UIMainMenu.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/support/BootedGame.h"
+#include "tests/game/support/RunPeer.h"
 #include "tests/support/ReadOnlyFolder.h"
 
 using game::DistanceModel;
@@ -90,10 +91,10 @@ TEST(SavedProgress, StatesTheGameCannotReachAreRebuiltFromTheStageAndExtremesCla
       ASSERT_TRUE(game.Boot());
       GameManager* gm = game.handles.gameManager;
       EXPECT_EQ(game::StageManager::Instance()->stageCount, c.stage);
-      EXPECT_EQ(gm->distance, c.distance);
-      EXPECT_EQ(gm->distanceTemp, c.distanceTemp);
-      EXPECT_EQ(gm->stageCheck, c.stageCheck);
-      EXPECT_EQ(gm->alrFirst, c.alrFirst);
+      EXPECT_EQ(gm->distance(), c.distance);
+      EXPECT_EQ(gm->distanceTemp(), c.distanceTemp);
+      EXPECT_EQ(gm->stageCheck(), c.stageCheck);
+      EXPECT_EQ(gm->alrFirst(), c.alrFirst);
       EXPECT_GE(gm->StageMultiplier(), 1);
       EXPECT_EQ(Lines(game.scene.log, "cannot be reached"), c.rebuilt ? 1u : 0u);
     }
@@ -101,7 +102,7 @@ TEST(SavedProgress, StatesTheGameCannotReachAreRebuiltFromTheStageAndExtremesCla
     BootedGame again(settings.path());
     again.scene.log.StartCapture();
     ASSERT_TRUE(again.Boot());
-    EXPECT_EQ(again.handles.gameManager->stageCheck, c.stageCheck);
+    EXPECT_EQ(again.handles.gameManager->stageCheck(), c.stageCheck);
     EXPECT_EQ(Lines(again.scene.log, "cannot be reached"), 0u);
   }
 }
@@ -123,7 +124,7 @@ TEST(SavedProgress, CoinsAndUpgradeLevelsAreClampedOnLoadAndPricesNeverOverflow)
     BootedGame game(settings.path());
     ASSERT_TRUE(game.Boot());
     const game::UpgradeManager* up = game.handles.uiManager->upgradeManager;
-    EXPECT_EQ(game.handles.gameManager->coin, c.expectCoin);
+    EXPECT_EQ(game.handles.gameManager->coin(), c.expectCoin);
     EXPECT_EQ(up->sCapacityLevel, c.expectLevel);
     EXPECT_EQ(up->sRecoverLevel, c.expectLevel);
     EXPECT_EQ(up->currCostSCapacity, int64_t{c.expectLevel} * c.expectLevel * up->table.shieldCapacity.priceFactor);
@@ -144,7 +145,7 @@ TEST(SavedProgress, AWonStageAndAPurchaseAreEachOneTransactionInPlayOrder) {
       written.emplace_back(key);
   });
   GameManager* gm = game.handles.gameManager;
-  gm->score = 31;
+  game::RunPeer::score(*gm) = 31;
   game.WinStage();
   EXPECT_EQ(written, (std::vector<std::string>{"alrFirst", "Distance", "DistanceTemp", "StageCheck", "Score",
                                                "HighScore", "Stage"}));
@@ -152,7 +153,7 @@ TEST(SavedProgress, AWonStageAndAPurchaseAreEachOneTransactionInPlayOrder) {
 
   written.clear();
   commits = 0;
-  gm->coin = game.handles.uiManager->upgradeManager->currCostSCapacity + 10;
+  game::RunPeer::coin(*gm) = game.handles.uiManager->upgradeManager->currCostSCapacity + 10;
   EXPECT_TRUE(game.handles.uiManager->upgradeManager->SCapacityUpgrade());
   EXPECT_EQ(written, (std::vector<std::string>{"coin", "SCapacityLevel"}));
   EXPECT_EQ(commits, 1);
@@ -165,17 +166,17 @@ TEST(SavedProgress, CoinsAndPointsStopAtTheMostTheGameCounts) {
     ASSERT_TRUE(game.Boot());
     GameManager* gm = game.handles.gameManager;
     // Far past 32 bits: a lost game late in a long progression credits this much.
-    gm->coin = 2'100'000'000;
-    gm->scorePlayer = 186'000'000;
+    game::RunPeer::coin(*gm) = 2'100'000'000;
+    game::RunPeer::scorePlayer(*gm) = 186'000'000;
     gm->SetCoin();
-    EXPECT_EQ(gm->coin, 2'286'000'000);
-    gm->coin = GameManager::MAX_COIN - 5;
+    EXPECT_EQ(gm->coin(), 2'286'000'000);
+    game::RunPeer::coin(*gm) = GameManager::MAX_COIN - 5;
     gm->SetCoin();
-    EXPECT_EQ(gm->coin, GameManager::MAX_COIN);
-    gm->scorePlayer = GameManager::MAX_COIN - 1;
+    EXPECT_EQ(gm->coin(), GameManager::MAX_COIN);
+    game::RunPeer::scorePlayer(*gm) = GameManager::MAX_COIN - 1;
     gm->SetScorePlayerShield();
     gm->SetScorePlayerEnemy();
-    EXPECT_EQ(gm->scorePlayer, GameManager::MAX_COIN);
+    EXPECT_EQ(gm->scorePlayer(), GameManager::MAX_COIN);
   }
   engine::Log log;
   EXPECT_EQ(engine::SettingsStore(log, settings.path()).GetInt64("coin", 0), GameManager::MAX_COIN);
@@ -206,8 +207,8 @@ TEST(SavedProgress, TheMainMenuSaysWhyProgressCannotBeSavedAndPlaysTheSavedStage
   game.handles.uiManager->isTutorial = true;  // straight into play
   game.handles.uiManager->mainMenu->GetComponent<game::UIMainMenu>()->StartClick();
   game.Frames(30);
-  EXPECT_TRUE(game.handles.gameManager->isGameStarted);
-  EXPECT_GT(game.handles.gameManager->score, 65.0f) << "the run goes on from the start of stage 3";
+  EXPECT_TRUE(game.handles.gameManager->isGameStarted());
+  EXPECT_GT(game.handles.gameManager->score(), 65.0f) << "the run goes on from the start of stage 3";
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayField.h"
 #include "game/core/Screens.h"
+#include "game/core/ShieldBattery.h"
 #include "game/core/StageManager.h"
+#include "game/core/UpgradeManager.h"
 
 namespace testing_support {
 
@@ -29,19 +31,11 @@ public:
   void HideRewardAds() override {}
   void ResetStageDistanceText() override {}
   void ComboCalling() override {}
-  void StartCharging() override { charging = true; }
-  void OfferRevive() override { reviveOffered = true; }
   void UnpauseGameSound() override {}
-  bool ReviveOffered() const override { return reviveOffered; }
-  void CallReviveOffer() override { reviveOffered = false; }
-  bool Charging() const override { return charging; }
-  void StopCharging() override { charging = false; }
+  void ShowReviveOffer() override {}
   void ShowJoystickIcon() override {}
   bool MenuShown() const override { return false; }
   void ReplayHit(engine::SceneObject& /*shot*/) override {}
-
-  bool charging = true;
-  bool reviveOffered = true;
 };
 
 class EmptyField : public game::PlayField {
@@ -86,6 +80,9 @@ struct QuietManagers {
     gm->adsManager = &ads;
     gm->resourceMaster = world ? world : &field;
     gm->stageMaster = stage ? stage : managers.AddComponent<game::StageManager>();
+    gm->battery = managers.AddComponent<game::ShieldBattery>();
+    gm->battery->game = gm;
+    gm->battery->upgrades = managers.AddComponent<game::UpgradeManager>();
     return *gm;
   }
 };

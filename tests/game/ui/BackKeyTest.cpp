@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "game/ui/UIResult.h"
+#include "tests/game/support/RunPeer.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace {
@@ -29,7 +30,7 @@ const BackKeyCase kCases[] = {
     {"PlayOpensThePauseDialog", [](UiTest& f) { f.StartPlay(); },
      [](UiTest& f) {
        EXPECT_TRUE(f.Shown(f.ui().pauseScreen));
-       EXPECT_TRUE(f.gm().isGamePaused);
+       EXPECT_TRUE(f.gm().isGamePaused());
        EXPECT_EQ(f.game.scene.time.timeScale, 0.0f);
      }},
     {"PauseResumes",
@@ -40,7 +41,7 @@ const BackKeyCase kCases[] = {
      [](UiTest& f) {
        EXPECT_FALSE(f.Shown(f.ui().pauseScreen));
        EXPECT_TRUE(f.Shown(f.ui().inGame));
-       EXPECT_FALSE(f.gm().isGamePaused);
+       EXPECT_FALSE(f.gm().isGamePaused());
        EXPECT_EQ(f.game.scene.time.timeScale, 1.0f);
      }},
     {"TutorialIgnoresIt",
@@ -53,22 +54,22 @@ const BackKeyCase kCases[] = {
        EXPECT_FALSE(f.Shown(f.ui().pauseScreen));
        EXPECT_FALSE(f.Shown(f.ui().leaveConfirmation));
        EXPECT_FALSE(f.Shown(f.ui().mainMenu));
-       EXPECT_FALSE(f.gm().isGameStarted);
+       EXPECT_FALSE(f.gm().isGameStarted());
      }},
     {"ResultGoesToTheMainMenu",
      [](UiTest& f) {
        f.StartPlay();
-       f.gm().scorePlayer = 12;
+       game::RunPeer::scorePlayer(f.gm()) = 12;
        f.Lose();
        f.RunSeconds(1.3f);
        ASSERT_TRUE(f.Shown(f.ui().resultScreen));
      },
      [](UiTest& f) {
-       EXPECT_EQ(f.gm().coin, 12) << "as the main-menu button: the coins are credited";
+       EXPECT_EQ(f.gm().coin(), 12) << "as the main-menu button: the coins are credited";
        f.RunSeconds(0.6f);
        EXPECT_TRUE(f.Shown(f.ui().mainMenu));
        EXPECT_FALSE(f.Shown(f.ui().resultScreen));
-       EXPECT_FALSE(f.gm().isGameEnded);
+       EXPECT_FALSE(f.gm().isGameEnded());
      }},
     {"MainMenuAsksToLeave", [](UiTest& f) { f.ui().fadeScreen->SetActive(true); },
      [](UiTest& f) {

@@ -7,6 +7,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/GameManager.h"
+#include "game/core/ShieldBattery.h"
 #include "game/core/StageManager.h"
 #include "game/core/UpgradeManager.h"
 #include "game/ui/UILoading.h"
@@ -42,8 +43,8 @@ TEST(Boot, LoadsTheScreensInOrderRunsThePreloadsAndEndsOnTheMainMenu) {
 
   // The preloads ran to the end, one after another.
   auto* gm = game.handles.gameManager;
-  EXPECT_EQ(gm->stageCheck, 30);
-  EXPECT_EQ(gm->distanceTemp, 30);
+  EXPECT_EQ(gm->stageCheck(), 30);
+  EXPECT_EQ(gm->distanceTemp(), 30);
   EXPECT_EQ(game::StageManager::Instance()->stageCount, 1);
   EXPECT_FALSE(game::StageManager::Instance()->data.empty());
   auto* rm = game::ResourceManager::Instance();
@@ -53,7 +54,7 @@ TEST(Boot, LoadsTheScreensInOrderRunsThePreloadsAndEndsOnTheMainMenu) {
   EXPECT_EQ(rm->bulletDict.size(), 7u);
 
   ASSERT_NE(ui.upgradeManager, nullptr);
-  EXPECT_FLOAT_EQ(gm->chargeShield, ui.upgradeManager->shieldCapacity) << "the battery is full";
+  EXPECT_FLOAT_EQ(gm->battery->charge(), ui.upgradeManager->shieldCapacity) << "the battery is full";
   EXPECT_FLOAT_EQ(ui.upgradeManager->shieldRecover, 0.55f) << "the battery's recover rate";
   EXPECT_NE(ui.iconJoystick, nullptr);
   EXPECT_NE(ui.battery, nullptr);
@@ -86,11 +87,11 @@ TEST(Boot, EveryScreenStoredActiveStillBootsToTheMainMenu) {
          {ui.inGame, ui.upgradeScreen, ui.pauseScreen, ui.tutorialScreen, ui.resultScreen, ui.leaveConfirmation,
           ui.fadeScreen, ui.deflectScreen, ui.rewardAds, ui.loadingScreen, ui.cameraLoading})
       EXPECT_FALSE(hidden->activeSelf()) << hidden->name;
-    EXPECT_FALSE(game.handles.gameManager->isGameStarted);
+    EXPECT_FALSE(game.handles.gameManager->isGameStarted());
     game.handles.gameManager->StartGame();  // and play goes on from the menu
     game.Frames(30);
-    EXPECT_TRUE(game.handles.gameManager->isGameStarted);
-    EXPECT_GT(game.handles.gameManager->score, 0.0f);
+    EXPECT_TRUE(game.handles.gameManager->isGameStarted());
+    EXPECT_GT(game.handles.gameManager->score(), 0.0f);
   }
 }
 

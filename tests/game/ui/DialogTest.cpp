@@ -20,6 +20,7 @@
 #include "game/ui/UILose.h"
 #include "game/ui/UIPause.h"
 #include "game/ui/UIResult.h"
+#include "tests/game/support/RunPeer.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace {
@@ -34,7 +35,7 @@ public:
   // A game played and lost the way the game controller ends one.
   void LoseWith(int points) {
     StartPlay();
-    gm().scorePlayer = points;
+    game::RunPeer::scorePlayer(gm()) = points;
     Lose();
     RunSeconds(1.3f);
     ASSERT_TRUE(Shown(ui().resultScreen));
@@ -51,7 +52,7 @@ public:
 
 TEST_F(DialogTest, TheResultCountsUpInThirtyFourFramesThenHoldsTheFinalScore) {
   result().time = 1;
-  gm().scorePlayer = 100;  // stage 1: multiplier 30 div 30 = 1
+  game::RunPeer::scorePlayer(gm()) = 100;  // stage 1: multiplier 30 div 30 = 1
   ui().EndGameScreen();
   std::vector<std::string> shown;
   for (int i = 0; i < 36; ++i) {
@@ -77,7 +78,7 @@ TEST_F(DialogTest, TheBannerShowsOverTheResultAndGoesWithIt) {
 }
 
 TEST_F(DialogTest, AFinalScoreOfZeroShowsZeroFromTheFirstFrame) {
-  gm().scorePlayer = 0;
+  game::RunPeer::scorePlayer(gm()) = 0;
   ui().EndGameScreen();
   for (int i = 0; i < 5; ++i) {
     game.Frame();
@@ -86,19 +87,19 @@ TEST_F(DialogTest, AFinalScoreOfZeroShowsZeroFromTheFirstFrame) {
 }
 
 TEST_F(DialogTest, TheFinalScoreIsThePointsTimesTheStageMultiplier) {
-  gm().stageCheck = 105;
-  gm().distanceTemp = 40;
-  gm().scorePlayer = 40;
+  game::RunPeer::stageCheck(gm()) = 105;
+  game::RunPeer::distanceTemp(gm()) = 40;
+  game::RunPeer::scorePlayer(gm()) = 40;
   EXPECT_EQ(result().FinalScore(), 80);
 }
 
 TEST_F(DialogTest, LeavingThePausedGameReportsAFailAtTheStageStart) {
   stage().stageCount = 2;
-  gm().stageCheck = 65;
-  gm().distanceTemp = 35;
-  gm().distance = 30;
+  game::RunPeer::stageCheck(gm()) = 65;
+  game::RunPeer::distanceTemp(gm()) = 35;
+  game::RunPeer::distance(gm()) = 30;
   StartPlay();
-  gm().score = 52.5f;  // run on into the stage
+  game::RunPeer::score(gm()) = 52.5f;  // run on into the stage
   hud().PauseClick();
   Tap(*ScreenComponent<game::UIPause>(ui().pauseScreen).mainMenu);
   ASSERT_FALSE(events().empty());
@@ -110,8 +111,8 @@ TEST_F(DialogTest, LeavingThePausedGameReportsAFailAtTheStageStart) {
       << "the start distance of the stage, not the distance reached: " << fail.field3;
   EXPECT_TRUE(Shown(ui().mainMenu));
   EXPECT_FALSE(Shown(ui().inGame));
-  EXPECT_FALSE(gm().isGameStarted);
-  EXPECT_FALSE(gm().isGamePaused);
+  EXPECT_FALSE(gm().isGameStarted());
+  EXPECT_FALSE(gm().isGamePaused());
   EXPECT_EQ(game.scene.time.timeScale, 1.0f);
 }
 
@@ -140,17 +141,17 @@ TEST_F(DialogTest, TheCoinsOfAGameAreCreditedOnceHoweverOftenItIsLeft) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ui().fadeScreen->SetActive(false);
-    gm().coin = 7;
+    game::RunPeer::coin(gm()) = 7;
     LoseWith(40);
     c.leave(*this);
-    EXPECT_EQ(gm().coin, 47);
+    EXPECT_EQ(gm().coin(), 47);
     RunSeconds(1.2f);
-    EXPECT_EQ(gm().coin, 47);
+    EXPECT_EQ(gm().coin(), 47);
     EXPECT_EQ(game.scene.settings().GetInt("coin", 0), 47);
-    EXPECT_EQ(gm().scorePlayer, 0) << "cleared by the fade";
+    EXPECT_EQ(gm().scorePlayer(), 0) << "cleared by the fade";
     EXPECT_FALSE(Shown(ui().resultScreen));
     EXPECT_EQ(Shown(ui().mainMenu), c.toMenu);
-    EXPECT_EQ(gm().isGameStarted, !c.toMenu);
+    EXPECT_EQ(gm().isGameStarted(), !c.toMenu);
     if (!c.toMenu) {
       hud().PauseClick();
       ScreenComponent<game::UIPause>(ui().pauseScreen).MainMenuClick();
@@ -168,15 +169,15 @@ TEST_F(DialogTest, TheLoseDialogShowsTheFinalScoreAndLeadsBackOrOn) {
   lose->retry = &game::ui::TextButton(*dialog, "Retry", game::ui::At(0.5f, 0.15f, 500, 150), "RETRY");
 
   LoseWith(40);
-  gm().stageCheck = 105;
-  gm().distanceTemp = 40;
+  game::RunPeer::stageCheck(gm()) = 105;
+  game::RunPeer::distanceTemp(gm()) = 40;
   dialog->SetActive(true);
   EXPECT_EQ(lose->score->text, "Score : 80") << "the points times the stage multiplier";
 
   game.Frame();
   Tap(*lose->retry);
   RunSeconds(1.2f);
-  EXPECT_TRUE(gm().isGameStarted) << "a retry starts a new game";
+  EXPECT_TRUE(gm().isGameStarted()) << "a retry starts a new game";
   EXPECT_TRUE(Shown(ui().inGame));
   EXPECT_FALSE(dialog->activeSelf());
 
@@ -186,7 +187,7 @@ TEST_F(DialogTest, TheLoseDialogShowsTheFinalScoreAndLeadsBackOrOn) {
   EXPECT_TRUE(Shown(ui().mainMenu));
   EXPECT_FALSE(Shown(ui().inGame));
   EXPECT_FALSE(Shown(ui().resultScreen));
-  EXPECT_FALSE(gm().isGameStarted);
+  EXPECT_FALSE(gm().isGameStarted());
   EXPECT_FALSE(dialog->activeSelf());
 }
 
@@ -222,12 +223,12 @@ TEST_F(DialogTest, WatchingTheWholeAdvertisementRevives) {
   EXPECT_EQ(game.house->shownCount(engine::HouseAdNetwork::Format::Rewarded), 1);
   EXPECT_TRUE(Shown(ui().rewardAds)) << "open while the advertisement plays";
   RunSeconds(5.1f);
-  EXPECT_FALSE(gm().isGameStarted) << "no revive before the ad is closed";
+  EXPECT_FALSE(gm().isGameStarted()) << "no revive before the ad is closed";
   Tap(*game.handles.adView->closeButton);
   game.Frame();
   EXPECT_FALSE(Shown(ui().rewardAds));
-  EXPECT_TRUE(gm().isGameStarted);
-  EXPECT_FALSE(gm().isGameEnded);
+  EXPECT_TRUE(gm().isGameStarted());
+  EXPECT_FALSE(gm().isGameEnded());
   EXPECT_TRUE(Shown(ui().inGame));
 }
 
@@ -253,7 +254,7 @@ TEST_F(DialogTest, DecliningTheReviveEndsTheGameATenthOfASecondLater) {
     EXPECT_FALSE(Shown(ui().resultScreen));
     RunSeconds(0.2f);
     EXPECT_TRUE(Shown(ui().resultScreen));
-    EXPECT_FALSE(gm().isGameStarted);
+    EXPECT_FALSE(gm().isGameStarted());
     ui().resultScreen->SetActive(false);
     gm().EndGame();
     ui().mainMenu->SetActive(true);
@@ -268,18 +269,18 @@ TEST_F(DialogTest, WithoutALoadedAdvertisementWatchingDoesNothingAndTheDialogSta
   RunSeconds(0.5f);
   EXPECT_EQ(game.house->shownCount(engine::HouseAdNetwork::Format::Rewarded), 0);
   EXPECT_TRUE(Shown(ui().rewardAds));
-  EXPECT_FALSE(gm().isGameStarted);
+  EXPECT_FALSE(gm().isGameStarted());
 }
 
 TEST_F(DialogTest, APauseFromTheBackgroundWhileALostGameEndsDoesNotFreezeTheResult) {
   StartPlay();
   Lose();
   VisitTheBackground();
-  ASSERT_TRUE(gm().isGamePaused) << "the in-game screen was still up";
+  ASSERT_TRUE(gm().isGamePaused()) << "the in-game screen was still up";
   RunSeconds(1.3f);
   ASSERT_TRUE(Shown(ui().resultScreen));
   EXPECT_FALSE(Shown(ui().pauseScreen));
-  EXPECT_FALSE(gm().isGamePaused);
+  EXPECT_FALSE(gm().isGamePaused());
   EXPECT_EQ(game.scene.time.timeScale, 1.0f);
   result().MainMenuClick();
   RunSeconds(0.6f);
@@ -302,7 +303,7 @@ TEST_F(DialogTest, TheMusicResumesAfterTheReviveAdvertisement) {
     OfferRevive();
     Tap(*reward().watchAds);
     VisitTheBackground();
-    ASSERT_TRUE(gm().isGamePaused);
+    ASSERT_TRUE(gm().isGamePaused());
     ASSERT_FALSE(sound.BGM->isPlaying()) << "the pause holds the music";
     if (c.rewarded) RunSeconds(5.1f);  // the countdown runs on while the game is paused
     Tap(*game.handles.adView->closeButton);

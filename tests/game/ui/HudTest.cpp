@@ -12,6 +12,7 @@
 #include "game/services/AdsManager.h"
 #include "game/ui/UIDeflect.h"
 #include "game/ui/UIPause.h"
+#include "tests/game/support/RunPeer.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace {
@@ -22,8 +23,8 @@ class HudTest : public testing_support::UiTest {
 protected:
   // The in-game screen over idle managers: no spawners, nothing that can end the run.
   void ShowHud(bool playing) {
-    gm().isGameStarted = playing;
-    gm().timer = 1000;  // the combo never lapses during a test
+    game::RunPeer::isGameStarted(gm()) = playing;
+    game::RunPeer::timer(gm()) = 1000;  // the combo never lapses during a test
     ui().inGame->SetActive(true);
   }
   float gauge() { return hud().comboGauge->value(); }
@@ -31,8 +32,8 @@ protected:
 
 TEST_F(HudTest, WhilePausedTheLabelsAreStillWrittenAndTheTimersStandStill) {
   StartPlay();
-  gm().timer = 1000;
-  gm().comboBarrier = 5;
+  game::RunPeer::timer(gm()) = 1000;
+  game::RunPeer::comboBarrier(gm()) = 5;
   game.Frames(6);
   hud().PauseClick();
   game.Frame();
@@ -41,9 +42,9 @@ TEST_F(HudTest, WhilePausedTheLabelsAreStillWrittenAndTheTimersStandStill) {
   ASSERT_GT(gaugeBefore, 0.0f);
   ASSERT_GT(hintBefore, 0.0f);
 
-  gm().scorePlayer = 42;
-  gm().combo = 3;
-  gm().score = 15;
+  game::RunPeer::scorePlayer(gm()) = 42;
+  game::RunPeer::combo(gm()) = 3;
+  game::RunPeer::score(gm()) = 15;
   game.Frames(10);
   EXPECT_EQ(hud().scoreText->text, "42");
   EXPECT_EQ(hud().comboText->text, "Combo 3X");
@@ -60,11 +61,11 @@ TEST_F(HudTest, TheComboLabelShowsFromAComboOfTwo) {
     bool shown;
   } cases[] = {{0, false}, {1, false}, {2, true}, {1, false}};
   for (const Case& c : cases) {
-    gm().combo = c.combo;
+    game::RunPeer::combo(gm()) = c.combo;
     game.Frame();
     EXPECT_EQ(hud().combo->activeSelf(), c.shown) << "combo " << c.combo;
   }
-  gm().combo = 2;
+  game::RunPeer::combo(gm()) = 2;
   game.Frame();
   EXPECT_EQ(hud().comboText->text, "Combo 2X");
 }
@@ -74,7 +75,7 @@ TEST_F(HudTest, TheGaugeClimbsDropsAtOnceAndDrains) {
   ShowHud(false);
   EXPECT_EQ(gauge(), 0.0f) << "a new game starts with an empty gauge";
 
-  gm().comboBarrier = 4;
+  game::RunPeer::comboBarrier(gm()) = 4;
   game.Frames(15);
   EXPECT_NEAR(gauge(), 1.0f, 1e-4) << "two units a second";
   game.Frames(60);
@@ -84,12 +85,12 @@ TEST_F(HudTest, TheGaugeClimbsDropsAtOnceAndDrains) {
   game.Frame();
   EXPECT_FLOAT_EQ(gauge(), 4.0f) << "a lower charge above zero is shown at once";
 
-  gm().comboBarrier = 12;
+  game::RunPeer::comboBarrier(gm()) = 12;
   game.Frames(240);
   EXPECT_EQ(hud().g, 10);
   EXPECT_FLOAT_EQ(gauge(), 10.0f) << "a charge above 10 counts as 10";
 
-  gm().comboBarrier = 0;
+  game::RunPeer::comboBarrier(gm()) = 0;
   game.Frames(15);
   EXPECT_NEAR(gauge(), 6.5f, 1e-4) << "seven units a second at no charge";
   game.Frames(60);
@@ -104,7 +105,7 @@ TEST_F(HudTest, TheGaugeTintFollowsTheCombo) {
     engine::Color32 tint;
   } cases[] = {{0, bar[1]}, {1, bar[1]}, {3, bar[1]}, {4, bar[3]}, {5, bar[0]}, {6, bar[1]}, {7, bar[2]}, {8, bar[3]}};
   for (const Case& c : cases) {
-    gm().combo = c.combo;
+    game::RunPeer::combo(gm()) = c.combo;
     game.Frame();
     EXPECT_EQ(hud().gaugeImage->color, c.tint) << "combo " << c.combo;
   }
@@ -137,11 +138,11 @@ TEST_F(HudTest, TheStageBarCountsFromZeroInStageOneAndFromTheStageStartLater) {
   for (const Case& c : cases) {
     ui().inGame->SetActive(false);
     stage().stageCount = c.stage;
-    gm().stageCheck = c.stageCheck;
-    gm().distanceTemp = c.distanceTemp;
-    gm().distance = c.distance;
+    game::RunPeer::stageCheck(gm()) = c.stageCheck;
+    game::RunPeer::distanceTemp(gm()) = c.distanceTemp;
+    game::RunPeer::distance(gm()) = c.distance;
     ShowHud(false);
-    gm().score = c.score;
+    game::RunPeer::score(gm()) = c.score;
     game.Frame();
     EXPECT_FLOAT_EQ(hud().distance->value(), c.bar) << "stage " << c.stage;
     EXPECT_EQ(hud().stageNow->text, c.now);
@@ -178,7 +179,7 @@ TEST_F(HudTest, TheComboLabelPopsOnlyWhileItShows) {
   hud().ComboCalling();
   EXPECT_FALSE(pop.GetBool("IsActive")) << "a hidden label does not pop";
 
-  gm().combo = 2;
+  game::RunPeer::combo(gm()) = 2;
   game.Frame();
   hud().ComboCalling();
   EXPECT_TRUE(pop.GetBool("IsActive"));
@@ -219,7 +220,7 @@ TEST_F(HudTest, GoingToTheBackgroundPausesOnlyFromTheInGameScreen) {
   for (const Case& c : cases) {
     if (c.inGame) StartPlay();
     VisitTheBackground();
-    EXPECT_EQ(gm().isGamePaused, c.paused) << (c.inGame ? "in game" : "main menu");
+    EXPECT_EQ(gm().isGamePaused(), c.paused) << (c.inGame ? "in game" : "main menu");
     EXPECT_EQ(Shown(ui().pauseScreen), c.paused);
     EXPECT_EQ(game.scene.time.timeScale, c.paused ? 0.0f : 1.0f);
   }
@@ -229,14 +230,14 @@ TEST_F(HudTest, TheFlashIsNotRestartedWhileItShowsAndLeavesInRealTime) {
   for (float timeScale : {1.0f, 0.0f}) {
     auto& flash = *ui().deflectScreen->GetComponent<game::UIDeflect>();
     game.scene.time.timeScale = timeScale;
-    gm().combo = 1;
+    game::RunPeer::combo(gm()) = 1;
     ui().CallDeflect();
     const engine::Color32 first = flash.deflectImage->color;
     EXPECT_EQ(flash.t, 1);
     EXPECT_EQ(first.r, flash.colorChange[1].r);
     EXPECT_EQ(first.g, flash.colorChange[1].g);
     game.Frames(3);
-    gm().combo = 5;  // another deflection, another tint, while it still shows
+    game::RunPeer::combo(gm()) = 5;  // another deflection, another tint, while it still shows
     ui().CallDeflect();
     EXPECT_EQ(flash.t, 1) << "not re-tinted";
     game.Frames(4);
@@ -252,26 +253,26 @@ TEST_F(HudTest, TheTutorialComesBeforeTheFirstGameOfARunOnly) {
   EXPECT_TRUE(Shown(ui().tutorialScreen));
   EXPECT_TRUE(Shown(ui().inGame));
   game.Frames(10);
-  EXPECT_FALSE(gm().isGameStarted) << "the tutorial starts the game";
+  EXPECT_FALSE(gm().isGameStarted()) << "the tutorial starts the game";
 
   Tap(hud());  // anywhere on the screen
   EXPECT_FALSE(Shown(ui().tutorialScreen));
-  EXPECT_TRUE(gm().isGameStarted);
+  EXPECT_TRUE(gm().isGameStarted());
 
   hud().PauseClick();
   ScreenComponent<game::UIPause>(ui().pauseScreen).MainMenuClick();
   game.Frame();
   menu().StartClick();
   EXPECT_FALSE(Shown(ui().tutorialScreen));
-  EXPECT_TRUE(gm().isGameStarted) << "the second start goes straight into play";
+  EXPECT_TRUE(gm().isGameStarted()) << "the second start goes straight into play";
 }
 
 TEST_F(HudTest, TheTutorialStartsTheGameByItselfAfterThreeSeconds) {
   menu().StartClick();
   RunSeconds(2.9f);
-  EXPECT_FALSE(gm().isGameStarted);
+  EXPECT_FALSE(gm().isGameStarted());
   RunSeconds(0.2f);
-  EXPECT_TRUE(gm().isGameStarted);
+  EXPECT_TRUE(gm().isGameStarted());
   EXPECT_FALSE(Shown(ui().tutorialScreen));
 }
 

@@ -109,7 +109,7 @@ const FocusCase kScreens[] = {
        f.Key(Command::Pause);
      },
      [](KeysTest& f) { return f.ui().pauseScreen; }, 3, "Resume",
-     [](KeysTest& f) { EXPECT_FALSE(f.gm().isGamePaused); }, true},
+     [](KeysTest& f) { EXPECT_FALSE(f.gm().isGamePaused()); }, true},
     {"LeaveConfirmation", [](KeysTest& f) { f.PressBack(); }, [](KeysTest& f) { return f.ui().leaveConfirmation; }, 2,
      "No", [](KeysTest& f) { EXPECT_TRUE(f.Shown(f.ui().mainMenu)); }},
     {"Result",
@@ -121,7 +121,7 @@ const FocusCase kScreens[] = {
      [](KeysTest& f) { return f.ui().resultScreen; }, 2, "Retry",
      [](KeysTest& f) {
        f.RunSeconds(1.5f);
-       EXPECT_TRUE(f.gm().isGameStarted);
+       EXPECT_TRUE(f.gm().isGameStarted());
      }},
     {"Options", [](KeysTest& f) { f.OpenOptions(); }, [](KeysTest& f) { return f.ui().optionsScreen; }, 10, "Back",
      [](KeysTest& f) {
@@ -207,7 +207,7 @@ TEST_F(KeysTest, TheHudTakesNoFocusInPlay) {
   Key(Command::Down);
   ASSERT_EQ(Focused(), &menu().startButton->object());
   Key(Command::Submit);
-  ASSERT_TRUE(gm().isGameStarted);
+  ASSERT_TRUE(gm().isGameStarted());
   engine::SceneObject& shield = *game::ResourceManager::Instance()->ply->shield;
   game.script.CommandDown(game.frame() + 1, Command::Shield);
   game.Frame();
@@ -230,29 +230,29 @@ TEST_F(KeysTest, InPlayTheShieldKeyIsAHeldFingerAndSpaceOpensNothing) {
   game.script.CommandDown(game.frame() + 1, Command::Submit);  // Space is both
   game.Frame();
   EXPECT_TRUE(shield.activeSelf());
-  EXPECT_FALSE(ui().isCharge) << "the battery drains";
-  EXPECT_FALSE(gm().isGamePaused) << "the HUD's pause button is out of the keys' reach";
+  EXPECT_FALSE(gm().battery->charging()) << "the battery drains";
+  EXPECT_FALSE(gm().isGamePaused()) << "the HUD's pause button is out of the keys' reach";
   game.Frames(30);
   EXPECT_TRUE(shield.activeSelf()) << "held, it stays up";
   game.script.CommandUp(game.frame() + 1, Command::Shield);
   game.Frames(2);
   EXPECT_FALSE(shield.activeSelf());
-  EXPECT_TRUE(ui().isCharge);
+  EXPECT_TRUE(gm().battery->charging());
 }
 
 TEST_F(KeysTest, ThePauseKeyPausesAndResumesButNotUnderTheOptionsScreen) {
   StartPlay();
   Key(Command::Pause);
-  EXPECT_TRUE(gm().isGamePaused);
+  EXPECT_TRUE(gm().isGamePaused());
   OpenOptions();
   Key(Command::Pause);
-  EXPECT_TRUE(gm().isGamePaused) << "the options screen is on top";
+  EXPECT_TRUE(gm().isGamePaused()) << "the options screen is on top";
   PressBack();
   EXPECT_FALSE(Shown(ui().optionsScreen));
-  EXPECT_TRUE(gm().isGamePaused) << "the back key closed the options, nothing more";
+  EXPECT_TRUE(gm().isGamePaused()) << "the back key closed the options, nothing more";
   EXPECT_TRUE(Shown(ui().pauseScreen));
   Key(Command::Pause);
-  EXPECT_FALSE(gm().isGamePaused);
+  EXPECT_FALSE(gm().isGamePaused());
 }
 
 TEST_F(KeysTest, TheShieldKeyDismissesTheTutorial) {
@@ -261,7 +261,7 @@ TEST_F(KeysTest, TheShieldKeyDismissesTheTutorial) {
   ASSERT_TRUE(Shown(ui().tutorialScreen));
   Key(Command::Shield);
   EXPECT_FALSE(Shown(ui().tutorialScreen));
-  EXPECT_TRUE(gm().isGameStarted);
+  EXPECT_TRUE(gm().isGameStarted());
 }
 
 // The tutorial and the idle hint speak of what the player last used, keys as bound; the
@@ -294,7 +294,7 @@ TEST_F(KeysTest, HintsNameTheInputInUse) {
   options().Bind(game::DesktopOptions::Bindable::TurnLeft, false, "Left");
 
   Key(Command::Shield);  // past the tutorial, by keys
-  ASSERT_TRUE(gm().isGameStarted);
+  ASSERT_TRUE(gm().isGameStarted());
   game::ResourceManager::Instance()->DeactivateSpawner();  // nothing ends this game meanwhile
   game::ResourceManager::Instance()->DespawnEnemy();
   const engine::Text& hint = *hud().tutorial->FindChild("Text")->GetComponent<engine::Text>();
@@ -506,7 +506,7 @@ TEST_F(KeysTest, ThePromotionPanelGivesWayToDialogsAndNeverPassesATapOn) {
   ASSERT_EQ(game.scene.app.openedUrls().size(), 1u);
   EXPECT_EQ(game.scene.app.openedUrls().back(), link);
   EXPECT_TRUE(Shown(ui().mainMenu));
-  EXPECT_FALSE(gm().isGameStarted);
+  EXPECT_FALSE(gm().isGameStarted());
 
   const struct {
     const char* name;

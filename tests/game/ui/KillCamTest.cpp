@@ -50,12 +50,12 @@ protected:
   }
 
   Snapshot Now() const {
-    return {gm->score,
-            gm->scorePlayer,
-            gm->coin,
+    return {gm->score(),
+            gm->scorePlayer(),
+            gm->coin(),
             rm->player->transform.position(),
             robot->transform().position(),
-            gm->isGameEnded,
+            gm->isGameEnded(),
             ui->resultScreen->activeSelf(),
             ui->rewardAds->activeSelf()};
   }

@@ -16,6 +16,7 @@
 #include "game/core/UpgradeManager.h"
 #include "game/effects/SoundManager.h"
 #include "game/ui/UIUpgrade.h"
+#include "tests/game/support/RunPeer.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace {
@@ -24,7 +25,7 @@ class MenuTest : public testing_support::UiTest {
 protected:
   game::UIUpgrade& upgrades() { return ScreenComponent<game::UIUpgrade>(ui().upgradeScreen); }
   void OpenUpgrades(int64_t coins) {
-    gm().coin = coins;
+    game::RunPeer::coin(gm()) = coins;
     ui().UIState(1);
     game.Frame();
   }
@@ -61,7 +62,7 @@ TEST_F(MenuTest, AnUpgradeIsPressableWithExactlyEnoughCoins) {
   // One coin short: pressing the button buys nothing.
   OpenUpgrades(price - 1);
   Tap(*upgrades().shieldCapacity);
-  EXPECT_EQ(gm().coin, price - 1);
+  EXPECT_EQ(gm().coin(), price - 1);
   EXPECT_EQ(ui().upgradeManager->sCapacityLevel, 1);
 }
 
@@ -70,12 +71,12 @@ TEST_F(MenuTest, APurchaseRefreshesAllThreeRows) {
   const std::string one = std::to_string(first), two = std::to_string(4 * first);
   OpenUpgrades(2 * first);
   Tap(*upgrades().shieldCapacity);
-  EXPECT_EQ(gm().coin, first);
+  EXPECT_EQ(gm().coin(), first);
   EXPECT_EQ(upgrades().coin->text, one);
   EXPECT_EQ(Rows(), (std::array<Row, 3>{Row{false, two, "LVL 2"}, Row{true, one, "LVL 1"}, Row{true, one, "LVL 1"}}));
 
   Tap(*upgrades().shieldRecover);
-  EXPECT_EQ(gm().coin, 0);
+  EXPECT_EQ(gm().coin(), 0);
   EXPECT_EQ(upgrades().coin->text, "0");
   EXPECT_EQ(Rows(), (std::array<Row, 3>{Row{false, two, "LVL 2"}, Row{false, two, "LVL 2"}, Row{false, one, "LVL 1"}}))
       << "the last purchase made the other two unaffordable";
@@ -104,7 +105,7 @@ TEST_F(MenuTest, TheHomeScreenShowsStageAndCoinsAndAsksForAVideoFromItsSecondSho
   int shown = 0, hidden = 0;
   menu().showCPVideo = [&] { ++shown; };
   menu().hideCPVideo = [&] { ++hidden; };
-  gm().coin = 321;
+  game::RunPeer::coin(gm()) = 321;
   stage().stageCount = 4;
   ui().UIState(1);
   EXPECT_EQ(hidden, 1);
@@ -123,17 +124,17 @@ TEST_F(MenuTest, TheHomeScreenShowsStageAndCoinsAndAsksForAVideoFromItsSecondSho
 
 TEST_F(MenuTest, StartingAGameFillsTheBatteryFromTheStageStartAndReportsTheStage) {
   stage().stageCount = 12;
-  gm().stageCheck = 105;
-  gm().distanceTemp = 40;
-  gm().score = 99;
-  gm().chargeShield = 1;
-  ui().isReward = false;
+  game::RunPeer::stageCheck(gm()) = 105;
+  game::RunPeer::distanceTemp(gm()) = 40;
+  game::RunPeer::score(gm()) = 99;
+  game::RunPeer::charge(*gm().battery) = 1;
+  game::RunPeer::reviveLeft(gm()) = false;
   ui().isTutorial = true;
   menu().StartClick();
-  EXPECT_TRUE(gm().isGameStarted);
-  EXPECT_FLOAT_EQ(gm().score, 65.0f);
-  EXPECT_TRUE(ui().isReward);
-  EXPECT_FLOAT_EQ(gm().chargeShield, ui().upgradeManager->shieldCapacity);
+  EXPECT_TRUE(gm().isGameStarted());
+  EXPECT_FLOAT_EQ(gm().score(), 65.0f);
+  EXPECT_TRUE(gm().reviveLeft());
+  EXPECT_FLOAT_EQ(gm().battery->charge(), ui().upgradeManager->shieldCapacity);
   EXPECT_TRUE(hud().pauseButton->object().activeSelf());
   const auto& events = game.scene.System<engine::AnalyticsService>().recorder()->events;
   ASSERT_FALSE(events.empty());
@@ -153,10 +154,10 @@ TEST_F(MenuTest, BoughtUpgradesApplyToTheBatteryAtOnce) {
   ASSERT_FLOAT_EQ(rate, 0.6f);
   ui().UIState(0);
   StartPlay();
-  gm().chargeShield = 1;
-  ui().isCharge = true;
+  game::RunPeer::charge(*gm().battery) = 1;
+  gm().battery->Lower();
   game.Frames(30);
-  EXPECT_NEAR(gm().chargeShield, 1 + rate, 1e-4) << "one second of charging at the bought rate";
+  EXPECT_NEAR(gm().battery->charge(), 1 + rate, 1e-4) << "one second of charging at the bought rate";
   EXPECT_NEAR(ui().battery->value(), (1 + rate) / ui().upgradeManager->shieldCapacity, 1e-3);
 }
 

@@ -155,12 +155,12 @@ TEST_F(PlayFlowTest, ALateOrStrayIntentIsRefusedAndChangesNothing) {
     SCOPED_TRACE(c.name);
     c.reach(*this);
     const Phase before = gm().phase();
-    const int64_t coins = gm().coin;
+    const int64_t coins = gm().coin();
     Announced();
     lines.clear();
     EXPECT_FALSE(c.intent(*this));
     EXPECT_EQ(gm().phase(), before);
-    EXPECT_EQ(gm().coin, coins);
+    EXPECT_EQ(gm().coin(), coins);
     EXPECT_TRUE(Announced().empty());
     EXPECT_TRUE(Logged(c.line)) << "the refusal is a debug line";
     gm().EndGame();
@@ -192,7 +192,7 @@ TEST_F(PlayFlowTest, LeavingFromAPauseInTheMomentAfterAnEndStaysInTheMenu) {
     pause().MainMenuClick();
     RunSeconds(1.5f);
     EXPECT_EQ(gm().phase(), Phase::Menu);
-    EXPECT_FALSE(gm().isGameStarted);
+    EXPECT_FALSE(gm().isGameStarted());
     EXPECT_EQ(stage().stageCount, 1) << "no stage was won";
     EXPECT_TRUE(Shown(ui().mainMenu));
     EXPECT_FALSE(Shown(ui().resultScreen));

@@ -9,6 +9,7 @@
 #include "game/ui/UIMainMenu.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/support/BootedGame.h"
+#include "tests/game/support/RunPeer.h"
 
 namespace testing_support {
 
@@ -55,7 +56,7 @@ public:  // open to the cases of table-driven tests
   }
   // The character down with no revive left: the game ends as a lost one.
   void Lose() {
-    ui().isReward = false;
+    game::RunPeer::reviveLeft(gm()) = false;
     gm().Die();
   }
   void RunSeconds(float seconds) { game.Frames(static_cast<int>(seconds * 30.0f + 0.5f)); }

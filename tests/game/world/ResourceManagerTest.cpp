@@ -7,6 +7,7 @@
 #include "engine/scene/MathUtil.h"
 #include "game/actors/Bullet.h"
 #include "game/actors/Player.h"
+#include "tests/game/support/RunPeer.h"
 #include "tests/game/world/WorldFixture.h"
 
 using engine::SceneObject;
@@ -265,7 +266,7 @@ TEST_F(Pools, SpawnBossPlacesOnlyThatBossAtTheBossPointWithABigDust) {
 TEST_F(Pools, ResetPlayerPutsTheCharacterBackToAFreshRunWhereItStands) {
   game::Player* ply = rm->ply;
   rm->player->transform.SetPosition({0, 0, 321});
-  gm->score = 42;
+  game::RunPeer::score(*gm) = 42;
   ply->isDeath = ply->isBoss = ply->isBarrier = ply->isCounting = true;
   ply->shield->SetActive(true);
   ply->particle->SetActive(true);
