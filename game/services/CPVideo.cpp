@@ -11,20 +11,25 @@
 
 namespace game {
 
+void CPVideo::ListRequiredParts(PartList& parts) {
+  parts.Required("videoPlayer", videoPlayer);
+  parts.Required("gameTitle", gameTitle);
+  parts.Required("frame", frame);
+  parts.Required("picture", picture);
+}
+
 void CPVideo::Play(const std::string& title, const std::string& urlVideo, const std::string& urlClicked) {
   if (engine::UrlScheme(urlVideo) != "https") {
     scene().log.Error("cross-promotion: not an https video, ignored: " + urlVideo);
     return;
   }
-  if (gameTitle) gameTitle->text = title;
+  gameTitle->text = title;
   this->urlClicked = urlClicked;
   ShowFace(false);  // until the clip's first frame
-  if (videoPlayer) {
-    videoPlayer->url = urlVideo;
-    videoPlayer->muted = scene().settings().GetInt(SettingsKeys::MUSIC, 0) == 1;  // the game's sound is off
-    videoPlayer->Play();
-    if (StopOnFailure()) return;
-  }
+  videoPlayer->url = urlVideo;
+  videoPlayer->muted = scene().settings().GetInt(SettingsKeys::MUSIC, 0) == 1;  // the game's sound is off
+  videoPlayer->Play();
+  if (StopOnFailure()) return;
   object().SetActive(true);
   object().SetAsLastSibling();
 }
@@ -32,7 +37,7 @@ void CPVideo::Play(const std::string& title, const std::string& urlVideo, const 
 void CPVideo::Clicked() { OpenCheckedLink(scene(), urlClicked, "cross-promotion"); }
 
 void CPVideo::Stop() {
-  if (videoPlayer) videoPlayer->Stop();
+  videoPlayer->Stop();
   object().SetActive(false);
 }
 
@@ -40,13 +45,12 @@ void CPVideo::Stop() {
 // for frames and the first one can arrive.
 void CPVideo::ShowFace(bool shown) {
   faceShown_ = shown;
-  if (frame) frame->enabled = shown;
-  if (gameTitle) gameTitle->object().SetActive(shown);
-  if (picture) picture->color.a = shown ? 255 : 0;
+  frame->enabled = shown;
+  gameTitle->object().SetActive(shown);
+  picture->color.a = shown ? 255 : 0;
 }
 
 void CPVideo::Update() {
-  if (!videoPlayer) return;
   if (const bool ready = videoPlayer->HasPicture(); ready != faceShown_) ShowFace(ready);
   // The sound switch sits beside the panel: the clip follows it while it plays.
   const bool soundOff = scene().settings().GetInt(SettingsKeys::MUSIC, 0) == 1;

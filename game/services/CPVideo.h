@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "game/core/TemplateParts.h"
 
 namespace engine {
 class Image;
@@ -19,8 +20,9 @@ namespace game {
 // never shows, and says so once. Until the clip's first frame is there (while it
 // downloads and starts) the panel shows nothing and takes no tap: its frame, title and
 // picture appear with that frame.
-class CPVideo : public engine::Component {
+class CPVideo : public engine::Component, public TemplateParts {
 public:
+  void ListRequiredParts(PartList& parts) override;
   engine::VideoPlayer* videoPlayer = nullptr;  // from the scene
   std::string urlClicked;
   engine::Text* gameTitle = nullptr;  // from the scene

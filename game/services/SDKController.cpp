@@ -86,14 +86,15 @@ void SDKController::ShowCPVideo() {
   } else if (!isLoaded_) {
     StartTask(_Load());
   }
-  if (!cpVideo || !cpApps || cpApps->Apps().empty()) return;
+  CPVideo* panel = Optional(cpVideo);
+  if (!panel || !cpApps || cpApps->Apps().empty()) return;
   if (roll_ % 2 == 0) currentCpApp_ = cpApps->Apps()[scene().random.Range(0, static_cast<int>(cpApps->Apps().size()))];
   ++roll_;
-  cpVideo->Play(currentCpApp_.AppTitle(), currentCpApp_.VideoURL, currentCpApp_.AppURL());
+  panel->Play(currentCpApp_.AppTitle(), currentCpApp_.VideoURL, currentCpApp_.AppURL());
 }
 
 void SDKController::HideCPVideo() {
-  if (cpVideo) cpVideo->Stop();
+  if (CPVideo* panel = Optional(cpVideo)) panel->Stop();
 }
 
 void SDKController::StartSocialNetwork() {

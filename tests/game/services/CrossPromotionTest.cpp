@@ -19,6 +19,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/video/VideoBackend.h"
 #include "engine/video/VideoPlayer.h"
+#include "game/content/PromoPanel.h"
 #include "game/services/AdsManager.h"
 #include "game/services/CPVideo.h"
 #include "game/services/SDKController.h"
@@ -411,8 +412,10 @@ TEST(CPVideoPanel, OpensOnlyWebAndStoreLinksAndPlaysOnlyHttpsClips) {
   engine::Scene scene;
   scene.log.StartCapture();
   scene.log.SetSink([](auto, auto) {});
-  engine::SceneObject* object = scene.CreateObject("panel");
-  auto* panel = object->AddComponent<game::CPVideo>();
+  engine::SceneObject* canvas = scene.CreateObject("PromoCanvas");
+  engine::RectTransform::Of(*canvas);
+  game::CPVideo* panel = &game::BuildPromoPanel(*canvas);
+  engine::SceneObject* object = &panel->object();
   object->SetActive(false);
   struct Case {
     const char* link;
@@ -432,10 +435,16 @@ TEST(CPVideoPanel, OpensOnlyWebAndStoreLinksAndPlaysOnlyHttpsClips) {
   for (const char* clip : {"http://a.example/v.webm", "file:///tmp/v.webm", "ftp://a.example/v.webm"}) {
     panel->Play("T", clip, "https://a.example");
     EXPECT_FALSE(object->activeSelf()) << clip;
+    EXPECT_EQ(panel->videoPlayer->url, "") << clip << " never reaches the player";
   }
   EXPECT_EQ(scene.log.captured().size(), 7u);
+  // An https clip goes to the player; this scene keeps no clips, so the player fails it and
+  // the panel stays hidden, saying why.
   panel->Play("T", "https://a.example/v.webm", "https://a.example");
-  EXPECT_TRUE(object->activeSelf());
+  EXPECT_EQ(panel->videoPlayer->url, "https://a.example/v.webm");
+  ASSERT_EQ(scene.log.captured().size(), 8u);
+  EXPECT_NE(scene.log.captured().back().find("no cache folder for clips"), std::string::npos);
+  EXPECT_FALSE(object->activeSelf());
 }
 
 }  // namespace
