@@ -48,6 +48,12 @@ engine::MeshPtr MakeRing() {
 
 }  // namespace
 
+void KillCam::ListRequiredParts(PartList& parts) {
+  parts.Required("overlay", overlay);
+  parts.Required("skip", skip);
+  parts.Required("progress", progress);
+}
+
 void KillCam::Start() {
   gameMaster_ = &Require<GameManager>();
   screens_ = &Require<UIManager>();
@@ -59,8 +65,8 @@ void KillCam::Start() {
   const engine::DrawHistory::Limits& limits = history_->limits();
   shown_.Reserve(limits.views, limits.items + MARKS, limits.particles);
   ring_ = MakeRing();
-  if (overlay) overlay->SetActive(false);
-  if (skip) skip->onClick.AddListener([this] { Skip(); });
+  overlay->SetActive(false);
+  skip->onClick.AddListener([this] { Skip(); });
   if (on_) history_->Start();
 }
 
@@ -103,7 +109,7 @@ bool KillCam::Play(engine::SceneObject& shot) {
   engine::SceneObject* offer = screens_->rewardAds;
   rewardHidden_ = offer && offer->activeSelf();
   if (rewardHidden_) offer->SetActive(false);
-  if (overlay) overlay->SetActive(true);
+  overlay->SetActive(true);
   return true;
 }
 
@@ -159,7 +165,7 @@ void KillCam::Advance(float realSeconds) {
   clock_ += static_cast<double>(realSeconds * SPEED);
   while (index_ + 1 < n && history_->at(index_ + 1).time <= clock_ + 1e-9) ++index_;
   const double start = history_->at(0).time < hitTime_ - SECONDS ? hitTime_ - SECONDS : history_->at(0).time;
-  if (progress) progress->SetValue(hitTime_ > start ? static_cast<float>((clock_ - start) / (hitTime_ - start)) : 1.0f);
+  progress->SetValue(hitTime_ > start ? static_cast<float>((clock_ - start) / (hitTime_ - start)) : 1.0f);
   if (index_ + 1 < n || clock_ < hitTime_) return;
   held_ += realSeconds;
   if (held_ >= HOLD) End();
@@ -222,7 +228,7 @@ void KillCam::End() {
   }
   if (rewardHidden_ && screens_->rewardAds) screens_->rewardAds->SetActive(true);
   rewardHidden_ = false;
-  if (overlay) overlay->SetActive(false);
+  overlay->SetActive(false);
 }
 
 void KillCam::OnDestroy() {

@@ -5,6 +5,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
+#include "game/core/TemplateParts.h"
 
 namespace engine {
 class Button;
@@ -26,8 +27,9 @@ class UIManager;
 // the frame after the hit until the replay ends, and then goes on exactly as it would have
 // without it. The skip button, any key or the back key end it at once. Whether it plays
 // is the player's option, stored in the settings store and on until they turn it off.
-class KillCam : public engine::Component {
+class KillCam : public engine::Component, public TemplateParts {
 public:
+  void ListRequiredParts(PartList& parts) override;
   static constexpr float SECONDS = 3.0f;  // game time shown again
   static constexpr float SPEED = 0.5f;    // of real time
   static constexpr float HOLD = 0.6f;     // real seconds on the fatal picture before it ends

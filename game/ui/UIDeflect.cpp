@@ -8,18 +8,23 @@
 
 namespace game {
 
+void UIDeflect::ListRequiredParts(PartList& parts) {
+  parts.Required("deflectImage", deflectImage);
+  parts.Required("anim", anim);
+}
+
 void UIDeflect::Awake() { gameMaster_ = &Require<GameManager>(); }
 
 void UIDeflect::OnEnable() {
   const int combo = gameMaster_->combo();
   t = combo >= 4 ? (combo - 1) % 4 : combo;
   if (t < 0 || t > 3) t = 0;  // a combo below 0 never happens; the tints have four entries
-  if (deflectImage) deflectImage->color = colorChange[static_cast<size_t>(t)];
+  deflectImage->color = colorChange[static_cast<size_t>(t)];
   StartTask(FadeIn());
 }
 
 engine::Task UIDeflect::FadeIn() {
-  if (anim) anim->Play(AnimationNames::DEFLECT);
+  anim->Play(AnimationNames::DEFLECT);
   co_await engine::RealSeconds(SHOW_TIME);
   object().SetActive(false);
 }

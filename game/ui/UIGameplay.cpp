@@ -19,13 +19,23 @@
 
 namespace game {
 
+void UIGameplay::ListRequiredParts(PartList& parts) {
+  parts.Required("pauseButton", pauseButton);
+  parts.Required("combo", combo);
+  parts.Required("comboGauge", comboGauge);
+  parts.Required("batteryShield", batteryShield);
+  parts.Required("shieldSprite", shieldSprite);
+  parts.Required("shieldSpriteMid", shieldSpriteMid);
+  parts.Required("tutorial", tutorial);
+}
+
 void UIGameplay::StartInit() {
   UIM = &Require<UIManager>();
   GM = &Require<GameManager>();
   stageMaster = &Require<StageManager>();
   SM = &Require<SoundManager>();
   resourceMaster = &Require<ResourceManager>();
-  if (pauseButton) pauseButton->onClick.AddListener([this] { PauseClick(); });
+  pauseButton->onClick.AddListener([this] { PauseClick(); });
 }
 
 void UIGameplay::PauseClick() {
@@ -34,9 +44,7 @@ void UIGameplay::PauseClick() {
   if (UIM->pauseScreen) UIM->pauseScreen->SetActive(true);
 }
 
-void UIGameplay::HideComboText() {
-  if (combo) combo->SetActive(false);
-}
+void UIGameplay::HideComboText() { combo->SetActive(false); }
 
 void UIGameplay::ComboCalling() {
   if (comboAnim && comboAnim->object().activeInHierarchy()) comboAnim->SetBool(AnimationNames::IS_ACTIVE, true);
@@ -54,12 +62,12 @@ void UIGameplay::ResetStageDistanceText() {
 // known yet, and the steps that need them are skipped.
 void UIGameplay::OnEnable() {
   const bool setUp = UIM != nullptr;
-  if (comboGauge) comboGauge->SetValue(0);
+  comboGauge->SetValue(0);
   if (setUp) UIM->CallJoystick();
   StartTask(CallMesh());
   if (setUp && UIM->battery) {
     UIM->battery->SetValue(FULL_BATTERY);
-    if (batteryShield) batteryShield->SetValue(UIM->battery->value());
+    batteryShield->SetValue(UIM->battery->value());
   }
   if (setUp && resourceMaster->ply) resourceMaster->ply->HideShield();
   ResetStageDistanceText();
@@ -109,7 +117,7 @@ void UIGameplay::Update() {
 
   comboScore = GM->combo();
   WriteNumber(comboText, comboScore, "Combo ", "X");
-  if (combo) combo->SetActive(comboScore > 1);
+  combo->SetActive(comboScore > 1);
 
   Gauge(dt);
 
@@ -122,8 +130,8 @@ void UIGameplay::Update() {
 
   if (batteryShield) {
     const engine::Color32 tint = BatteryColor(batteryShield->value());
-    if (shieldSprite) shieldSprite->color = tint;
-    if (shieldSpriteMid) shieldSpriteMid->color = tint;
+    shieldSprite->color = tint;
+    shieldSpriteMid->color = tint;
   }
 }
 
@@ -135,7 +143,7 @@ void UIGameplay::TouchHint(float dt) {
   const engine::Input& input = scene().System<engine::Input>();
   if (input.GetPointer() || input.GetCommand(engine::Input::Command::Shield)) {
     timerTutorial = 0;
-    if (tutorial) tutorial->SetActive(false);
+    tutorial->SetActive(false);
   }
 }
 
@@ -143,7 +151,6 @@ void UIGameplay::TouchHint(float dt) {
 // zero, and drains once the charge is zero.
 void UIGameplay::Gauge(float dt) {
   if (g >= GAUGE_MAX) g = GAUGE_MAX;
-  if (!comboGauge) return;
   if (comboGauge->value() < static_cast<float>(g)) comboGauge->SetValue(comboGauge->value() + GAUGE_RISE * dt);
   const float value = comboGauge->value();
   if (g <= 0)

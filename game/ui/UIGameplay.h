@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/time/Task.h"
 #include "engine/ui/Color32.h"
+#include "game/core/TemplateParts.h"
 
 namespace engine {
 class Animator;
@@ -24,8 +25,9 @@ class UIManager;
 // The in-game HUD: score, stage progress, battery with its coloured icon, the combo
 // label and the barrier gauge, the pause button and the touch hint. It only reads the
 // game controller, apart from pausing the game.
-class UIGameplay : public engine::Component {
+class UIGameplay : public engine::Component, public TemplateParts {
 public:
+  void ListRequiredParts(PartList& parts) override;
   static constexpr float TOUCH_HINT_DELAY = 2.5f;  // seconds without a touch before the hint shows
   static constexpr float GAUGE_RISE = 2.0f;        // gauge units per second towards the charge
   static constexpr float GAUGE_DRAIN = 7.0f;       // gauge units per second once the charge is 0

@@ -25,15 +25,22 @@
 
 namespace game {
 
+void UIMainMenu::ListRequiredParts(PartList& parts) {
+  parts.Required("startButton", startButton);
+  parts.Required("sound", sound);
+  parts.Required("upgradeButton", upgradeButton);
+  parts.Required("soundImage", soundImage);
+}
+
 void UIMainMenu::StartInit() {
   UIM = &Require<UIManager>();
   GM = &Require<GameManager>();
   SM = &Require<SoundManager>();
   stageMaster = &Require<StageManager>();
   resourceMaster = &Require<ResourceManager>();
-  if (startButton) startButton->onClick.AddListener([this] { StartClick(); });
-  if (sound) sound->onValueChanged.AddListener([this](bool on) { SoundClick(on); });
-  if (upgradeButton) upgradeButton->onClick.AddListener([this] { UpgradeButton(); });
+  startButton->onClick.AddListener([this] { StartClick(); });
+  sound->onValueChanged.AddListener([this](bool on) { SoundClick(on); });
+  upgradeButton->onClick.AddListener([this] { UpgradeButton(); });
   // The cross-promotion video plays over the menu; a hook set beforehand stays.
   SDKController* sdk = &Require<SDKController>();
   if (!showCPVideo) showCPVideo = [sdk] { sdk->ShowCPVideo(); };
@@ -57,7 +64,7 @@ void UIMainMenu::StartClick() {
 void UIMainMenu::SoundClick(bool act) {
   if (SM->SFX) SM->SFX->mute = !act;
   if (SM->BGM) SM->BGM->mute = !act;
-  if (soundImage) soundImage->sprite = spriteSound[act ? 0 : 1];
+  soundImage->sprite = spriteSound[act ? 0 : 1];
   scene().settings().SetInt(SettingsKeys::MUSIC, act ? 0 : 1);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/time/Task.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/TemplateParts.h"
 
 namespace engine {
 class Button;
@@ -24,8 +25,9 @@ class UIManager;
 // The home screen: stage and coins, start, the sound switch, the way to the upgrades.
 // While it shows, a cross-promotion video may play over it: `StartInit` points
 // `showCPVideo` and `hideCPVideo` at the services controller unless they are set already.
-class UIMainMenu : public engine::Component {
+class UIMainMenu : public engine::Component, public TemplateParts {
 public:
+  void ListRequiredParts(PartList& parts) override;
   static constexpr float CALL_MESH_DELAY = 0.5f;  // real seconds before the fade cover goes
 
   engine::Button* startButton = nullptr;

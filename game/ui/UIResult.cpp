@@ -19,14 +19,20 @@
 
 namespace game {
 
+void UIResult::ListRequiredParts(PartList& parts) {
+  parts.Required("backToMenu", backToMenu);
+  parts.Required("retry", retry);
+  parts.Required("score", score);
+}
+
 void UIResult::StartInit() {
   UIM = &Require<UIManager>();
   GM = &Require<GameManager>();
   sound_ = &Require<SoundManager>();
   stage_ = &Require<StageManager>();
   world_ = &Require<ResourceManager>();
-  if (backToMenu) backToMenu->onClick.AddListener([this] { MainMenuClick(); });
-  if (retry) retry->onClick.AddListener([this] { Retry(); });
+  backToMenu->onClick.AddListener([this] { MainMenuClick(); });
+  retry->onClick.AddListener([this] { Retry(); });
 }
 
 int64_t UIResult::FinalScore() const {
@@ -54,7 +60,7 @@ void UIResult::OnEnable() {
   UIM->HideJoystickIcon();
   sound_->PlayLoseSound();
   scoreTemp = 0;
-  if (score) score->text = std::string("0");  // a temporary: g++ 12 -O2 warns falsely (-Wrestrict) on = "0"
+  score->text = std::string("0");  // a temporary: g++ 12 -O2 warns falsely (-Wrestrict) on = "0"
   // Float division throughout: a final of 0 gives an infinite scoreTest and a step of 0.
   scoreTest = time / final;
   mult1 = scoreTest * 1000;

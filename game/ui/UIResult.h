@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "game/core/TemplateParts.h"
 
 namespace engine {
 class Button;
@@ -17,8 +18,9 @@ class UIManager;
 // The result screen after a lost game: counts the final score up, then leads back to
 // the main menu or into a retry. The coins of a game are credited once, however often
 // its buttons or the back key are pressed before the fade takes the screen away.
-class UIResult : public engine::Component {
+class UIResult : public engine::Component, public TemplateParts {
 public:
+  void ListRequiredParts(PartList& parts) override;
   UIManager* UIM = nullptr;  // the managers, taken at the set-up
   GameManager* GM = nullptr;
   engine::Text* score = nullptr;

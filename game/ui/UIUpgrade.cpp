@@ -21,6 +21,13 @@ void Pressable(engine::Button* button, bool yes) {
 }
 }  // namespace
 
+void UIUpgrade::ListRequiredParts(PartList& parts) {
+  parts.Required("homeButton", homeButton);
+  parts.Required("shieldCapacity", shieldCapacity);
+  parts.Required("shieldRecover", shieldRecover);
+  parts.Required("immuneDuration", immuneDuration);
+}
+
 void UIUpgrade::Awake() {
   UIM = &Require<UIManager>();
   GM = &Require<GameManager>();
@@ -28,10 +35,10 @@ void UIUpgrade::Awake() {
 }
 
 void UIUpgrade::Start() {
-  if (homeButton) homeButton->onClick.AddListener([this] { HomeButton(); });
-  if (shieldCapacity) shieldCapacity->onClick.AddListener([this] { ShieldCapacity(); });
-  if (shieldRecover) shieldRecover->onClick.AddListener([this] { ShieldRecoverSpeed(); });
-  if (immuneDuration) immuneDuration->onClick.AddListener([this] { ImmuneDuration(); });
+  homeButton->onClick.AddListener([this] { HomeButton(); });
+  shieldCapacity->onClick.AddListener([this] { ShieldCapacity(); });
+  shieldRecover->onClick.AddListener([this] { ShieldRecoverSpeed(); });
+  immuneDuration->onClick.AddListener([this] { ImmuneDuration(); });
 }
 
 void UIUpgrade::CheckIfUpgradeable() {

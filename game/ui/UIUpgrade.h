@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "game/core/TemplateParts.h"
 
 namespace engine {
 class Button;
@@ -14,8 +15,9 @@ class UIManager;
 
 // The upgrade screen: three upgrades with level, price and a buy button that is
 // pressable only while the coins cover the price.
-class UIUpgrade : public engine::Component {
+class UIUpgrade : public engine::Component, public TemplateParts {
 public:
+  void ListRequiredParts(PartList& parts) override;
   engine::Button* homeButton = nullptr;
   engine::Button* shieldCapacity = nullptr;
   engine::Button* shieldRecover = nullptr;
