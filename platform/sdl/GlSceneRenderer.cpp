@@ -14,7 +14,10 @@ namespace platform {
 namespace {
 
 // Flat colour from per-face normals, one directional light plus ambient, emissive on top,
-// then distance fog towards the sky. GLSL that ES 3.00 accepts as well.
+// then distance fog towards the sky, then the tint of the UI's layers over it. The game's
+// meshes have one normal per face (the mesh cache gives flat ones to a mesh without), so
+// a face's light is the same at each of its pixels: it is worked out per vertex and
+// handed on flat, and a pixel only pays for its fog. GLSL that ES 3.00 accepts as well.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -28,44 +31,40 @@ layout(location = 8) in vec3 aNormal2;
 layout(location = 9) in vec4 aColor;
 layout(location = 10) in vec3 aEmissive;
 uniform mat4 uViewProjection;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmissive;
+flat out vec4 vColor;
 void main() {
   vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-  vColor = aColor;
-  vEmissive = aEmissive;
+  vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+  float diffuse = max(dot(n, -uLightDirection), 0.0);
+  vColor = vec4(aColor.rgb * (uAmbient + uLightColor * diffuse) + aEmissive, aColor.a);
   gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmissive;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+flat in vec4 vColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform vec2 uFog;  // start, 1 / (end - start); 0 turns fog off
+uniform vec2 uFog;   // start, 1 / (end - start); 0 turns fog off
+uniform vec4 uTint;  // ScreenTint: rgb * w + xyz
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -uLightDirection), 0.0);
-  vec3 color = vColor.rgb * (uAmbient + uLightColor * diffuse) + vEmissive;
   float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog), vColor.w);
+  // Clamped as the picture would clamp it before the layers blend over it.
+  fragColor = vec4(clamp(mix(vColor.rgb, uFogColor, fog), 0.0, 1.0) * uTint.w + uTint.xyz, vColor.a);
 }
 )";
 
-// Camera-facing squares with a soft round glow, added onto what is there (ParticleGlow).
-// Each comes with its colour already scaled by its alpha and, in w, the share of its
-// square the glow shows in, to which its square is shrunk.
+// Camera-facing octagons around a soft round glow, added onto what is there
+// (ParticleGlow). Each comes with its colour already scaled by its alpha and, in w, the
+// share of its square the glow shows in, to which it is shrunk. A tint over the screen
+// only scales added light: what the tint adds is there once already.
 constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aPositionSize;
@@ -89,10 +88,11 @@ void main() {
 constexpr const char* kParticleFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
+uniform float uKeep;  // ScreenTint's
 layout(location = 0) out vec4 fragColor;
 void main() {
   float glow = clamp(1.0 - length(vCorner), 0.0, 1.0);
-  fragColor = vec4(vColor.rgb * (glow * glow * 1.6), 1.0);  // ParticleGlow::kPeak
+  fragColor = vec4(min(vColor.rgb * (glow * glow * 1.6), 1.0) * uKeep, 1.0);  // ParticleGlow::kPeak
 }
 )";
 
@@ -125,17 +125,24 @@ bool GlSceneRenderer::Init(std::string& error) {
                   lit_.Uniform("uAmbient"),
                   lit_.Uniform("uCameraPosition"),
                   lit_.Uniform("uFogColor"),
-                  lit_.Uniform("uFog")};
-  particleUniforms_ = {particles_.Uniform("uViewProjection"), particles_.Uniform("uCameraRight"),
-                       particles_.Uniform("uCameraUp"), particles_.Uniform("uCameraPosition"),
-                       particles_.Uniform("uFog")};
+                  lit_.Uniform("uFog"),
+                  lit_.Uniform("uTint")};
+  particleUniforms_ = {
+      particles_.Uniform("uViewProjection"), particles_.Uniform("uCameraRight"), particles_.Uniform("uCameraUp"),
+      particles_.Uniform("uCameraPosition"), particles_.Uniform("uFog"),         particles_.Uniform("uKeep")};
 
   glGenBuffers(1, &instanceBuffer_);
   glGenBuffers(1, &particleBuffer_);
   glGenBuffers(1, &quadBuffer_);
   glGenVertexArrays(1, &particleVao_);
   glBindVertexArray(particleVao_);
-  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+  float corners[2 * engine::ParticleGlow::kSides];
+  for (int i = 0; i < engine::ParticleGlow::kSides; ++i) {  // a strip: the corners zigzag across
+    const int k = i % 2 ? (i + 1) / 2 : engine::ParticleGlow::kSides - i / 2;
+    const glm::vec2 c = engine::ParticleGlow::Corner(k % engine::ParticleGlow::kSides);
+    corners[2 * i] = c.x;
+    corners[2 * i + 1] = c.y;
+  }
   glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
   glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
@@ -151,15 +158,18 @@ bool GlSceneRenderer::Init(std::string& error) {
   return true;
 }
 
-void GlSceneRenderer::Draw(const engine::DrawList& list, const engine::DrawList::View& view, glm::ivec2 viewport) {
+void GlSceneRenderer::Draw(const engine::DrawList& list, const engine::DrawList::View& view, glm::ivec2 viewport,
+                           const ScreenTint& tint) {
   stats_ = {};
   glViewport(0, 0, viewport.x, viewport.y);
   glDepthMask(GL_TRUE);
   switch (view.clear) {
-    case engine::Camera::Clear::Color:
-      glClearColor(view.clearColor.x, view.clearColor.y, view.clearColor.z, 1.0f);
+    case engine::Camera::Clear::Color: {
+      const glm::vec3 sky = tint.Apply(view.clearColor);
+      glClearColor(sky.x, sky.y, sky.z, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
+    }
     case engine::Camera::Clear::DepthOnly:
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
@@ -204,6 +214,7 @@ void GlSceneRenderer::Draw(const engine::DrawList& list, const engine::DrawList:
 
   lit_.Use();
   SetFrameUniforms(list, view, viewProjection);
+  glUniform4f(litUniforms_.tint, tint.add.x, tint.add.y, tint.add.z, tint.keep);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -215,7 +226,7 @@ void GlSceneRenderer::Draw(const engine::DrawList& list, const engine::DrawList:
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   DrawItems(transparent_, opaque_.size());
-  DrawParticles(list, view, viewProjection);
+  DrawParticles(list, view, viewProjection, tint.keep);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
@@ -265,7 +276,7 @@ void GlSceneRenderer::DrawItems(const std::vector<Item>& items, size_t firstInst
 }
 
 void GlSceneRenderer::DrawParticles(const engine::DrawList& list, const engine::DrawList::View& view,
-                                    const glm::mat4& viewProjection) {
+                                    const glm::mat4& viewProjection, float keep) {
   particleUpload_.clear();
   // A glow fades to nothing before its square's edge, the fainter the sooner: drawn only
   // as large as it shows, and not at all once it is too faint to change a pixel.
@@ -290,10 +301,12 @@ void GlSceneRenderer::DrawParticles(const engine::DrawList& list, const engine::
   glUniform3f(particleUniforms_.cameraPosition, eye.x, eye.y, eye.z);
   const float span = view.fogEnd - view.fogStart;
   glUniform2f(particleUniforms_.fog, view.fogStart, view.fog && span > 1e-3f ? 1.0f / span : 0.0f);
+  glUniform1f(particleUniforms_.keep, keep);
   glDisable(GL_CULL_FACE);
   glBlendFunc(GL_ONE, GL_ONE);
   glBindVertexArray(particleVao_);
-  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particleUpload_.size()));
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, engine::ParticleGlow::kSides,
+                        static_cast<GLsizei>(particleUpload_.size()));
   ++stats_.drawCalls;
 }
 

@@ -8,12 +8,14 @@
 #include "engine/render/Mesh.h"
 #include "platform/sdl/GlMeshCache.h"
 #include "platform/sdl/GlProgram.h"
+#include "platform/sdl/ScreenTint.h"
 
 namespace platform {
 
 // Draws a frame's DrawList through one of its views: opaque meshes batched by mesh and
 // instanced, then transparent meshes back to front, then every particle as one instanced
-// draw of additive billboards. All buffers are reused, so a steady frame allocates nothing.
+// draw of additive billboards, all under the tint of the layers the UI lays over them. All buffers are reused, so a
+// steady frame allocates nothing.
 class GlSceneRenderer {
 public:
   struct Stats {
@@ -28,8 +30,9 @@ public:
   GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
 
   bool Init(std::string& error);
-  // Clears as the view asks and draws. `viewport` is in pixels.
-  void Draw(const engine::DrawList& list, const engine::DrawList::View& view, glm::ivec2 viewport);
+  // Clears as the view asks and draws, every colour under `tint`. `viewport` is in pixels.
+  void Draw(const engine::DrawList& list, const engine::DrawList::View& view, glm::ivec2 viewport,
+            const ScreenTint& tint = {});
   // Frees the GPU copies of meshes that no longer exist; cheap enough for once a second.
   void CollectMeshes() { meshes_.Collect(); }
   const Stats& stats() const { return stats_; }
@@ -55,7 +58,8 @@ private:
   void SetFrameUniforms(const engine::DrawList& list, const engine::DrawList::View& view,
                         const glm::mat4& viewProjection);
   void DrawItems(const std::vector<Item>& items, size_t firstInstance);
-  void DrawParticles(const engine::DrawList& list, const engine::DrawList::View& view, const glm::mat4& viewProjection);
+  void DrawParticles(const engine::DrawList& list, const engine::DrawList::View& view, const glm::mat4& viewProjection,
+                     float keep);
   void BindInstanceAttributes(size_t firstInstance);
 
   GlProgram lit_;
@@ -74,10 +78,10 @@ private:
   Stats stats_;
 
   struct {
-    int viewProjection, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog;
+    int viewProjection, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog, tint;
   } litUniforms_{};
   struct {
-    int viewProjection, cameraRight, cameraUp, cameraPosition, fog;
+    int viewProjection, cameraRight, cameraUp, cameraPosition, fog, keep;
   } particleUniforms_{};
 };
 

@@ -20,6 +20,8 @@ namespace {
 
 enum Kind { kSolid = 0, kRounded, kEllipse, kText, kRing, kTriangle, kPause, kCross, kCheck, kPicture, kFade };
 
+// A quad is drawn only where its clip lets it show (a bar's fill, a list cut by its
+// frame): what is clipped away costs no pixels.
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aRect;
@@ -27,26 +29,31 @@ layout(location = 2) in vec4 aClip;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 aShape;
 layout(location = 5) in vec4 aUv;
+layout(location = 6) in vec4 aTint;
 uniform vec2 uViewport;
 out vec2 vLocal;
 out vec2 vUv;
 flat out vec2 vHalf;
-flat out vec4 vClip;
 flat out vec4 vColor;
 flat out vec2 vShape;
+flat out vec4 vTint;
 void main() {
-  vec2 pixel = aRect.xy + aCorner * aRect.zw;
+  vec2 low = max(aRect.xy, aClip.xy);
+  vec2 high = max(min(aRect.xy + aRect.zw, aClip.zw), low);
+  vec2 pixel = mix(low, high, aCorner);
+  vec2 along = (pixel - aRect.xy) / max(aRect.zw, vec2(1e-6));
   vHalf = aRect.zw * 0.5;
   vLocal = pixel - (aRect.xy + vHalf);
-  vUv = vec2(mix(aUv.x, aUv.z, aCorner.x), mix(aUv.y, aUv.w, 1.0 - aCorner.y));
-  vClip = aClip;
+  vUv = vec2(mix(aUv.x, aUv.z, along.x), mix(aUv.y, aUv.w, 1.0 - along.y));
   vColor = aColor;
   vShape = aShape.xy;
+  vTint = aTint;
   gl_Position = vec4(pixel / uViewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Shapes as signed distances in pixels (negative inside), so edges are smooth at any size.
+// Shapes as signed distances in pixels (negative inside), so edges are smooth at any size,
+// each colour under the tint of the screen-wide layers drawn over it (ScreenTint).
 // Built once per family of kinds (FAMILY, see FamilyOf): a software renderer runs every
 // branch of a shader for every pixel, so the screen-sized solid and faded panels must not
 // pay for the glyphs' distance functions or a texture read.
@@ -54,11 +61,13 @@ constexpr const char* kFragment = R"(
 in vec2 vLocal;
 in vec2 vUv;
 flat in vec2 vHalf;
-flat in vec4 vClip;
 flat in vec4 vColor;
 flat in vec2 vShape;
+flat in vec4 vTint;  // ScreenTint: rgb * w + xyz
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
+
+void emit(vec4 c) { fragColor = vec4(c.rgb * vTint.w + vTint.xyz, c.a); }
 
 float box(vec2 p, vec2 h, float r) {
   vec2 q = abs(p) - h + r;
@@ -82,8 +91,6 @@ float triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
 }
 
 void main() {
-  vec2 f = gl_FragCoord.xy;
-  if (f.x < vClip.x || f.y < vClip.y || f.x >= vClip.z || f.y >= vClip.w) discard;
   int kind = int(vShape.x + 0.5);
   vec2 p = vLocal;
   float s = min(vHalf.x, vHalf.y);
@@ -91,19 +98,19 @@ void main() {
   if (kind == 10) {  // a fade: opaque edge at the top (shape 0) or the bottom (1)
     float fromEdge = vShape.y < 0.5 ? vHalf.y - p.y : vHalf.y + p.y;
     float t = clamp(fromEdge / max(2.0 * vHalf.y, 1e-3), 0.0, 1.0);
-    fragColor = vec4(vColor.rgb, 1.0 - pow(1.0 - min(vColor.a, 0.999), 1.0 - t));
+    emit(vec4(vColor.rgb, 1.0 - pow(1.0 - min(vColor.a, 0.999), 1.0 - t)));
     return;
   }
-  fragColor = vColor;
+  emit(vColor);
 #elif FAMILY == 2
   if (kind == 9) {
     vec4 picture = texture(uTexture, vUv);
-    fragColor = vec4(picture.rgb * vColor.rgb, picture.a * vColor.a);
+    emit(vec4(picture.rgb * vColor.rgb, picture.a * vColor.a));
     return;
   }
   float alpha = texture(uTexture, vUv).a;
   if (alpha <= 0.0) discard;
-  fragColor = vec4(vColor.rgb, vColor.a * alpha);
+  emit(vec4(vColor.rgb, vColor.a * alpha));
 #else
   float d;
 #if FAMILY == 1
@@ -120,7 +127,7 @@ void main() {
 #endif
   float alpha = clamp(0.5 - d, 0.0, 1.0);
   if (alpha <= 0.0) discard;
-  fragColor = vec4(vColor.rgb, vColor.a * alpha);
+  emit(vec4(vColor.rgb, vColor.a * alpha));
 #endif
 }
 )";
@@ -239,20 +246,122 @@ unsigned GlUiRenderer::SourceTexture(const engine::Image& image, const engine::R
   return 0;
 }
 
-void GlUiRenderer::Draw(engine::Scene& scene, glm::ivec2 viewport) {
+void GlUiRenderer::Prepare(engine::Scene& scene, glm::ivec2 viewport) {
   stats_ = {};
   text_.NextFrame();
   pictures_.NextFrame();
   quads_.clear();
+  textures_.clear();
   batches_.clear();
+  underTint_ = {};
   const engine::UISystem* ui = scene.FindSystem<engine::UISystem>();
   if (!ui) return;
   for (const engine::Canvas* canvas : ui->canvases())
     if (canvas->enabled) AddCanvas(*canvas);
   AddFocusRing(scene);
   AddNote(scene, viewport);
-  if (quads_.empty()) return;
+  FoldScreenLayers(viewport);
+  CutCoveredParts();
+  for (size_t i = 0; i < quads_.size(); ++i) AddToBatch(i);
+}
 
+// A see-through layer of one colour over the whole screen (a flash, the shade behind a
+// dialog) changes every pixel under it the same way, so it is not drawn: what is drawn
+// before it takes it on in its own shader, and what it hides entirely is not drawn at all.
+void GlUiRenderer::FoldScreenLayers(glm::ivec2 viewport) {
+  const auto spans = [&](const Quad& q, size_t axis, float length) {
+    return std::max(q.rect[axis], q.clip[axis]) <= 0.0f &&
+           std::min(q.rect[axis] + q.rect[axis + 2], q.clip[axis + 2]) >= length;
+  };
+  ScreenTint over;  // of the layers after the quad at hand
+  size_t kept = quads_.size();
+  for (size_t i = quads_.size(); i-- > 0;) {
+    Quad& q = quads_[i];
+    if (static_cast<int>(q.shape[0]) == kSolid && !textures_[i] && spans(q, 0, static_cast<float>(viewport.x)) &&
+        spans(q, 1, static_cast<float>(viewport.y))) {
+      over = ScreenTint::Layer({q.color[0], q.color[1], q.color[2]}, q.color[3]).Then(over);
+      continue;
+    }
+    if (over.hidesAll()) continue;
+    std::copy_n(&over.add.x, 3, q.tint);
+    q.tint[3] = over.keep;
+    --kept;  // packed towards the end, in order
+    quads_[kept] = q;
+    textures_[kept] = textures_[i];
+  }
+  underTint_ = over;
+  quads_.erase(quads_.begin(), quads_.begin() + static_cast<std::ptrdiff_t>(kept));
+  textures_.erase(textures_.begin(), textures_.begin() + static_cast<std::ptrdiff_t>(kept));
+}
+
+// Where a later opaque panel (a dialog's card) hides a quad, the quad is drawn only
+// around it (a card's shadow and rim are then thin frames) or not at all. A panel hides
+// the pixels whose centres lie in its opaque part, rounded inwards to whole pixels, so
+// every pixel is still drawn by the same quads it shows.
+void GlUiRenderer::CutCoveredParts() {
+  covers_.clear();
+  for (size_t i = 0; i < quads_.size(); ++i) {
+    const Quad& q = quads_[i];
+    const int kind = static_cast<int>(q.shape[0]);
+    if ((kind != kSolid && kind != kRounded) || textures_[i] || q.color[3] < 1.0f) continue;
+    // A rounded corner of radius r leaves the square inset by r (1 - 1/sqrt 2) opaque,
+    // less half a pixel of its smoothed edge.
+    const float radius = kind == kRounded ? std::min({q.shape[1], q.rect[2] * 0.5f, q.rect[3] * 0.5f}) : 0.0f;
+    const float inset = kind == kRounded ? radius * 0.293f + 0.5f : 0.0f;
+    const engine::Rect r{
+        {std::ceil(std::max(q.rect[0], q.clip[0]) + inset), std::ceil(std::max(q.rect[1], q.clip[1]) + inset)},
+        {std::floor(std::min(q.rect[0] + q.rect[2], q.clip[2]) - inset),
+         std::floor(std::min(q.rect[1] + q.rect[3], q.clip[3]) - inset)}};
+    if (r.width() * r.height() >= kCoverArea) covers_.push_back({i, r});
+  }
+  if (covers_.empty()) return;
+  cut_.clear();
+  cutTextures_.clear();
+  for (size_t i = 0; i < quads_.size(); ++i) {
+    const Quad& q = quads_[i];
+    const engine::Rect drawn{{std::max(q.rect[0], q.clip[0]), std::max(q.rect[1], q.clip[1])},
+                             {std::min(q.rect[0] + q.rect[2], q.clip[2]), std::min(q.rect[1] + q.rect[3], q.clip[3])}};
+    const Cover* best = nullptr;
+    float hidden = 0;
+    for (const Cover& c : covers_) {
+      if (c.index <= i) continue;
+      const float w = std::min(drawn.max.x, c.rect.max.x) - std::max(drawn.min.x, c.rect.min.x);
+      const float h = std::min(drawn.max.y, c.rect.max.y) - std::max(drawn.min.y, c.rect.min.y);
+      if (w > 0 && h > 0 && w * h > hidden) {
+        hidden = w * h;
+        best = &c;
+      }
+    }
+    if (!best || hidden < kCoverArea) {  // not worth the pieces
+      cut_.push_back(q);
+      cutTextures_.push_back(textures_[i]);
+      continue;
+    }
+    // What is left of it: the strips below and above the cover, then left and right of it.
+    const engine::Rect& c = best->rect;
+    const engine::Rect pieces[] = {{drawn.min, {drawn.max.x, std::min(drawn.max.y, c.min.y)}},
+                                   {{drawn.min.x, std::max(drawn.min.y, c.max.y)}, drawn.max},
+                                   {{drawn.min.x, std::max(drawn.min.y, c.min.y)},
+                                    {std::min(drawn.max.x, c.min.x), std::min(drawn.max.y, c.max.y)}},
+                                   {{std::max(drawn.min.x, c.max.x), std::max(drawn.min.y, c.min.y)},
+                                    {drawn.max.x, std::min(drawn.max.y, c.max.y)}}};
+    for (const engine::Rect& piece : pieces) {
+      if (!(piece.width() > 0 && piece.height() > 0)) continue;
+      Quad part = q;
+      part.clip[0] = piece.min.x;
+      part.clip[1] = piece.min.y;
+      part.clip[2] = piece.max.x;
+      part.clip[3] = piece.max.y;
+      cut_.push_back(part);
+      cutTextures_.push_back(textures_[i]);
+    }
+  }
+  quads_.swap(cut_);
+  textures_.swap(cutTextures_);
+}
+
+void GlUiRenderer::Draw(glm::ivec2 viewport) {
+  if (quads_.empty()) return;
   const size_t bytes = quads_.size() * sizeof(Quad);
   glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
   if (bytes > quadCapacity_) {
@@ -279,7 +388,7 @@ void GlUiRenderer::Draw(engine::Scene& scene, glm::ivec2 viewport) {
       family = batch.family;
       families_[static_cast<size_t>(family)].program.Use();
     }
-    for (GLuint a = 0; a < 5; ++a) {
+    for (GLuint a = 0; a < kQuadAttributes; ++a) {
       glEnableVertexAttribArray(1 + a);
       glVertexAttribPointer(1 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Quad),
                             reinterpret_cast<void*>(batch.first * sizeof(Quad) + a * 4 * sizeof(float)));
@@ -290,10 +399,11 @@ void GlUiRenderer::Draw(engine::Scene& scene, glm::ivec2 viewport) {
     ++stats_.drawCalls;
   }
   stats_.quads = static_cast<int>(quads_.size());
-  for (const Quad& q : quads_) {  // every pixel of a quad runs the shader, even those it discards
-    const float w = std::min(q.rect[0] + q.rect[2], static_cast<float>(viewport.x)) - std::max(q.rect[0], 0.0f);
-    const float h = std::min(q.rect[1] + q.rect[3], static_cast<float>(viewport.y)) - std::max(q.rect[1], 0.0f);
-    if (w > 0 && h > 0) stats_.pixels += static_cast<double>(w) * h;
+  for (const Quad& q : quads_) {  // every pixel of a quad within its clip runs the shader, even those it discards
+    const float x0 = std::max({q.rect[0], q.clip[0], 0.0f}), y0 = std::max({q.rect[1], q.clip[1], 0.0f});
+    const float x1 = std::min({q.rect[0] + q.rect[2], q.clip[2], static_cast<float>(viewport.x)});
+    const float y1 = std::min({q.rect[1] + q.rect[3], q.clip[3], static_cast<float>(viewport.y)});
+    if (x1 > x0 && y1 > y0) stats_.pixels += static_cast<double>(x1 - x0) * (y1 - y0);
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
@@ -523,13 +633,18 @@ void GlUiRenderer::AddText(const engine::Text& text) {
 }
 
 void GlUiRenderer::Push(const Quad& quad, unsigned texture) {
-  const int family = FamilyOf(quad.shape[0]);
+  quads_.push_back(quad);
+  textures_.push_back(texture);
+}
+
+void GlUiRenderer::AddToBatch(size_t index) {
+  const int family = FamilyOf(quads_[index].shape[0]);
+  const unsigned texture = textures_[index];
   if (batches_.empty() || batches_.back().family != family ||
       (texture && batches_.back().texture && batches_.back().texture != texture))
-    batches_.push_back({texture, quads_.size(), 0, family});
+    batches_.push_back({texture, index, 0, family});
   else if (texture)
     batches_.back().texture = texture;
-  quads_.push_back(quad);
   ++batches_.back().count;
 }
 

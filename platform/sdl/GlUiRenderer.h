@@ -10,6 +10,7 @@
 #include "engine/ui/Rect.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/PictureCache.h"
+#include "platform/sdl/ScreenTint.h"
 #include "platform/sdl/TextCache.h"
 
 namespace engine {
@@ -28,7 +29,9 @@ namespace platform {
 // per pixel, smooth at any size), pictures from files and texture sources, labels through
 // the text cache, widgets tinted by their state (a pressed or non-interactable button is
 // darker). Quads in a row that share a texture and a shader family go out in one
-// instanced draw.
+// instanced draw. A layer of one colour over the whole screen is folded into what it
+// covers instead of drawn (see FoldScreenLayers), and what an opaque panel hides is not
+// drawn (CutCoveredParts).
 class GlUiRenderer {
 public:
   struct Stats {
@@ -61,7 +64,13 @@ public:
   }
   // Where the last frame drew the note (pixels, y from the bottom); empty for none.
   const engine::Rect& noteRect() const { return noteRect_; }
-  void Draw(engine::Scene& scene, glm::ivec2 viewport);
+  // Gathers the frame's quads from the live canvases, before the 3D picture is drawn:
+  // the layers of colour over the whole screen tint it too (underTint).
+  void Prepare(engine::Scene& scene, glm::ivec2 viewport);
+  // What the UI's screen-wide layers do to the picture drawn before it.
+  const ScreenTint& underTint() const { return underTint_; }
+  // Draws what Prepare gathered.
+  void Draw(glm::ivec2 viewport);
   // Where a label's glyphs are drawn, in pixels (y from the bottom), and how much it was
   // shrunk to fit its rectangle (1: not at all); an empty rectangle for nothing drawn.
   struct TextPlace {
@@ -84,7 +93,9 @@ private:
     float color[4];  // rgba 0..1
     float shape[4];  // kind, corner radius in pixels, 0, 0
     float uv[4];     // u0, v0 at the top left, u1, v1 at the bottom right
+    float tint[4];   // of the layers folded over it: add rgb, keep
   };
+  static constexpr unsigned kQuadAttributes = sizeof(Quad) / (4 * sizeof(float));
   struct Batch {
     unsigned texture;  // 0: shapes only, any texture will do
     size_t first;
@@ -109,6 +120,9 @@ private:
   bool Fed(const engine::Sprite& sprite) const;  // named, and a texture source draws it
   void AddText(const engine::Text& text);
   void Push(const Quad& quad, unsigned texture);
+  void FoldScreenLayers(glm::ivec2 viewport);
+  void CutCoveredParts();
+  void AddToBatch(size_t index);  // adds quad `index` to the last batch or starts one
   void PushShape(float x, float y, float w, float h, engine::Color32 color, float kind, float radius,
                  unsigned texture = 0);
   void AddFocusRing(const engine::Scene& scene);
@@ -127,7 +141,17 @@ private:
   engine::Rect noteRect_;
   std::vector<engine::Selectable*> controls_;  // kept, so that placing the note does not allocate
   std::vector<Quad> quads_;
+  std::vector<unsigned> textures_;  // each quad's, 0 for none
+  struct Cover {
+    size_t index;       // of the opaque quad
+    engine::Rect rect;  // the whole pixels it hides
+  };
+  static constexpr float kCoverArea = 64 * 64;  // pixels: smaller covers are not worth the cutting
+  std::vector<Cover> covers_;
+  std::vector<Quad> cut_;  // kept, so that cutting allocates nothing once warmed up
+  std::vector<unsigned> cutTextures_;
   std::vector<Batch> batches_;
+  ScreenTint underTint_;
   std::vector<Tint> tints_;
   std::unordered_set<std::string> unknownSprites_;  // each reported once
   std::vector<std::pair<std::string, TextureSource>> textureSources_;

@@ -47,6 +47,17 @@ MeshRenderer* AddShape(Scene& scene, const char* name, PrimitiveType type, glm::
   return o->AddComponent<MeshRenderer>(PrimitiveMesh(type), material);
 }
 
+// `count` sparks that stay where they are, all of one size and colour.
+void AddSparks(Scene& scene, glm::vec3 position, int count, float size, glm::vec4 color) {
+  SceneObject* sparks = scene.CreateObject("sparks");
+  sparks->transform.localPosition = position;
+  ParticleSystem* burst = sparks->AddComponent<ParticleSystem>();
+  burst->burstCount = count;
+  burst->minSpeed = burst->maxSpeed = 0;
+  burst->startSize = burst->endSize = size;
+  burst->startColor = burst->endColor = color;
+}
+
 SceneObject* AddUi(SceneObject& parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
                    glm::vec2 position, glm::vec2 size) {
   SceneObject* o = CreateUIObject(parent, name);
@@ -59,6 +70,14 @@ SceneObject* AddUi(SceneObject& parent, const char* name, glm::vec2 anchorMin, g
   return o;
 }
 
+// An image placed from the canvas's bottom left corner, in canvas units.
+void AddPlacedImage(SceneObject& canvas, const char* name, glm::vec2 position, glm::vec2 size, Color32 color,
+                    Sprite sprite) {
+  Image* i = AddUi(canvas, name, {0, 0}, {0, 0}, {0, 0}, position, size)->AddComponent<Image>();
+  i->color = color;
+  i->sprite = sprite;
+}
+
 class WindowPicture : public testing::Test {
 protected:
   void SetUp() override {
@@ -66,9 +85,11 @@ protected:
   }
   void TearDown() override { std::filesystem::remove(path_); }
 
-  // Runs the scene in a window and writes frame 3; skips where no display can be opened.
-  bool Shoot(Scene& scene, platform::SdlRunner::Options options = {}) {
-    options.screenshotPath = path_;
+  // Runs the scene in a window and writes frame 3 to `path` (default path_); skips where no
+  // display can be opened. `overdraw`, when given, gets the fill of frame 2.
+  bool Shoot(Scene& scene, platform::SdlRunner::Options options = {}, const std::string& path = {},
+             platform::GlRenderer::Overdraw* overdraw = nullptr) {
+    options.screenshotPath = path.empty() ? path_ : path;
     options.screenshotFrame = 3;
     platform::SdlRunner runner(scene, options);
     std::string error;
@@ -76,6 +97,10 @@ protected:
       skipReason_ = "no window here (" + error + "); run under xvfb-run";
       return false;
     }
+    if (overdraw)
+      runner.onFrame = [&](const platform::SdlRunner::FrameTiming&) {
+        *overdraw = runner.renderer()->MeasureOverdraw();
+      };
     EXPECT_EQ(runner.Run(), 0);
     return true;
   }
@@ -103,13 +128,7 @@ TEST_F(WindowPicture, ShowsTheSceneItsEffectsAndTheUserInterface) {
   const glm::vec3 far(1, 0, 0);
   AddShape(scene, "far box", PrimitiveType::Box, {0, 6, 90}, 10.0f, {{0, 0, 0}, far, 1});
 
-  SceneObject* sparks = scene.CreateObject("sparks");
-  sparks->transform.localPosition = {0, 4.5f, 0};
-  ParticleSystem* burst = sparks->AddComponent<ParticleSystem>();
-  burst->burstCount = 60;
-  burst->minSpeed = burst->maxSpeed = 0;
-  burst->startSize = burst->endSize = 1.5f;
-  burst->startColor = burst->endColor = {1, 0.9f, 0.3f, 1};
+  AddSparks(scene, {0, 4.5f, 0}, 60, 1.5f, {1, 0.9f, 0.3f, 1});
 
   SceneObject* canvasObject = scene.CreateObject("canvas");
   canvasObject->AddComponent<Canvas>();  // 1080 x 1920 reference: half scale at 540 x 960
@@ -192,9 +211,7 @@ TEST_F(WindowPicture, AFadeRampsItsAlphaAndEveryKindOfQuadKeepsItsPlace) {
   SceneObject* canvasObject = scene.CreateObject("canvas");
   canvasObject->AddComponent<Canvas>();  // half scale at 540 x 960
   auto image = [&](const char* name, glm::vec2 position, glm::vec2 size, Color32 color, Sprite sprite) {
-    Image* i = AddUi(*canvasObject, name, {0, 0}, {0, 0}, {0, 0}, position, size)->AddComponent<Image>();
-    i->color = color;
-    i->sprite = sprite;
+    AddPlacedImage(*canvasObject, name, position, size, color, sprite);
   };
   image("back", {0, 0}, {1080, 1920}, {200, 0, 0, 255}, Sprite::Solid());
   image("fade", {0, 920}, {1080, 1000}, {0, 0, 200, 200}, Sprite::Fade(Sprite::Edge::Top));  // 460 px up to the top
@@ -220,6 +237,116 @@ TEST_F(WindowPicture, AFadeRampsItsAlphaAndEveryKindOfQuadKeepsItsPlace) {
   EXPECT_TRUE(Near(at(150, 400), {0, 200, 0}, 1)) << "the panel over the solid";
   EXPECT_TRUE(Near(at(250, 250), {255, 255, 255}, 1)) << "the solid over the panel";
   EXPECT_TRUE(Near(at(800, 1300), {255, 255, 0}, 1)) << "the rounded panel over the fade";
+}
+
+// A lit box, a glowing cube brighter than the screen can show, glass over it, faint
+// sparks, a panel; then, if `layer` is seen, a layer of that colour over the whole screen
+// (as a flash or a dialog's shade is); then a chip over the layer.
+void BuildLayeredScene(Scene& scene, Color32 layer) {
+  SceneObject* eye = scene.CreateObject("camera");
+  eye->transform.localPosition = {0, 2, -10};
+  eye->transform.LookAt({0, 1, 0});
+  eye->AddComponent<Camera>()->clearColor = {0.3f, 0.5f, 0.7f};
+  scene.CreateObject("sun")->AddComponent<Light>();
+  AddShape(scene, "box", PrimitiveType::Box, {-2.5f, 1, 0}, 2.0f, {{0.9f, 0.3f, 0.1f}, {0, 0, 0}, 1});
+  AddShape(scene, "glow", PrimitiveType::Box, {2, 1, 0}, 2.0f, {{0, 0, 0}, {2.0f, 0.6f, 1.5f}, 1});
+  AddShape(scene, "glass", PrimitiveType::Sphere, {2, 1, -2}, 1.5f, {{0, 0, 0}, {0, 0.4f, 1}, 0.5f});
+  AddSparks(scene, {0, 4, 0}, 3, 2.0f, {0.4f, 0.25f, 0.1f, 0.3f});  // all three over the sky stay below white
+
+  SceneObject* canvasObject = scene.CreateObject("canvas");
+  canvasObject->AddComponent<Canvas>();  // half scale at 540 x 960
+  auto image = [&](const char* name, glm::vec2 position, glm::vec2 size, Color32 color, Sprite sprite) {
+    AddPlacedImage(*canvasObject, name, position, size, color, sprite);
+  };
+  image("panel", {100, 100}, {600, 300}, {20, 200, 90, 180}, Sprite::RoundedRect(40));
+  if (layer.a > 0) image("layer", {0, 0}, {1080, 1920}, layer, Sprite::Solid());
+  image("chip", {800, 1600}, {200, 200}, {250, 250, 250, 255}, Sprite::Solid());
+}
+
+// A layer over the whole screen is not drawn as a pass of its own: what is under it takes
+// it on as it is drawn. The picture is the one a blended layer would give, every pixel of
+// it, and the chip over the layer keeps its colour; a layer that hides everything leaves
+// the world undrawn.
+TEST_F(WindowPicture, ALayerOverTheWholeScreenTintsWhatIsUnderIt) {
+  const std::string plainPath = path_ + ".plain.png";
+  Scene plainScene;
+  BuildLayeredScene(plainScene, {0, 0, 0, 0});
+  platform::GlRenderer::Overdraw plainFill, layeredFill, hiddenFill;
+  if (!Shoot(plainScene, {}, plainPath, &plainFill)) GTEST_SKIP() << skipReason_;
+  const Color32 flash{255, 40, 200, 120};
+  Scene layeredScene;
+  BuildLayeredScene(layeredScene, flash);
+  ASSERT_TRUE(Shoot(layeredScene, {}, path_, &layeredFill));
+  Picture plain(plainPath), layered(path_);
+  std::filesystem::remove(plainPath);
+  ASSERT_TRUE(plain.loaded() && layered.loaded());
+
+  const float a = flash.a / 255.0f;
+  int worst = 0;
+  glm::ivec2 worstAt{0};
+  for (int y = 0; y < 960; ++y)
+    for (int x = 0; x < 540; ++x) {
+      if (x >= 400 && y >= 800) continue;  // the chip
+      const Rgb under = plain.At({x, y}), got = layered.At({x, y});
+      const int want[3] = {static_cast<int>(std::lround(under.r * (1 - a) + flash.r * a)),
+                           static_cast<int>(std::lround(under.g * (1 - a) + flash.g * a)),
+                           static_cast<int>(std::lround(under.b * (1 - a) + flash.b * a))};
+      const int d = std::max({std::abs(got.r - want[0]), std::abs(got.g - want[1]), std::abs(got.b - want[2])});
+      if (d > worst) {
+        worst = d;
+        worstAt = {x, y};
+      }
+    }
+  // Each blend rounds to 8 bits, the layer's last: three sparks over each other may land
+  // three steps from it.
+  EXPECT_LE(worst, 3) << "the largest difference from the layer blended over the picture, at " << worstAt.x << ", "
+                      << worstAt.y;
+  EXPECT_TRUE(Near(layered.At({450, 850}), {250, 250, 250}, 0)) << "the chip over the layer";
+  EXPECT_NEAR(layeredFill.ui, plainFill.ui, 1e-9) << "the layer is filled as a pass of its own";
+  EXPECT_NEAR(layeredFill.world + layeredFill.particles, plainFill.world + plainFill.particles, 1e-9);
+
+  Scene hiddenScene;
+  BuildLayeredScene(hiddenScene, {10, 20, 30, 255});
+  ASSERT_TRUE(Shoot(hiddenScene, {}, path_, &hiddenFill));
+  Picture hidden(path_);
+  ASSERT_TRUE(hidden.loaded());
+  for (const glm::vec2 at : {glm::vec2(20, 20), glm::vec2(100, 100), glm::vec2(270, 480), glm::vec2(200, 600)})
+    EXPECT_TRUE(Near(hidden.At(at), {10, 20, 30}, 0)) << at.x << ", " << at.y;
+  EXPECT_TRUE(Near(hidden.At({450, 850}), {250, 250, 250}, 0)) << "the chip over the layer";
+  EXPECT_EQ(hiddenFill.world + hiddenFill.particles, 0) << "the world drawn under a layer that hides it";
+  EXPECT_NEAR(hiddenFill.ui * 540 * 960, 100 * 100, 1) << "only the chip is filled";
+}
+
+// What an opaque card hides (the shade behind a dialog, the card's own shadow) is not
+// drawn there, and everything around it, its rounded corners too, looks as before.
+TEST_F(WindowPicture, AnOpaqueCardHidesWhatIsUnderItWithoutDrawingIt) {
+  Scene scene;
+  scene.CreateObject("camera")->AddComponent<Camera>()->clearColor = {0, 0, 0};
+  SceneObject* canvasObject = scene.CreateObject("canvas");
+  canvasObject->AddComponent<Canvas>();  // half scale at 540 x 960
+  const Color32 shade{0, 0, 200, 128}, shadow{200, 0, 0, 128}, card{0, 220, 0, 255};
+  AddPlacedImage(*canvasObject, "shade", {40, 160}, {1000, 1600}, shade, Sprite::Solid());
+  AddPlacedImage(*canvasObject, "shadow", {220, 640}, {640, 640}, shadow, Sprite::RoundedRect(60));
+  AddPlacedImage(*canvasObject, "card", {240, 660}, {600, 600}, card, Sprite::RoundedRect(80));
+  platform::GlRenderer::Overdraw fill;
+  if (!Shoot(scene, {}, path_, &fill)) GTEST_SKIP() << skipReason_;
+  Picture picture(path_);
+  ASSERT_TRUE(picture.loaded());
+
+  auto at = [&](int x, int y) { return picture.At({x / 2, y / 2}); };  // canvas units
+  const Rgb onShade{0, 0, 100}, onShadow{100, 0, 50};
+  EXPECT_TRUE(Near(at(540, 960), {0, 220, 0}, 1)) << "the card";
+  EXPECT_TRUE(Near(at(250, 960), {0, 220, 0}, 1)) << "the card's edge";
+  EXPECT_TRUE(Near(at(100, 300), onShade, 2)) << "the shade away from the card";
+  EXPECT_TRUE(Near(at(230, 960), onShadow, 2)) << "the shadow beside the card";
+  EXPECT_TRUE(Near(at(246, 666), onShadow, 2)) << "the shadow in the card's rounded corner";
+  const double screen = 540.0 * 960.0, unit = 0.25;  // a canvas unit is a quarter of a pixel's area here
+  const double drawnAll = (1000.0 * 1600 + 640.0 * 640 + 600.0 * 600) * unit / screen;
+  const double cardArea = 600.0 * 600 * unit / screen;
+  // Less than the card itself is hidden (its rounded corners are not): each of the two
+  // under it cut by most of the card.
+  EXPECT_LT(fill.ui, drawnAll - 1.5 * cardArea) << "the shade and the shadow drawn under the card";
+  EXPECT_GT(fill.ui, drawnAll - 2 * cardArea) << "more cut away than the card hides";
 }
 
 TEST_F(WindowPicture, TakesTheWindowSizeItIsGiven) {
