@@ -59,17 +59,26 @@ int main(int argc, char** argv) {
   int killed = 0, launches = 0, failures = 0, writeKills = 0, timerLaunches = 0, timerKills = 0, maxStage = 1;
   int writeStep = 0;  // walks every write step in turn: 1, 2, 3, ... then again
   std::map<std::string, Tally> table;
-  std::set<std::string> kinds;  // every kind of write step a launch reached
+  // Every kind of write step a launch reached, beginning with those a launch that plays
+  // its frames out always reaches.
+  std::set<std::string> kinds = {
+      "settings: opened",     "settings: key written",       "settings: committed",          "outbox: opened",
+      "outbox: event stored", "analytics log: line written", "recording: temporary written", "recording: in place"};
   while (killed < kills) {
     const bool byTimer = launches % 4 == 3;
     writeStep = byTimer ? writeStep : writeStep + 1;
     const int delay = byTimer ? std::uniform_int_distribution<int>(1, std::max(2, runMs))(random) : 0;
-    const CrashRun::Outcome out = run.Launch(seed + static_cast<uint64_t>(launches), byTimer ? 0 : writeStep, delay);
+    CrashRun::Outcome out = run.Launch(seed + static_cast<uint64_t>(launches), byTimer ? 0 : writeStep, delay);
     ++launches;
     kinds.insert(out.kinds.begin(), out.kinds.end());
     if (byTimer) ++timerLaunches;
     if (!out.killed && out.ok) runMs = out.elapsedMs;
     if (!out.killed && !byTimer) writeStep = 0;  // the launch ended before that step: walk again
+    // A kill by a write step lands right after the step asked for.
+    if (!byTimer && out.killed && out.steps != writeStep && out.ok) {
+      out.ok = false;
+      out.error = "killed after " + std::to_string(out.steps) + " write steps, not after the one asked for";
+    }
     if (out.killed) {
       ++killed;
       ++(byTimer ? timerKills : writeKills);
