@@ -42,6 +42,9 @@ CrashRun::CrashRun(std::string program, std::filesystem::path work, int64_t fram
       data_(work_ / "data"),
       journal_(work_ / "journal"),
       frames_(frames) {
+  engine::Log quiet;
+  quiet.SetSink([](engine::Log::Level, std::string_view) {});
+  settled_ = WritePoints::OwnedValues(engine::SettingsStore(quiet));  // no file yet: nothing saved
   // Both are the harness's own: every run starts from an empty folder.
   std::filesystem::remove_all(data_);
   std::filesystem::remove(journal_);
@@ -85,29 +88,28 @@ CrashRun::Outcome CrashRun::Launch(uint64_t seed, int killAtWrite, int killAfter
   out.elapsedMs = static_cast<int>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
   // The steps of this launch: the journal's lines from where it stood.
-  std::istringstream steps(ReadAll(journal_).substr(journalStart));
+  const std::string journal = ReadAll(journal_).substr(journalStart);
+  std::istringstream steps(journal);
   for (std::string line; std::getline(steps, line);)
-    if (line.rfind(WritePoints::kBeginPrefix, 0) != 0) {
-      ++out.steps;
-      out.lastStep = line;
-      out.kinds.insert(line);
-    }
+    if (line.rfind(WritePoints::kBeginPrefix, 0) != 0) out.steps.push_back(line);
   if (!out.killed && status != 0) {
     out.error = "the launch failed (status " + std::to_string(status) + "): " + ReadAll(work_ / "program-output");
     return out;
   }
-  out.error = CheckSettings(out.stage);
+  out.error = CheckSettings(journal, out.stage);
   if (out.error.empty()) out.error = CheckEvents(out.killed);
   if (out.error.empty()) out.error = CheckRecording();
   out.ok = out.error.empty();
   return out;
 }
 
-std::string CrashRun::CheckSettings(int& stage) const {
+std::string CrashRun::CheckSettings(const std::string& journal, int& stage) {
+  engine::Log quiet;
+  quiet.SetSink([](engine::Log::Level, std::string_view) {});
   const std::string path = (data_ / "settings.sqlite3").string();
   if (!std::filesystem::exists(path)) {
-    // Killed before the store made its file: nothing may have been committed.
-    return ReadAll(journal_).find("settings: committed") == std::string::npos ? "" : "the settings file is gone";
+    // Killed before the store made its file: nothing may have been saved yet.
+    return settled_ == WritePoints::OwnedValues(engine::SettingsStore(quiet)) ? "" : "the settings file is gone";
   }
   // Read as the game reads it (read-only first: the schema exactly ours, the full
   // integrity check), and nothing written.
@@ -124,12 +126,12 @@ std::string CrashRun::CheckSettings(int& stage) const {
                                    store.GetInt("StageCheck", 30)};
   if (!(saved == model) || (stage > 1 && store.GetInt("alrFirst", 0) != 1))
     return "unreachable: " + WritePoints::OwnedValues(store);
-  // The last committed state, or the one begun after it (killed between its commit and
-  // the journal's line).
-  std::istringstream journal(ReadAll(journal_));
-  std::string line, committed, begun;
+  // From what the last check found, this launch's last committed state, or the one it
+  // began after it (killed between its commit and the journal's line).
+  std::istringstream lines(journal);
+  std::string line, committed = settled_, begun;
   bool open = false;
-  while (std::getline(journal, line)) {
+  while (std::getline(lines, line)) {
     if (line.rfind(WritePoints::kBeginPrefix, 0) == 0) {
       begun = line.substr(std::string(WritePoints::kBeginPrefix).size());
       open = true;
@@ -139,8 +141,8 @@ std::string CrashRun::CheckSettings(int& stage) const {
     }
   }
   const std::string now = WritePoints::OwnedValues(store);
-  if (!committed.empty() && now != committed && !(open && now == begun))
-    return "lost a commit: file " + now + "; committed " + committed;
+  if (now != committed && !(open && now == begun)) return "lost a commit: file " + now + "; committed " + committed;
+  settled_ = now;
   return {};
 }
 

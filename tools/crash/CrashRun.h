@@ -15,14 +15,12 @@
 class CrashRun {
 public:
   struct Outcome {
-    bool killed = false;          // the program died by SIGKILL (else it ran its frames out)
-    bool ok = false;              // every file passed its checks
-    std::string error;            // why not, when !ok
-    std::string lastStep;         // the last write step it journaled ("settings: committed"), if any
-    int steps = 0;                // write steps it reached
-    std::set<std::string> kinds;  // the kinds of step among them
-    int stage = 0;                // the saved stage afterwards
-    int elapsedMs = 0;            // from its start to its end
+    bool killed = false;             // the program died by SIGKILL (else it ran its frames out)
+    bool ok = false;                 // every file passed its checks
+    std::string error;               // why not, when !ok
+    std::vector<std::string> steps;  // the write steps it journaled, in order ("settings: committed")
+    int stage = 0;                   // the saved stage afterwards
+    int elapsedMs = 0;               // from its start to its end
   };
 
   // `work` holds the data folder, the journal and the program's output; it must exist.
@@ -42,7 +40,7 @@ private:
   };
 
   int Spawn(const std::vector<std::string>& args, int killAtWrite, int killAfterMs, bool& killed) const;
-  std::string CheckSettings(int& stage) const;
+  std::string CheckSettings(const std::string& journal, int& stage);
   std::string CheckEvents(bool killed);
   std::string CheckRecording();
 
@@ -50,5 +48,6 @@ private:
   std::filesystem::path work_, data_, journal_;
   int64_t frames_;
   Logged logged_;
+  std::string settled_;    // the owned keys as the last check found them on file
   std::string recording_;  // the last game as the last check found it; empty for none
 };

@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tools/crash/CrashRun.h"
 
@@ -24,6 +26,20 @@ const char* const kQuarters[] = {"1st", "2nd", "3rd", "4th"};
 struct Tally {
   int kills = 0, failures = 0;
 };
+
+// A step of `steps` (counted from 1) of the kind killed after least so far, one of its
+// places drawn at random; 0 when `steps` is empty.
+int StepOfLeastKilled(const std::vector<std::string>& steps, std::map<std::string, Tally>& table,
+                      std::mt19937_64& random) {
+  std::string least;
+  for (const std::string& kind : steps)
+    if (least.empty() || table[kind].kills < table[least].kills) least = kind;
+  std::vector<int> places;
+  for (size_t i = 0; i < steps.size(); ++i)
+    if (steps[i] == least) places.push_back(static_cast<int>(i) + 1);
+  if (places.empty()) return 0;
+  return places[std::uniform_int_distribution<size_t>(0, places.size() - 1)(random)];
+}
 
 }  // namespace
 
@@ -53,11 +69,15 @@ int main(int argc, char** argv) {
   std::mt19937_64 random(seed);
   // Timer kills are drawn across a whole launch, from the program's start to its end, as
   // long as the last launch that ran to its end took.
-  int runMs = CrashRun(program, work / "measure", frames).Launch(seed, 0, 0).elapsedMs;
+  CrashRun::Outcome measured = CrashRun(program, work / "measure", frames).Launch(seed, 0, 0);
+  int runMs = measured.elapsedMs;
+  // The steps of the last launch that ran its frames out, where aimed kills look for a kind.
+  std::vector<std::string> reference = measured.steps;
   std::filesystem::remove_all(work / "measure");
-  CrashRun run(program, work, frames);
+  auto run = std::make_unique<CrashRun>(program, work, frames);
+  int folders = 1;
   int killed = 0, launches = 0, failures = 0, writeKills = 0, timerLaunches = 0, timerKills = 0, maxStage = 1;
-  int writeStep = 0;  // walks every write step in turn: 1, 2, 3, ... then again
+  int walk = 0;  // walks every write step in turn: 1, 2, 3, ... then again
   std::map<std::string, Tally> table;
   // Every kind of write step a launch reached, beginning with those a launch that plays
   // its frames out always reaches.
@@ -65,27 +85,40 @@ int main(int argc, char** argv) {
       "settings: opened",     "settings: key written",       "settings: committed",          "outbox: opened",
       "outbox: event stored", "analytics log: line written", "recording: temporary written", "recording: in place"};
   while (killed < kills) {
+    // Of four launches two walk the steps, one aims at the kind killed least so far (a
+    // walk alone reaches a late step of a long launch seldom) and one is killed by timer.
     const bool byTimer = launches % 4 == 3;
-    writeStep = byTimer ? writeStep : writeStep + 1;
+    int killAt = launches % 4 == 1 ? StepOfLeastKilled(reference, table, random) : 0;
+    const bool aimed = killAt > 0;
+    if (!byTimer && !aimed) killAt = ++walk;
     const int delay = byTimer ? std::uniform_int_distribution<int>(1, std::max(2, runMs))(random) : 0;
-    CrashRun::Outcome out = run.Launch(seed + static_cast<uint64_t>(launches), byTimer ? 0 : writeStep, delay);
+    CrashRun::Outcome out = run->Launch(seed + static_cast<uint64_t>(launches), killAt, delay);
     ++launches;
-    kinds.insert(out.kinds.begin(), out.kinds.end());
+    kinds.insert(out.steps.begin(), out.steps.end());
     if (byTimer) ++timerLaunches;
-    if (!out.killed && out.ok) runMs = out.elapsedMs;
-    if (!out.killed && !byTimer) writeStep = 0;  // the launch ended before that step: walk again
+    if (!out.killed && out.ok) {
+      runMs = out.elapsedMs;
+      reference = out.steps;
+      // Progress that no longer moves writes no settings: start again from an empty folder,
+      // so the settings store keeps being killed as often as the other files.
+      if (std::find(reference.begin(), reference.end(), "settings: committed") == reference.end()) {
+        run = std::make_unique<CrashRun>(program, work, frames);
+        ++folders;
+      }
+    }
+    if (!out.killed && !byTimer && !aimed) walk = 0;  // the launch ended before that step: walk again
     // A kill by a write step lands right after the step asked for.
-    if (!byTimer && out.killed && out.steps != writeStep && out.ok) {
+    if (!byTimer && out.killed && out.steps.size() != static_cast<size_t>(killAt) && out.ok) {
       out.ok = false;
-      out.error = "killed after " + std::to_string(out.steps) + " write steps, not after the one asked for";
+      out.error = "killed after " + std::to_string(out.steps.size()) + " write steps, not after the one asked for";
     }
     if (out.killed) {
       ++killed;
       ++(byTimer ? timerKills : writeKills);
       const int quarter = std::min(3, 4 * delay / std::max(1, runMs));
-      Tally& row = table[byTimer                ? std::string("timer, ") + kQuarters[quarter] + " quarter of a launch"
-                         : out.lastStep.empty() ? "no write step"
-                                                : out.lastStep];
+      Tally& row = table[byTimer             ? std::string("timer, ") + kQuarters[quarter] + " quarter of a launch"
+                         : out.steps.empty() ? "no write step"
+                                             : out.steps.back()];
       ++row.kills;
       if (!out.ok) ++row.failures;
     }
@@ -94,7 +127,7 @@ int main(int argc, char** argv) {
       ++failures;
       std::fprintf(stderr, "launch %d (%s): %s\n", launches,
                    byTimer ? ("timer " + std::to_string(delay) + " ms").c_str()
-                           : ("write step " + std::to_string(writeStep)).c_str(),
+                           : ("write step " + std::to_string(killAt)).c_str(),
                    out.error.c_str());
     }
     if (out.killed && killed % 100 == 0) {
@@ -103,7 +136,7 @@ int main(int argc, char** argv) {
     }
   }
   // A last launch without a kill must boot, play and leave every file whole.
-  const CrashRun::Outcome last = run.Launch(seed, 0, 0);
+  const CrashRun::Outcome last = run->Launch(seed, 0, 0);
   if (!last.ok || last.killed) {
     ++failures;
     std::fprintf(stderr, "last launch: %s\n", last.error.c_str());
@@ -117,9 +150,9 @@ int main(int argc, char** argv) {
   std::printf("%-38s %6s %9s\n", "killed right after", "kills", "failures");
   for (const auto& [row, tally] : table) std::printf("%-38s %6d %9d\n", row.c_str(), tally.kills, tally.failures);
   std::printf(
-      "%d launches, %d killed (%d at a write step, %d by timer: %d of %d timer launches landed), %d failures, stage %d "
-      "reached\n",
-      launches + 1, killed, writeKills, timerKills, timerKills, timerLaunches, failures, maxStage);
+      "%d launches on %d fresh data folders, %d killed (%d at a write step, %d by timer: %d of %d timer launches "
+      "landed), %d failures, stage %d reached\n",
+      launches + 1, folders, killed, writeKills, timerKills, timerKills, timerLaunches, failures, maxStage);
   if (temporary) std::filesystem::remove_all(work);
   return failures == 0 ? 0 : 1;
 }
