@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +139,34 @@ std::string DevServer::ListBody() const {
   return apps.dump();
 }
 
+bool DevServer::PageMayCall(const std::string& origin) const {
+  return !origin.empty() &&
+         std::find(options_.pageOrigins.begin(), options_.pageOrigins.end(), origin) != options_.pageOrigins.end();
+}
+
+// A page's fetch sends its origin; only the pages named in the options get it echoed
+// back (never "*", which would let any site read the services through its visitors).
+// The JSON posts are preflighted: the browser first asks with OPTIONS.
+void DevServer::AnswerPages() {
+  httplib::SSLServer& s = *server_;
+  s.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    const std::string origin = req.get_header_value("Origin");
+    if (!PageMayCall(origin)) return;
+    res.set_header("Access-Control-Allow-Origin", origin);
+    res.set_header("Vary", "Origin");
+  });
+  s.Options(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+    if (!PageMayCall(req.get_header_value("Origin"))) {
+      res.status = 403;
+      return;
+    }
+    res.status = 204;
+    res.set_header("Access-Control-Allow-Methods", "GET, POST");
+    res.set_header("Access-Control-Allow-Headers", "Content-Type");
+    res.set_header("Access-Control-Max-Age", "600");
+  });
+}
+
 void DevServer::Route() {
   httplib::SSLServer& s = *server_;
 
@@ -147,6 +176,7 @@ void DevServer::Route() {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return httplib::Server::HandlerResponse::Unhandled;
   });
+  AnswerPages();
 
   s.Get(kListPath, [this](const httplib::Request& req, httplib::Response& res) {
     // The raw query as it arrived, before any decoding.

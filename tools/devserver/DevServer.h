@@ -31,6 +31,10 @@ public:
     int port = 0;          // 0: any free port
     bool expiredCert = false;
     Fault fault = Fault::None;
+    // Origins of pages that may call the services from a browser ("http://127.0.0.1:8080"),
+    // matched exactly; a page of any other origin gets no CORS answer, so its browser
+    // keeps the answers from it.
+    std::vector<std::string> pageOrigins;
   };
 
   explicit DevServer(Options options);
@@ -63,6 +67,8 @@ public:
 
 private:
   void Route();
+  void AnswerPages();
+  bool PageMayCall(const std::string& origin) const;
   std::string ListBody() const;
   void Remember(std::vector<std::string>& into, std::string value);
 

@@ -21,6 +21,18 @@ int main(int argc, char** argv) {
   cli.add_option("--port", options.port, "Port on 127.0.0.1 (0: any free port)")->check(CLI::Range(0, 65535));
   cli.add_option("--dir", options.dir, "Folder for the certificates and the received analytics")->required();
   cli.add_option("--media", options.mediaDir, "Folder of the clips and pictures served under /media/");
+  cli.add_option("--page-origin", options.pageOrigins,
+                 "A page that may call the services from a browser, as its origin (http://127.0.0.1:8080); "
+                 "repeatable")
+      ->check(CLI::Validator(
+          [](std::string& origin) {
+            // As a browser sends it: scheme and host (and port), no path, not even "/".
+            const bool web = origin.rfind("http://", 0) == 0 || origin.rfind("https://", 0) == 0;
+            const size_t host = origin.find("://") + 3;
+            if (web && origin.size() > host && origin.find('/', host) == std::string::npos) return std::string();
+            return "an origin is scheme://host[:port] with no path, not " + origin;
+          },
+          "ORIGIN"));
   cli.add_flag("--expired-cert", options.expiredCert, "Serve a certificate that has expired");
   cli.add_option("--fault", fault,
                  "Make the list misbehave: none, hang, reset, 500, huge, invalid-json, wrong-types, empty-list, "
