@@ -6,8 +6,10 @@
 #   ./build.sh deps LIST...             install what is missing of deps/LIST.txt (play, test, ci, ...)
 #   ./build.sh web [--serve [--port N]] install what is missing (deps/web.txt), build the browser build
 #                                       into build-web/ (WEB_BUILD_DIR); --serve serves its page
+#                                       (serve.js's options follow: --services-url URL ...)
 #   ./build.sh web-test                 the browser build's tests: its headless program under Node
-#                                       beside the native one, the page in headless Chromium
+#                                       beside the native one, the page in headless Chromium, alone
+#                                       and against the development server
 #   ./build.sh apk [PAGE_DIR]           install what is missing (deps/android.txt), build the browser
 #                                       build and wrap its page (or PAGE_DIR) in build-android/bulwark.apk
 # Each verb installs only its own lists: run play, test play and test, deb play and deb, web web,
@@ -152,9 +154,13 @@ case "$verb" in
     build_web
     install_missing play test
     build ON bulwark
+    build ON bulwark-devserver
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
     tests/web/node_reports_test.sh "${BUILD_DIR:-build}/app/bulwark" "${WEB_BUILD_DIR:-build-web}/app/bulwark-headless.js"
     node tests/web/page_test.js "${WEB_BUILD_DIR:-build-web}/page" "${WEB_BUILD_DIR:-build-web}/test-output"
+    # The page against the development server: its services through fetch, the promotion clip.
+    node tests/web/services_test.js "${WEB_BUILD_DIR:-build-web}/page" "${WEB_BUILD_DIR:-build-web}/test-output" \
+      "${BUILD_DIR:-build}/tools/devserver/bulwark-devserver"
     # The game the page test played, verified by the native program.
     "${BUILD_DIR:-build}/app/bulwark" --replay "${WEB_BUILD_DIR:-build-web}/test-output/page.bwr" --headless --verify
     ;;

@@ -1,6 +1,9 @@
 // The page's program (the browser build): the same scene as the desktop's, played in the
 // page's canvas. Saved progress, analytics and the last game live in /data, which the
 // page keeps in IndexedDB. The page reads the game's state through BulwarkPageState.
+// The loader passes --seed N and --debug-log from the address, and --services-url URL and
+// --ad-network NAME from the page's config.json, as the desktop takes them from its
+// command line.
 #include <emscripten/emscripten.h>
 
 #include <cmath>
@@ -13,20 +16,29 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/OptionChecks.h"
 #include "app/PlayOptions.h"
 #include "app/RunReport.h"
 #include "app/SessionRecorder.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
+#include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/AnalyticsOutbox.h"
+#include "engine/sdk/AnalyticsUploader.h"
 #include "engine/sdk/OutboxAnalytics.h"
+#include "engine/sdk/ServerAdNetwork.h"
+#include "engine/video/VideoBackend.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/GameScene.h"
 #include "game/actors/Bullet.h"
 #include "game/actors/Player.h"
 #include "game/actors/Shield.h"
 #include "game/content/ContentLibrary.h"
+#include "game/services/AdsManager.h"
+#include "game/services/CPVideo.h"
 #include "game/services/Consent.h"
+#include "game/services/SDKController.h"
 #include "platform/web/WebRunner.h"
 #include "platform/web/WebStore.h"
 
@@ -42,10 +54,61 @@ struct Page {
 };
 Page page;
 
-uint64_t SeedOf(int argc, char** argv) {
+// Downloaded clips and ad creatives stay in memory, out of the folder copied to IndexedDB:
+// the browser's own cache keeps them across visits.
+constexpr const char* kCacheFolder = "/cache";
+
+std::string ArgumentOf(int argc, char** argv, const char* name) {
   for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--seed") == 0) return std::strtoull(argv[i + 1], nullptr, 10);
-  return 1;
+    if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
+  return {};
+}
+
+bool HasFlag(int argc, char** argv, const char* name) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], name) == 0) return true;
+  return false;
+}
+
+uint64_t SeedOf(int argc, char** argv) {
+  const std::string seed = ArgumentOf(argc, argv, "--seed");
+  return seed.empty() ? 1 : std::strtoull(seed.c_str(), nullptr, 10);
+}
+
+// The services host under the desktop's rule (https only, host and port); one that breaks
+// it is not used, with one log line, and the page plays without services.
+std::string ServicesUrlOf(engine::Scene& scene, int argc, char** argv) {
+  std::string url = ArgumentOf(argc, argv, "--services-url");
+  if (url.empty()) return url;
+  if (const std::string why = OptionChecks::ServicesUrl(url); !why.empty()) {
+    scene.log.Error("services: config.json's servicesUrl is not used: " + why);
+    return {};
+  }
+  return url;
+}
+
+void ConfigureServices(engine::Scene& scene, const std::string& url) {
+  engine::HttpClient::Settings http;
+  http.servicesUrl = url;
+  scene.System<engine::HttpClient>().Configure(http);
+  scene.System<engine::VideoService>().cacheDir = std::string(kCacheFolder) + "/clips";
+}
+
+// "server" asks the services host for each ad, as the desktop's --ad-network server does;
+// otherwise the built-in network plays in lockstep, so the recording replays natively.
+void InstallAdNetwork(engine::Scene& scene, PlayOptions& play, const std::string& network, const std::string& url,
+                      uint64_t seed) {
+  if (network == "server" && !url.empty()) {
+    play.adNetwork = "server";
+    engine::ServerAdNetwork::Config server;
+    server.servicesUrl = url;
+    server.cacheDir = std::string(kCacheFolder) + "/ads";
+    scene.System<engine::AdService>().SetNetwork(
+        std::make_unique<engine::ServerAdNetwork>(scene.System<engine::HttpClient>(), scene.log, server));
+    return;
+  }
+  if (network == "server") scene.log.Error("services: the server ad network needs a servicesUrl: playing house ads");
+  play.InstallAdNetwork(scene, seed);
 }
 
 void InstallAnalytics(engine::Scene& scene, const std::string& dir) {
@@ -53,6 +116,39 @@ void InstallAnalytics(engine::Scene& scene, const std::string& dir) {
   const bool sharing = game::Consent::Load(scene.settings()).shareAnalytics;
   scene.System<engine::AnalyticsService>().SetSink(
       std::make_unique<engine::OutboxAnalytics>(scene.log, std::move(outbox), dir + "/analytics.jsonl", sharing));
+  const std::string& url = scene.System<engine::HttpClient>().settings().servicesUrl;
+  if (url.empty()) return;
+  // With a services host the shared events leave the outbox for its collector, retried
+  // with the desktop's back-off while the page is offline or the host refuses.
+  auto* sink = dynamic_cast<engine::OutboxAnalytics*>(&scene.System<engine::AnalyticsService>().sink());
+  engine::AnalyticsUploader::Config upload;
+  upload.servicesUrl = url;
+  scene.System<engine::AnalyticsUploader>().Configure(&sink->outbox(), upload, [sink] { return sink->sharing(); });
+}
+
+// What the page's services are doing, for its tests: the promotion list, the upload of
+// analytics, the rewarded ad and the promotion panel.
+nlohmann::json ServicesState(engine::Scene& scene) {
+  nlohmann::json out = {{"url", scene.System<engine::HttpClient>().settings().servicesUrl}};
+  if (const auto* sdk = scene.FindComponent<game::SDKController>(true)) {
+    out["listLoaded"] = sdk->isLoaded();
+    out["apps"] = sdk->cpApps ? sdk->cpApps->Apps().size() : 0;
+    if (const game::CPVideo* panel = sdk->cpVideo) {
+      const engine::VideoPlayer* player = panel->videoPlayer;
+      out["promo"] = {{"shown", panel->object().activeSelf()},
+                      {"faceShown", panel->faceShown()},
+                      {"playing", player && player->state() == engine::VideoPlayer::State::Playing},
+                      {"muted", player && player->muted},
+                      {"error", player ? player->error() : ""},
+                      {"link", panel->urlClicked}};
+    }
+  }
+  const engine::AnalyticsUploader& upload = scene.System<engine::AnalyticsUploader>();
+  out["uploads"] = {{"batches", upload.batchesSent()}, {"failures", upload.failures()}, {"backoff", upload.backoff()}};
+  if (auto* sink = dynamic_cast<engine::OutboxAnalytics*>(&scene.System<engine::AnalyticsService>().sink()))
+    out["uploads"]["pending"] = sink->outbox().PendingCount();
+  if (const auto* ads = scene.FindComponent<game::AdsManager>(true)) out["rewardedReady"] = ads->IsRewardedVideoReady();
+  return out;
 }
 
 }  // namespace
@@ -94,6 +190,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* BulwarkPageState() {
       {"nearestBullet", NearestBullet(scene)},
       {"frameMs", page.runner->lastFrameMilliseconds()},
   };
+  state["services"] = ServicesState(scene);
   page.state = state.dump();
   return page.state.c_str();
 }
@@ -110,9 +207,13 @@ int main(int argc, char** argv) {
   page.scene = std::make_unique<engine::Scene>(seed);
   engine::Scene& scene = *page.scene;
   scene.SetSettings(std::make_unique<engine::SettingsStore>(scene.log, dir + "/settings.sqlite3"));
+  // As the desktop's --debug-log: the debug lines go to the browser's console.
+  if (HasFlag(argc, argv, "--debug-log")) scene.log.SetDebugEnabled(true);
+  ConfigureServices(scene, ServicesUrlOf(scene, argc, argv));
   PlayOptions play;
   play.killCam = true;  // someone watches
-  play.InstallAdNetwork(scene, seed);
+  InstallAdNetwork(scene, play, ArgumentOf(argc, argv, "--ad-network"),
+                   scene.System<engine::HttpClient>().settings().servicesUrl, seed);
   InstallAnalytics(scene, dir);
   const game::GameScene::Handles handles = game::GameScene::Build(scene);
   (void)handles;

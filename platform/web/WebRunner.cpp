@@ -14,6 +14,7 @@
 #include "platform/web/WebInput.h"
 #include "platform/web/WebMixer.h"
 #include "platform/web/WebStore.h"
+#include "platform/web/WebVideoBackend.h"
 
 extern "C" void bulwark_open_url(const char* url);  // web-library.js
 extern "C" void bulwark_close_page();
@@ -24,6 +25,7 @@ WebRunner::WebRunner(engine::Scene& scene, WebStore& store) : scene_(scene), sto
 
 WebRunner::~WebRunner() {
   emscripten_cancel_main_loop();
+  if (auto* video = scene_.FindSystem<engine::VideoService>()) video->SetBackendFactory(nullptr);
   if (auto* input = scene_.FindSystem<engine::Input>()) input->SetSource(nullptr);
 }
 
@@ -38,12 +40,25 @@ bool WebRunner::Open(std::string& error) {
   scene_.System<engine::HapticsSystem>().SetDevice(std::make_unique<WebHaptics>());
   // The game has checked the link's scheme before it gets here, as on the desktop.
   scene_.app.SetUrlOpener([](const std::string& url) { bulwark_open_url(url.c_str()); });
+  InstallVideo();
   auto mixer = std::make_unique<WebMixer>();
   if (mixer->Open())
     scene_.System<engine::AudioSystem>().SetMixer(std::move(mixer));
   else
     scene_.log.Error("this browser has no Web Audio: playing silently");
   return true;
+}
+
+// As on the desktop: each player is made at its first clip, and the UI pass asks the
+// scene for it every time it draws that player's picture.
+void WebRunner::InstallVideo() {
+  scene_.System<engine::VideoService>().SetBackendFactory([] { return std::make_unique<WebVideoBackend>(); });
+  for (const char* picture : engine::VideoService::kPictures)
+    renderer_->ui().SetTextureSource(picture, [&scene = scene_, picture](int, int) {
+      auto* video = scene.FindSystem<engine::VideoService>();
+      auto* player = video ? dynamic_cast<WebVideoBackend*>(video->Find(picture)) : nullptr;
+      return player ? player->Refresh() : 0u;
+    });
 }
 
 void WebRunner::Start() {

@@ -19,7 +19,7 @@ class WebStore;
 // Plays a scene in the page, as SdlRunner does in a window: the browser's input into
 // Input, the frame loop with real frame times on the browser's animation frames (paced
 // to the scene's target frame rate), the desktop's GL renderers on WebGL 2, Web Audio,
-// vibration and links in a new tab.
+// vibration, links in a new tab, and clips through the page's video elements.
 class WebRunner {
 public:
   WebRunner(engine::Scene& scene, WebStore& store);
@@ -38,6 +38,7 @@ public:
   double lastFrameMilliseconds() const { return lastFrameMs_; }
 
 private:
+  void InstallVideo();
   static void FrameCallback(void* self);
   void Frame();
 

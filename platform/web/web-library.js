@@ -191,6 +191,125 @@ mergeInto(LibraryManager.library, {
     bulwarkAudio.sources.delete(id);
   },
 
+  // Clips: one video element per player, playing the cached file as a blob, its frames
+  // copied into the player's GL texture (rows top first, as the desktop's clips are).
+  // The elements sit in the page, unseen, so that the browser keeps decoding them.
+  $bulwarkVideo: { players: null, shelf: null },  // filled at the first clip
+  $bulwarkVideoText__deps: ["malloc"],
+  $bulwarkVideoText: function (text) {
+    const size = lengthBytesUTF8(text) + 1;
+    const at = _malloc(size);
+    stringToUTF8(text, at, size);
+    return at;
+  },
+  bulwark_video_open__deps: ["$bulwarkVideo", "$bulwarkVideoText", "bulwark_video_close"],
+  bulwark_video_open: function (id, pathPtr, muted, errorOut) {
+    _bulwark_video_close(id);
+    const path = UTF8ToString(pathPtr);
+    const fail = (why) => {
+      HEAPU32[errorOut >> 2] = bulwarkVideoText(why);
+      return 0;
+    };
+    if (typeof document === "undefined") return fail("no page to play clips in");
+    const ext = path.slice(path.lastIndexOf(".") + 1).toLowerCase();
+    const type = { webm: "video/webm", mp4: "video/mp4", ogv: "video/ogg" }[ext] || "";
+    let bytes;
+    try {
+      bytes = FS.readFile(path);
+    } catch (e) {
+      return fail("cannot open the clip " + path);
+    }
+    if (!bytes.length) return fail("cannot open the clip " + path + ": it is empty");
+    const video = document.createElement("video");
+    if (type && !video.canPlayType(type)) return fail("this browser cannot play " + type + " clips");
+    if (!bulwarkVideo.players) bulwarkVideo.players = new Map();
+    if (!bulwarkVideo.shelf) {
+      const shelf = document.createElement("div");
+      shelf.id = "bulwark-clips";
+      shelf.style.cssText = "position:fixed;left:0;top:0;width:2px;height:2px;overflow:hidden;opacity:0.01;pointer-events:none";
+      document.body.appendChild(shelf);
+      bulwarkVideo.shelf = shelf;
+    }
+    const p = { video: video, url: URL.createObjectURL(new Blob([bytes], type ? { type: type } : {})), error: "",
+                wantMuted: !!muted, uploaded: false, uploadedTime: -1, unlock: null };
+    video.dataset.player = String(id);
+    video.dataset.clip = path;
+    video.loop = true;
+    video.muted = p.wantMuted;
+    video.playsInline = true;
+    video.preload = "auto";
+    video.addEventListener("error", () => {
+      const e = video.error;
+      if (bulwarkVideo.players.get(id) === p) p.error = "the clip cannot be played: " + (e && e.message ? e.message : "code " + (e ? e.code : "?"));
+    });
+    video.src = p.url;
+    bulwarkVideo.shelf.appendChild(video);
+    bulwarkVideo.players.set(id, p);
+    video.play().catch((e) => {
+      if (bulwarkVideo.players.get(id) !== p || e.name !== "NotAllowedError") return;
+      // Sound before the player's first tap is refused: play silent, sound at the tap.
+      video.muted = true;
+      video.play().catch(() => {});
+      p.unlock = () => {
+        window.removeEventListener("pointerdown", p.unlock, true);
+        p.unlock = null;
+        video.muted = p.wantMuted;
+      };
+      window.addEventListener("pointerdown", p.unlock, true);
+    });
+    return 1;
+  },
+  bulwark_video_close__deps: ["$bulwarkVideo"],
+  bulwark_video_close: function (id) {
+    const p = bulwarkVideo.players && bulwarkVideo.players.get(id);
+    if (!p) return;
+    bulwarkVideo.players.delete(id);
+    if (p.unlock) window.removeEventListener("pointerdown", p.unlock, true);
+    p.video.pause();
+    p.video.removeAttribute("src");
+    p.video.load();
+    p.video.remove();
+    URL.revokeObjectURL(p.url);
+  },
+  bulwark_video_muted__deps: ["$bulwarkVideo"],
+  bulwark_video_muted: function (id, muted) {
+    const p = bulwarkVideo.players && bulwarkVideo.players.get(id);
+    if (!p) return;
+    p.wantMuted = !!muted;
+    if (!p.unlock || p.wantMuted) p.video.muted = p.wantMuted;
+  },
+  bulwark_video_has_picture__deps: ["$bulwarkVideo"],
+  bulwark_video_has_picture: function (id) {
+    const p = bulwarkVideo.players && bulwarkVideo.players.get(id);
+    return p && !p.error && p.video.readyState >= 2 ? 1 : 0;  // HAVE_CURRENT_DATA: the first frame is there
+  },
+  bulwark_video_take_error__deps: ["$bulwarkVideo", "$bulwarkVideoText"],
+  bulwark_video_take_error: function (id) {
+    const p = bulwarkVideo.players && bulwarkVideo.players.get(id);
+    if (!p || !p.error) return 0;
+    const error = p.error;
+    p.error = "";
+    return bulwarkVideoText(error);
+  },
+  bulwark_video_upload__deps: ["$bulwarkVideo"],
+  bulwark_video_upload: function (id, texture) {
+    const p = bulwarkVideo.players && bulwarkVideo.players.get(id);
+    if (!p || p.video.readyState < 2) return 0;
+    if (p.uploaded && p.video.currentTime === p.uploadedTime) return 1;
+    GLctx.bindTexture(GLctx.TEXTURE_2D, GL.textures[texture]);
+    GLctx.pixelStorei(GLctx.UNPACK_FLIP_Y_WEBGL, false);
+    GLctx.pixelStorei(GLctx.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    try {
+      GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, p.video);
+    } catch (e) {
+      p.error = "the clip's frames cannot be drawn: " + e.message;
+      return 0;
+    }
+    p.uploaded = true;
+    p.uploadedTime = p.video.currentTime;
+    return 1;
+  },
+
   bulwark_vibrate: function (milliseconds) {
     if (navigator.vibrate) navigator.vibrate(milliseconds);
   },

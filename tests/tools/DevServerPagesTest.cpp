@@ -2,6 +2,9 @@
 // was told about, and for no other.
 #include <httplib.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "tests/support/LocalServer.h"
 
 namespace {
@@ -91,6 +94,27 @@ TEST(DevServerPages, OtherOriginsAndNoOriginGetNoCorsAnswer) {
   ASSERT_TRUE(none.started());
   EXPECT_EQ(Ask(none, "GET", devserver::DevServer::kListPath, kPage).allowOrigin, "");
   EXPECT_EQ(Ask(none, "OPTIONS", "/analytics/collect", kPage).status, 403);
+}
+
+// A test restarts the server as a peer its browser already trusts by key.
+TEST(DevServerPages, ARestartKeepingItsCertificatesServesTheSameOnes) {
+  testing_support::TempDir dir("devserver-keep");
+  const auto serverCert = [&] {
+    std::ifstream in(dir.path() / "server.pem");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto start = [&](bool keep) {
+    devserver::DevServer::Options options;
+    options.dir = dir.str();
+    options.keepCertificates = keep;
+    devserver::DevServer server(options);
+    std::string error;
+    EXPECT_TRUE(server.Start(error)) << error;
+    return serverCert();
+  };
+  const std::string first = start(false);
+  EXPECT_EQ(start(true), first);
+  EXPECT_NE(start(false), first);
 }
 
 }  // namespace

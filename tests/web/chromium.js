@@ -39,8 +39,10 @@ for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
 }
 
 // Chromium of its own process, so that it can be killed like a phone kills a tab.
-async function launch(profile, view = VIEW) {
+// `extraArgs`: more switches (e.g. a test server's key to trust).
+async function launch(profile, view = VIEW, extraArgs = []) {
   const args = [
+    ...extraArgs,
     "--headless=new", "--remote-debugging-port=0", `--user-data-dir=${profile}`, "--no-first-run",
     "--no-default-browser-check", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "about:blank",
   ];
@@ -58,12 +60,15 @@ async function launch(profile, view = VIEW) {
 }
 
 // Serves `pageDir` on a free loopback port; resolves to the server and its URL.
-async function serve(root, pageDir) {
-  const server = spawn(process.execPath, [require("path").join(root, "tools/web/serve.js"), pageDir, "--port", "0"], {
-    stdio: ["ignore", "pipe", "pipe"],
-  });
+// `extraArgs`: more options of serve.js (e.g. --config FILE).
+async function serve(root, pageDir, extraArgs = []) {
+  const server = spawn(
+    process.execPath,
+    [require("path").join(root, "tools/web/serve.js"), pageDir, "--port", "0", ...extraArgs],
+    { stdio: ["ignore", "pipe", "pipe"] }
+  );
   killAtExit(server);
   return { server, url: await firstLine(server, /^(http:\/\/\S+)$/, 10) };
 }
 
-module.exports = { CHROMIUM, VIEW, firstLine, launch, serve };
+module.exports = { CHROMIUM, VIEW, firstLine, killAtExit, launch, serve };

@@ -9,6 +9,7 @@
 // Usage: node page_test.js PAGE_DIR OUT_DIR
 "use strict";
 const { launch, serve, VIEW } = require("./chromium.js");
+const { check, failures, state, waitFor, open } = require("./page_checks.js");
 const fs = require("fs");
 const path = require("path");
 
@@ -16,30 +17,6 @@ const pageDir = path.resolve(process.argv[2] || "build-web/page");
 const outDir = path.resolve(process.argv[3] || "build-web/test-output");
 const root = path.resolve(__dirname, "../..");
 
-let failures = 0;
-const check = (ok, what) => {
-  console.log((ok ? "ok: " : "FAIL: ") + what);
-  if (!ok) failures++;
-  return ok;
-};
-
-const state = (page) => page.evaluate(() => window.bulwarkState());
-async function waitFor(page, what, test, seconds) {
-  const end = Date.now() + seconds * 1000;
-  let s;
-  while (Date.now() < end) {
-    s = await state(page);
-    if (test(s)) return s;
-    await page.waitForTimeout(200);
-  }
-  check(false, `${what} (within ${seconds} s; last state ${JSON.stringify(s)})`);
-  return s;
-}
-async function open(session, url) {
-  await session.page.goto(url);
-  await session.page.waitForFunction(() => window.bulwarkReady === true, null, { timeout: 60000 });
-  return waitFor(session.page, "the game boots", (s) => s.booted, 60);
-}
 // A touch at a share of the view (the layout is the game's own at this size).
 const at = (x, y) => ({ x: VIEW.width * x, y: VIEW.height * y });
 async function touch(cdp, type, point) {
@@ -173,8 +150,8 @@ async function main() {
     await new Promise((r) => (session.child.exitCode !== null ? r() : session.child.on("exit", r)));
     server.kill();
   }
-  console.log(failures ? `${failures} failed` : "the page plays, scores and keeps its progress");
-  process.exit(failures ? 1 : 0);
+  console.log(failures() ? `${failures()} failed` : "the page plays, scores and keeps its progress");
+  process.exit(failures() ? 1 : 0);
 }
 main().catch((e) => {
   console.error(e);

@@ -52,13 +52,24 @@ bool WritePem(const std::string& path, X509* cert, EVP_PKEY* key) {
   return std::fclose(f) == 0 && ok;
 }
 
+CertificatePaths PathsIn(const std::string& dir) {
+  const std::filesystem::path base(dir);
+  return {(base / "ca.pem").string(), (base / "server.pem").string(), (base / "server.key").string()};
+}
+
 }  // namespace
+
+bool FindCertificates(const std::string& dir, CertificatePaths& out) {
+  out = PathsIn(dir);
+  std::error_code ec;
+  return std::filesystem::is_regular_file(out.caFile, ec) && std::filesystem::is_regular_file(out.certFile, ec) &&
+         std::filesystem::is_regular_file(out.keyFile, ec);
+}
 
 bool MakeCertificates(const std::string& dir, bool expired, CertificatePaths& out, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  const std::filesystem::path base(dir);
-  out = {(base / "ca.pem").string(), (base / "server.pem").string(), (base / "server.key").string()};
+  out = PathsIn(dir);
 
   Key caKey = NewKey(), serverKey = NewKey();
   if (!caKey || !serverKey) {

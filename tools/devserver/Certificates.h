@@ -15,4 +15,7 @@ struct CertificatePaths {
 // `expired` the server certificate's validity ended yesterday.
 bool MakeCertificates(const std::string& dir, bool expired, CertificatePaths& out, std::string& error);
 
+// The set an earlier MakeCertificates left in `dir`; false when a file of it is missing.
+bool FindCertificates(const std::string& dir, CertificatePaths& out);
+
 }  // namespace devserver

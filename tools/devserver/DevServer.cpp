@@ -57,7 +57,8 @@ DevServer::DevServer(Options options) : options_(std::move(options)), fault_(opt
 DevServer::~DevServer() { Stop(); }
 
 bool DevServer::Start(std::string& error) {
-  if (!MakeCertificates(options_.dir, options_.expiredCert, certs_, error)) return false;
+  const bool kept = options_.keepCertificates && !options_.expiredCert && FindCertificates(options_.dir, certs_);
+  if (!kept && !MakeCertificates(options_.dir, options_.expiredCert, certs_, error)) return false;
   server_ = std::make_unique<httplib::SSLServer>(certs_.certFile.c_str(), certs_.keyFile.c_str());
   if (!server_->is_valid()) {
     error = "cannot load the server certificate from " + options_.dir;
@@ -121,6 +122,12 @@ std::string DevServer::ListBody() const {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!list_.empty()) return list_;
+  }
+  if (!options_.listFile.empty()) {
+    std::ifstream in(options_.listFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
   }
   const std::string media = address() + "/media/";
   nlohmann::json apps = nlohmann::json::array();

@@ -35,6 +35,12 @@ public:
     // matched exactly; a page of any other origin gets no CORS answer, so its browser
     // keeps the answers from it.
     std::vector<std::string> pageOrigins;
+    // Serve the certificates an earlier run left in `dir`, when they are all there: a
+    // restarted server is then the same peer to a client that trusts it by its key.
+    bool keepCertificates = false;
+    // The list served at kListPath, read from this file at each request (empty: the
+    // built-in list, or SetList's).
+    std::string listFile;
   };
 
   explicit DevServer(Options options);

@@ -33,6 +33,10 @@ int main(int argc, char** argv) {
             return "an origin is scheme://host[:port] with no path, not " + origin;
           },
           "ORIGIN"));
+  cli.add_flag("--keep-certificates", options.keepCertificates,
+               "Serve the certificates already in --dir if they are all there (a restart stays the same peer)");
+  cli.add_option("--list", options.listFile,
+                 "Serve the cross-promotion list from this file (a JSON array), read at each request");
   cli.add_flag("--expired-cert", options.expiredCert, "Serve a certificate that has expired");
   cli.add_option("--fault", fault,
                  "Make the list misbehave: none, hang, reset, 500, huge, invalid-json, wrong-types, empty-list, "

@@ -1,7 +1,11 @@
 #!/usr/bin/env node
 // Serves the browser build's page folder: node tools/web/serve.js DIR [--port N] [--host H]
+//   [--services-url URL [--ad-network server|house]] [--config FILE]
 // Loopback by default (127.0.0.1, which browsers treat as a secure origin, so the service
 // worker and storage work); --port 0 picks a free port. The first line printed is the URL.
+// The page's config.json can be given instead of the folder's own: made from --services-url
+// and --ad-network, or read from FILE at each request (so a test can write it once it
+// knows the services' address).
 "use strict";
 const http = require("http");
 const fs = require("fs");
@@ -34,8 +38,24 @@ const TYPES = {
   ".css": "text/css; charset=utf-8",
 };
 
+const servicesUrl = option("--services-url", "");
+const adNetwork = option("--ad-network", "");
+const configFile = option("--config", "");
+const madeConfig = servicesUrl ? JSON.stringify({ servicesUrl, ...(adNetwork ? { adNetwork } : {}) }) : null;
+
 const server = http.createServer((request, response) => {
   const url = new URL(request.url, "http://page");
+  if (url.pathname === "/config.json" && (madeConfig || configFile)) {
+    let text = madeConfig;
+    try {
+      if (!text) text = fs.readFileSync(configFile, "utf8");
+    } catch (e) {
+      response.writeHead(404, { "Content-Type": "text/plain" }).end("no config\n");
+      return;
+    }
+    response.writeHead(200, { "Content-Type": "application/json", "Cache-Control": "no-store" }).end(text);
+    return;
+  }
   let name = decodeURIComponent(url.pathname);
   if (name.endsWith("/")) name += "index.html";
   const file = path.join(root, path.normalize(name));

@@ -9,8 +9,9 @@
     if (share !== undefined) bar.style.width = Math.round(share * 100) + "%";
   };
   const fail = (text) => show("Bulwark cannot start: " + text);
+  const query = new URLSearchParams(location.search);
   window.Module = {
-    arguments: new URLSearchParams(location.search).has("seed") ? ["--seed", new URLSearchParams(location.search).get("seed")] : [],
+    arguments: [...(query.has("seed") ? ["--seed", query.get("seed")] : []), ...(query.has("debug-log") ? ["--debug-log"] : [])],
     canvas: document.getElementById("canvas"),
     onPlaying: () => {
       document.getElementById("loading").remove();
@@ -20,6 +21,20 @@
     onAbort: (what) => fail(String(what)),
     printErr: (text) => console.warn(text),
   };
+  // The services host comes from the page's own config.json, written by whoever serves the
+  // page, never from the address: a link could otherwise send a player's statistics to any
+  // host and have it choose the ads and the promoted links. No file: no services.
+  const config = fetch("config.json", { cache: "no-store" })
+    .then((response) => (response.ok ? response.json() : {}))
+    .catch((e) => {
+      console.warn("config.json is not used: " + e.message);
+      return {};
+    })
+    .then((c) => {
+      if (!c || typeof c !== "object") c = {};
+      if (typeof c.servicesUrl === "string" && c.servicesUrl) Module.arguments.push("--services-url", c.servicesUrl);
+      if (typeof c.adNetwork === "string" && c.adNetwork) Module.arguments.push("--ad-network", c.adNetwork);
+    });
   // The program's bytes with progress (the largest part of the download).
   fetch("bulwark.wasm")
     .then(async (response) => {
@@ -42,6 +57,7 @@
         at += p.length;
       }
       show("Starting…", 1);
+      await config;
       Module.wasmBinary = bytes;
       const script = document.createElement("script");
       script.src = "bulwark.js";
