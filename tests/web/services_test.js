@@ -29,9 +29,20 @@ const waitFor = (page, what, test, seconds) => waitForState(page, what, test, se
 async function tap(session, x, y) {
   const p = { x: VIEW.width * x, y: VIEW.height * y };
   await session.cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [p] });
-  await session.page.waitForTimeout(150);
+  await session.page.waitForTimeout(250);  // held over a frame or two even on a loaded machine
   await session.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   await session.page.waitForTimeout(400);
+}
+// The links the page asked to open (window.open is stubbed to record them), once one is
+// there or `seconds` have passed: a loaded machine may take a few frames to see a tap.
+async function openedWithin(session, seconds) {
+  const end = Date.now() + seconds * 1000;
+  let opened = [];
+  while (Date.now() < end && !opened.length) {
+    await session.page.waitForTimeout(100);
+    opened = await session.page.evaluate(() => window.opened);
+  }
+  return opened;
 }
 async function key(session, name) {
   await session.page.keyboard.press(name);
@@ -108,6 +119,8 @@ async function main() {
   let session = await launch(profile, VIEW, [
     `--ignore-certificate-errors-spki-list=${keyPin(path.join(serverDir, "server.pem"))}`,
   ]);
+  const said = [];  // the page's console
+  session.page.on("console", (m) => said.push(m.text()));
   try {
     let s = await open(session, url);
     check(s.services.url === server.address, `the page takes the services host from config.json (${s.services.url})`);
@@ -175,7 +188,7 @@ async function main() {
       window.open = (...args) => window.opened.push(args);
     });
     await tap(session, ...PANEL);
-    let opened = await session.page.evaluate(() => window.opened);
+    let opened = await openedWithin(session, 3);
     check(opened.length === 1 && opened[0][0] === server.address + "/apps/play" && opened[0][1] === "_blank",
           `a tap on the panel opens its link in a new tab (${JSON.stringify(opened)})`);
 
@@ -221,14 +234,13 @@ async function main() {
       window.open = (...args) => window.opened.push(args);
     });
     await tap(session, ...PANEL);
+    await waitFor(session.page, "the tap's link is refused", () => said.some((line) => line.includes("link not opened")), 5);
     opened = await session.page.evaluate(() => window.opened);
     check(s.services.promo.link === "javascript:alert(1)" && opened.length === 0,
           `a javascript: link is not opened (${JSON.stringify(opened)})`);
 
     // The desktop's limits hold in the page: an answer over the size cap is dropped (the
     // cached list stays), and a services host that is not https is not used at all.
-    const said = [];
-    session.page.on("console", (m) => said.push(m.text()));
     await stopServer(server);
     server = await startServer(serverDir, origin, port, listFile, ["--fault", "huge"]);
     s = await open(session, url + "?debug-log");
