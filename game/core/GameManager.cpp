@@ -61,6 +61,7 @@ bool GameManager::Enter(Intent intent, PhaseContext context) {
     Outcome changed;
     changed.kind = Outcome::Kind::PhaseChanged;
     changed.phase = step_.phase;
+    changed.under = step_.under;
     scene().System<Outcomes>().Push(changed);
   }
   return true;
@@ -84,10 +85,8 @@ bool GameManager::StartGame() {
 }
 
 void GameManager::BeginStage() {
-  uiMaster->ResetStageDistanceText();
   bossTime_ = false;
   BeginPlay();
-  uiMaster->PauseCall();
   stageMaster->ResetStage();
   resourceMaster->PlayerCharacter().CallMeshPlayer();
 }
@@ -100,15 +99,12 @@ void GameManager::FinishSequence(float wait, bool win) {
   isGameStarted_ = false;
   // The boss's shots too: a fallen boss's shots would otherwise carry into the next stage.
   resourceMaster->DespawnShots();
-  uiMaster->ResetSlider();
   StartTask(Wait(wait, win));
   isGameEnded_ = true;
   uiMaster->CallVirtualJoystick();
 }
 
 engine::Task GameManager::Wait(float s, bool win) {
-  uiMaster->PauseHide();
-  uiMaster->BugPause();
   co_await engine::RealSeconds(s);
   // Play may have been left meanwhile (the pause dialog's main menu): the moment's end
   // then neither starts the next stage under the menu nor opens the result over it.
@@ -135,7 +131,6 @@ void GameManager::Lose() {
   CheckHighScore();
   if (held) LiftPause();
   uiMaster->EndGameScreen();
-  uiMaster->ResetSlider();
   SendProgression(engine::ProgressionStatus::Fail);
 }
 
@@ -218,10 +213,8 @@ bool GameManager::Resume() {
 }
 
 void GameManager::LiftPause() {
-  uiMaster->HidePauseScreen();
   scene().time.timeScale = 1;
   isGamePaused_ = false;
-  uiMaster->UnpauseGameSound();  // the pause held the music
 }
 
 bool GameManager::Die() {
@@ -232,7 +225,6 @@ bool GameManager::Die() {
   if (offer) {
     ForRevive();
     reviveLeft_ = false;  // one offer a run
-    uiMaster->ShowReviveOffer();
   } else {
     FinishSequence(1.2f, false);
   }
@@ -248,7 +240,6 @@ bool GameManager::AcceptRevive() {
 bool GameManager::DeclineRevive() {
   if (!Enter(Intent::DeclineRevive)) return false;
   LiftPause();
-  uiMaster->HideRewardAds();
   FinishSequence(0.1f, false);
   return true;
 }
@@ -258,7 +249,6 @@ bool GameManager::Revive() {
   StopAllTasks();
   resourceMaster->PlayerCharacter().StopCallDead();
   LiftPause();
-  uiMaster->ResetStageDistanceText();
   BeginPlay();
   // Every shot, the boss's included: one trailing the shot that hit would kill again.
   resourceMaster->DespawnShots();
@@ -266,7 +256,6 @@ bool GameManager::Revive() {
   uiMaster->CallVirtualJoystick();
   resourceMaster->PlayerCharacter().CallMeshPlayer();
   resourceMaster->ResetForRevive();
-  uiMaster->HideRewardAds();
   return true;
 }
 

@@ -25,7 +25,8 @@ struct Outcome {
   glm::vec3 at{0.0f};  // world units
   int32_t combo = 0;   // the controller's combo when it happened
   bool blast = false;
-  Phase phase = Phase::Menu;
+  Phase phase = Phase::Menu;  // PhaseChanged: the phase entered
+  Phase under = Phase::Menu;  // PhaseChanged: what a pause holds, else the phase itself
 };
 
 // Something that shows an outcome: sound, particles, vibration, the HUD, the camera.

@@ -6,28 +6,23 @@ class SceneObject;
 
 namespace game {
 
-// What the flow of play shows and plays around the world: the screens, the HUD, the
-// joystick and the game music. The screen manager implements it, so the controller
-// reaches the screens from the ground floor.
+// What only the screens can do for the flow of play: the screen manager implements it, so
+// the controller and the actors reach the screens from the ground floor. Everything the
+// phase of play decides (the pause dialog, the music held by it, the revive offer, the
+// result, the HUD's stage labels) the screens show by reading the phase-changed outcomes.
 class Screens {
 public:
-  virtual void PauseCall() = 0;
-  virtual void PauseHide() = 0;
-  virtual void BugPause() = 0;
-  virtual void EndGameScreen() = 0;
-  virtual void ResetSlider() = 0;
+  // What the controller and the actors ask of the screens as it happens, for what the
+  // phase does not say: the stick reset at an end and back at a revive, the stick's
+  // icon with the shield, the combo's pop. The rest the screens read from the phase.
   virtual void KillJoystick() = 0;
   virtual void CallVirtualJoystick() = 0;
   virtual void HideJoystickIcon() = 0;
-  virtual void HidePauseScreen() = 0;
-  virtual void HideRewardAds() = 0;
-  virtual void ResetStageDistanceText() = 0;  // the HUD's stage bar starts again
-  virtual void ComboCalling() = 0;            // the HUD shows the combo
-  virtual void UnpauseGameSound() = 0;
-
-  // What the character, its shield and the camera ask of the screens.
-  virtual void ShowReviveOffer() = 0;
   virtual void ShowJoystickIcon() = 0;
+  virtual void ComboCalling() = 0;   // the HUD shows the combo
+  virtual void EndGameScreen() = 0;  // the result goes up in the very frame the game is lost
+
+  // What the camera and the character ask of the screens.
   virtual bool MenuShown() const = 0;                     // the main menu or the upgrade screen
   virtual void ReplayHit(engine::SceneObject& shot) = 0;  // a fatal hit plays again
 

@@ -226,7 +226,8 @@ void KillCam::End() {
     history_->Forget();
     if (on_) history_->Start();
   }
-  if (rewardHidden_ && screens_->rewardAds) screens_->rewardAds->SetActive(true);
+  const bool offered = gameMaster_->phaseUnderPause() == Phase::ReviveOffer;
+  if ((rewardHidden_ || offered) && screens_->rewardAds) screens_->rewardAds->SetActive(true);
   rewardHidden_ = false;
   overlay->SetActive(false);
 }

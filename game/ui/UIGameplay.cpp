@@ -38,11 +38,7 @@ void UIGameplay::StartInit() {
   pauseButton->onClick.AddListener([this] { PauseClick(); });
 }
 
-void UIGameplay::PauseClick() {
-  if (!GM->Pause()) return;
-  SM->StopGameSound();
-  if (UIM->pauseScreen) UIM->pauseScreen->SetActive(true);
-}
+void UIGameplay::PauseClick() { GM->Pause(); }
 
 void UIGameplay::HideComboText() { combo->SetActive(false); }
 

@@ -4,7 +4,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/io/SettingsStore.h"
-#include "engine/sdk/Analytics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -12,7 +11,6 @@
 #include "game/actors/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/Phase.h"
-#include "game/core/Progression.h"
 #include "game/core/SettingsKeys.h"
 #include "game/core/StageManager.h"
 #include "game/core/UpgradeManager.h"
@@ -58,7 +56,6 @@ void UIMainMenu::StartClick() {
     UIM->isTutorial = true;
   }
   GM->StartRun(tutorialFirst);
-  UIM->PauseCall();
 }
 
 void UIMainMenu::SoundClick(bool act) {

@@ -111,8 +111,31 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::Read(std::span<const Outcome> outcomes) {
-  for (const Outcome& o : outcomes)
+  for (const Outcome& o : outcomes) {
     if (o.kind == Outcome::Kind::Deflected) CallDeflect();
+    if (o.kind == Outcome::Kind::PhaseChanged) ShowPhase(o.phase, o.under);
+  }
+}
+
+// What each phase shows; by the time its outcome is read the run has changed already.
+void UIManager::ShowPhase(Phase phase, Phase under) {
+  // The pause dialog is up exactly while a pause holds play, and holds the music with it.
+  const bool paused = phase == Phase::Paused;
+  if (paused != Shown(pauseScreen)) {
+    SetActive(pauseScreen, paused);
+    if (paused)
+      SM->StopGameSound();
+    else
+      SM->UnpauseGameSound();  // a muted source resumes silently, so the sound switch holds
+  }
+  // The HUD's pause button, while a tap on it can still pause.
+  const bool pausable =
+      under == Phase::Starting || under == Phase::Playing || under == Phase::Boss || under == Phase::ReviveOffer;
+  if (UIG && UIG->pauseButton) UIG->pauseButton->object().SetActive(pausable);
+  // The revive offer; one opened by the hit that is being replayed waits behind the replay.
+  SetActive(rewardAds, under == Phase::ReviveOffer && !killCam->isPlaying());
+  if (phase == Phase::Won || phase == Phase::Lost || phase == Phase::Result) ResetSlider();
+  if (phase == Phase::Playing || phase == Phase::Boss) ResetStageDistanceText();
 }
 
 engine::Task UIManager::Load(std::string path, std::function<void(engine::SceneObject*)> act) {
@@ -224,16 +247,6 @@ void UIManager::UIState(int state) {
   curState = state;
 }
 
-void UIManager::PauseCall() {
-  if (UIG && UIG->pauseButton) UIG->pauseButton->object().SetActive(true);
-}
-
-void UIManager::PauseHide() {
-  if (UIG && UIG->pauseButton) UIG->pauseButton->object().SetActive(false);
-}
-
-void UIManager::BugPause() { SetActive(pauseScreen, false); }
-
 void UIManager::EndGameScreen() {
   SetActive(resultScreen, true);
   GM->adsManager->ShowInterstitial();
@@ -268,14 +281,9 @@ void UIManager::ShowJoystickIcon() {
   if (iconJoystick) iconJoystick->object().SetActive(true);
 }
 
-void UIManager::ShowReviveOffer() { SetActive(rewardAds, true); }
-
 bool UIManager::MenuShown() const { return Shown(mainMenu) || Shown(upgradeScreen); }
 
 void UIManager::ReplayHit(engine::SceneObject& shot) { killCam->Play(shot); }
-
-void UIManager::HidePauseScreen() { SetActive(pauseScreen, false); }
-void UIManager::HideRewardAds() { SetActive(rewardAds, false); }
 
 void UIManager::ResetStageDistanceText() {
   if (UIG) UIG->ResetStageDistanceText();
@@ -284,9 +292,6 @@ void UIManager::ResetStageDistanceText() {
 void UIManager::ComboCalling() {
   if (UIG) UIG->ComboCalling();
 }
-
-// A muted source resumes silently, so the sound switch holds.
-void UIManager::UnpauseGameSound() { SM->UnpauseGameSound(); }
 
 void UIManager::Retry() {
   if (UIMM) UIMM->StartClick();
@@ -310,7 +315,6 @@ engine::Task UIManager::FadeRetry() {
   resourceMaster->DespawnEnemy();
   SM->PlayClickSound();
   HideCombotxt();
-  PauseCall();
   CallJoystick();
   SetActive(resultScreen, false);
   SetActive(mainMenu, false);

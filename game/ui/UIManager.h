@@ -70,9 +70,7 @@ public:
   // those two cases; false when neither applies.
   bool PauseKey();
   void UIState(int state);
-  void PauseCall() override;
-  void PauseHide() override;
-  void BugPause() override;
+  // The result: the screen up, an interstitial and the banner asked for, the HUD gone.
   void EndGameScreen() override;
   void CallDeflect();
   void HideResult();
@@ -81,14 +79,8 @@ public:
   void CallJoystick();
   void KillJoystick() override;
   void CallVirtualJoystick() override;
-  void ResetSlider() override;
   void HideJoystickIcon() override;
-  void HidePauseScreen() override;
-  void HideRewardAds() override;
-  void ResetStageDistanceText() override;
   void ComboCalling() override;
-  void UnpauseGameSound() override;
-  void ShowReviveOffer() override;
   void ShowJoystickIcon() override;
   bool MenuShown() const override;
   void ReplayHit(engine::SceneObject& shot) override;
@@ -113,6 +105,9 @@ private:
   void BackKey();
   // The consent question or a full-screen ad is over every screen; they answer the back key.
   bool OverlayShown() const;
+  void ShowPhase(Phase phase, Phase under);
+  void ResetSlider();             // the HUD's stage bar back to its start
+  void ResetStageDistanceText();  // the HUD's stage labels rewritten
   static bool Shown(const engine::SceneObject* screen);
 
   // The managers, taken once when the screen manager starts.

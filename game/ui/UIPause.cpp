@@ -1,10 +1,7 @@
 #include "game/ui/UIPause.h"
 
-#include "engine/sdk/Analytics.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
-#include "game/core/Progression.h"
-#include "game/core/StageManager.h"
 #include "game/core/Wiring.h"
 #include "game/effects/SoundManager.h"
 #include "game/ui/UIManager.h"
@@ -20,7 +17,6 @@ void UIPause::StartInit() {
   UIM = &Require<UIManager>();
   GM = &Require<GameManager>();
   SM = &Require<SoundManager>();
-  stageMaster = &Require<StageManager>();
   resume->onClick.AddListener([this] { ResumeClick(); });
   mainMenu->onClick.AddListener([this] { MainMenuClick(); });
 }

@@ -10,7 +10,6 @@ namespace game {
 
 class GameManager;
 class SoundManager;
-class StageManager;
 class UIManager;
 
 // The pause dialog: resume, or leave the game for the main menu.
@@ -20,7 +19,6 @@ public:
   UIManager* UIM = nullptr;
   GameManager* GM = nullptr;
   SoundManager* SM = nullptr;
-  StageManager* stageMaster = nullptr;
   engine::Button* resume = nullptr;
   engine::Button* mainMenu = nullptr;
 

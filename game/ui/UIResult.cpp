@@ -8,8 +8,6 @@
 #include "game/actors/Player.h"
 #include "game/core/DistanceModel.h"
 #include "game/core/GameManager.h"
-#include "game/core/Progression.h"
-#include "game/core/StageManager.h"
 #include "game/core/Wiring.h"
 #include "game/effects/SoundManager.h"
 #include "game/services/AdsManager.h"
@@ -29,7 +27,6 @@ void UIResult::StartInit() {
   UIM = &Require<UIManager>();
   GM = &Require<GameManager>();
   sound_ = &Require<SoundManager>();
-  stage_ = &Require<StageManager>();
   world_ = &Require<ResourceManager>();
   backToMenu->onClick.AddListener([this] { MainMenuClick(); });
   retry->onClick.AddListener([this] { Retry(); });

@@ -12,7 +12,6 @@ namespace game {
 class GameManager;
 class ResourceManager;
 class SoundManager;
-class StageManager;
 class UIManager;
 
 // The result screen after a lost game: counts the final score up, then leads back to
@@ -45,7 +44,6 @@ public:
 private:
   engine::Task CallMesh();
   SoundManager* sound_ = nullptr;
-  StageManager* stage_ = nullptr;
   ResourceManager* world_ = nullptr;
 };
 

@@ -26,6 +26,7 @@
 
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Scene.h"
+#include "engine/sdk/HouseAdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -197,6 +198,9 @@ protected:
   void SetUp() override {
     std::filesystem::create_directories(dir_.path);
     scene_.SetSettings(std::make_unique<engine::SettingsStore>(scene_.log, (dir_.path / "settings.sqlite3").string()));
+    // The house network, so that a death in play offers the revive as it does in the game.
+    scene_.System<engine::AdService>().SetNetwork(
+        std::make_unique<engine::HouseAdNetwork>(engine::HouseAdNetwork::Config{}));
     handles_ = game::GameScene::Build(scene_);
   }
 
@@ -302,16 +306,10 @@ TEST_F(GameScreens, EveryTextStandsOutFromWhatIsBehindIt) {
        [&] {
          ui().optionsScreen->SetActive(false);
          gm().Resume();
-         gm().Die();  // the revive offer when an advertisement is ready
-         ui().rewardAds->SetActive(true);
+         gm().Die();  // an advertisement is ready: the revive is offered
        },
        [&] { return std::vector<SceneObject*>{ui().rewardAds}; }},
-      {"result", 2.5f,
-       [&] {
-         ui().rewardAds->SetActive(false);
-         gm().DeclineRevive();  // a lost game's result either way
-       },
-       [&] { return std::vector<SceneObject*>{ui().resultScreen}; }},
+      {"result", 2.5f, [&] { gm().DeclineRevive(); }, [&] { return std::vector<SceneObject*>{ui().resultScreen}; }},
   };
   size_t next = 0;
   int64_t measureAt = -1;

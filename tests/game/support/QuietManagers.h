@@ -19,20 +19,11 @@ namespace testing_support {
 // and ads that are never ready.
 class NoScreens : public game::Screens {
 public:
-  void PauseCall() override {}
-  void PauseHide() override {}
-  void BugPause() override {}
-  void EndGameScreen() override {}
-  void ResetSlider() override {}
   void KillJoystick() override {}
   void CallVirtualJoystick() override {}
   void HideJoystickIcon() override {}
-  void HidePauseScreen() override {}
-  void HideRewardAds() override {}
-  void ResetStageDistanceText() override {}
   void ComboCalling() override {}
-  void UnpauseGameSound() override {}
-  void ShowReviveOffer() override {}
+  void EndGameScreen() override {}
   void ShowJoystickIcon() override {}
   bool MenuShown() const override { return false; }
   void ReplayHit(engine::SceneObject& /*shot*/) override {}

@@ -101,6 +101,7 @@ TEST_F(DialogTest, LeavingThePausedGameReportsAFailAtTheStageStart) {
   StartPlay();
   game::RunPeer::score(gm()) = 52.5f;  // run on into the stage
   hud().PauseClick();
+  game.Frame();  // the dialog shows with the frame
   Tap(*ScreenComponent<game::UIPause>(ui().pauseScreen).mainMenu);
   ASSERT_FALSE(events().empty());
   const auto& fail = events().back();
