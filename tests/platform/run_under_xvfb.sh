@@ -7,4 +7,7 @@ for tool in xvfb-run Xvfb xauth; do
     exit 77
   fi
 done
-LIBGL_ALWAYS_SOFTWARE=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+# -noreset: by default the server resets whenever its last client leaves, and a window
+# opened by the next test in that moment finds no display (a third of the runs on a busy
+# machine).
+LIBGL_ALWAYS_SOFTWARE=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"

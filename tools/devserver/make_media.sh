@@ -13,7 +13,7 @@ shot() {  # shot FILE FRAME [flags...]
   local file=$1 frame=$2
   shift 2
   # A sanitizer build of the game sees leaks inside the system GL and D-Bus libraries.
-  ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 640x1024x24" "$bulwark" --window 270x480 --data-dir "$work/data-$frame" \
+  ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 640x1024x24 -noreset" "$bulwark" --window 270x480 --data-dir "$work/data-$frame" \
     --screenshot "$file" --at-frame "$frame" "$@" >/dev/null 2>"$work/shot.log" || {
     cat "$work/shot.log" >&2
     exit 1
