@@ -4,7 +4,7 @@
 namespace platform {
 
 // SDL and its text and sound libraries, opened when the first window opens rather than
-// linked: together they bring some ninety libraries (X11, Wayland, the sound servers,
+// linked: together they bring some seventy libraries (X11, Wayland, the sound servers,
 // the codecs), which a headless run, `--version` or `--help` should neither map nor pay
 // for before main. The game's code calls SDL as usual: each function it uses is defined
 // here, with the header's own signature, and goes through the opened library.
