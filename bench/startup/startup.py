@@ -89,7 +89,7 @@ def main():
     if not window:
         print("(no display: the window's figures are left out)")
     names = list(dict.fromkeys(n for p in args.programs for n in figures[p]))
-    print(f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} processors; {args.repeats} repeats")
+    print(f"load average {os.getloadavg()[0]:.1f} on {len(os.sched_getaffinity(0))} processors; {args.repeats} repeats")
     for i, p in enumerate(args.programs):
         print(f"[{i + 1}] {p}")
     print("median (min to max)".ljust(55) + "".join(f"[{i + 1}]".ljust(30) for i in range(len(args.programs))))
