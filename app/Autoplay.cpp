@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/actors/Player.h"
+#include "game/core/Boot.h"
 #include "game/core/GameManager.h"
 #include "game/core/UpgradeManager.h"
 #include "game/ui/AdsReward.h"
@@ -117,7 +118,7 @@ bool Autoplay::Shown(const engine::SceneObject* screen) const { return screen &&
 
 void Autoplay::Poll(engine::Input& input) {
   if (passThrough) passThrough->Poll(input);
-  if (!Bind() || !ui_->bootFinished()) return;
+  if (!Bind() || !ui_->boot->finished()) return;
 
   // A button press lifts on the next frame, where it went down: that completes the click.
   if (clicking_) {

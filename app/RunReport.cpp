@@ -5,6 +5,7 @@
 
 #include "engine/io/RegularFile.h"
 #include "engine/scene/Scene.h"
+#include "game/core/Boot.h"
 #include "game/core/GameManager.h"
 #include "game/core/StageManager.h"
 #include "game/core/UpgradeManager.h"
@@ -40,7 +41,7 @@ std::string RunReport::Build(engine::Scene& scene, int64_t framesRun, const Fram
   nlohmann::json report;
   report["frames"] = framesRun;
   game::UIManager* ui = scene.FindComponent<game::UIManager>(true);
-  report["booted"] = ui && ui->bootFinished();
+  report["booted"] = ui && ui->boot->finished();
   if (auto* stage = scene.FindComponent<game::StageManager>(true)) report["stage"] = stage->stageCount;
   if (auto* gm = scene.FindComponent<game::GameManager>(true)) {
     report["coins"] = gm->coin();

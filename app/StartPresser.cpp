@@ -3,6 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Boot.h"
 #include "game/services/Consent.h"
 #include "game/ui/UIConsent.h"
 #include "game/ui/UIMainMenu.h"
@@ -10,7 +11,7 @@
 
 void StartPresser::Poll(engine::Input& input) {
   if (passThrough) passThrough->Poll(input);
-  if (!ui_.bootFinished() || step_ >= 4) return;
+  if (!ui_.boot->finished() || step_ >= 4) return;
   auto* consent = ui_.scene().FindComponent<game::UIConsent>(true);
   if (consent && consent->isOpen() && consent->confirm) {
     const auto* button = consent->confirm->GetComponent<engine::RectTransform>();

@@ -19,6 +19,7 @@
 #include "game/content/PromoPanel.h"
 #include "game/content/UiTemplates.h"
 #include "game/content/WorldTemplates.h"
+#include "game/core/Boot.h"
 #include "game/core/GameManager.h"
 #include "game/core/SettingsKeys.h"
 #include "game/core/ShieldBattery.h"
@@ -133,6 +134,21 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   battery->game = h.gameManager;
   battery->upgrades = upgrades;
   h.gameManager->battery = battery;
+  // The boot steps right after the screen manager, where its task has always started.
+  auto* boot = uiObject->AddComponent<Boot>();
+  h.uiManager->boot = boot;
+  UIManager* ui = h.uiManager;
+  boot->steps.push_back({"quiet", 0, [ui] { return ui->QuietLoading(); }});
+  for (size_t i = 0; i < UIManager::SCREEN_COUNT; ++i)
+    boot->steps.push_back({"a screen", 1, [ui, i] { return ui->LoadScreen(i); }});
+  GameManager* gm = h.gameManager;
+  boot->steps.push_back({"progress", 1, [gm] { return gm->PreLoad(); }});
+  boot->steps.push_back({"stages", 1, [stage] { return stage->PreLoad(); }});
+  boot->steps.push_back({"pools", 1, [resources] { return resources->PreLoad(); }});
+  boot->steps.push_back({"particles", 1, [particles] { return particles->PreLoad(); }});
+  boot->steps.push_back({"upgrades", 0, [upgrades] { return upgrades->PreLoad(); }});
+  boot->steps.push_back({"battery", 0, [battery] { return battery->PreLoad(); }});
+  boot->steps.push_back({"menu", 1, [ui] { return ui->ShowMenu(); }});
   GameContent::Install(scene, {h.gameManager, stage, upgrades, particles});
   h.uiManager->canvas = h.canvas;
   h.uiManager->cameraLoading = loadingCamera;

@@ -14,6 +14,7 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "game/GameScene.h"
+#include "game/core/Boot.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ResourceManager.h"
@@ -29,7 +30,7 @@ void BM_Boot(benchmark::State& state) {
     engine::Scene scene;
     engine::FrameLoop loop(scene);
     auto handles = game::GameScene::Build(scene);
-    while (!handles.uiManager->bootFinished()) {
+    while (!handles.uiManager->boot->finished()) {
       loop.Frame(kFrame);
       ++frames;
     }
@@ -44,7 +45,7 @@ void BM_PlayFrameWithFullPools(benchmark::State& state) {
   engine::Scene scene;
   engine::FrameLoop loop(scene);
   auto handles = game::GameScene::Build(scene);
-  while (!handles.uiManager->bootFinished()) loop.Frame(kFrame);
+  while (!handles.uiManager->boot->finished()) loop.Frame(kFrame);
   handles.gameManager->StartGame();
   auto* rm = game::ResourceManager::Instance();
   bench::FillPools(*rm);
@@ -67,7 +68,7 @@ void BM_Stage(benchmark::State& state) {
   engine::FrameLoop loop(scene);
   auto h = game::GameScene::Build(scene);
   if (state.range(1) == 0) scene.System<engine::PhysicsWorld>().turnTolerance = 1e9f;
-  while (!h.uiManager->bootFinished()) loop.Frame(kFrame);
+  while (!h.uiManager->boot->finished()) loop.Frame(kFrame);
   bench::StartBusyStage(h, static_cast<int>(state.range(0)));
   for (int i = 0; i < 300; ++i) loop.Frame(kFrame);
   std::vector<double> micros;

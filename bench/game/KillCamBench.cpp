@@ -10,6 +10,7 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "game/GameScene.h"
+#include "game/core/Boot.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ResourceManager.h"
@@ -26,7 +27,7 @@ struct FullField {
 
   FullField() {
     auto handles = game::GameScene::Build(scene);
-    while (!handles.uiManager->bootFinished()) loop.Frame(kFrame);
+    while (!handles.uiManager->boot->finished()) loop.Frame(kFrame);
     handles.gameManager->StartGame();
     bench::FillPools(*game::ResourceManager::Instance());
     history = &scene.System<engine::DrawHistory>();

@@ -24,6 +24,7 @@
 #include "engine/video/VideoBackend.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/GameScene.h"
+#include "game/core/Boot.h"
 #include "game/core/SettingsKeys.h"
 #include "game/services/CPVideo.h"
 #include "game/services/Consent.h"
@@ -120,7 +121,7 @@ bool Measure(Case which, Size size, int frames, const fs::path& dir, const std::
   bool written = true;
   runner.onFrame = [&](const platform::SdlRunner::FrameTiming& t) {
     if (setUpAt < 0) {
-      if (h.uiManager->bootFinished() && SetUp(which, h)) setUpAt = t.frame;
+      if (h.uiManager->boot->finished() && SetUp(which, h)) setUpAt = t.frame;
       return;
     }
     if (which == Case::Stage24Paused && t.frame == setUpAt + kPauseAfter) h.uiManager->UIG->PauseClick();

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sdk/HouseAdNetwork.h"
 #include "game/GameScene.h"
+#include "game/core/Boot.h"
 #include "game/core/GameManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Consent.h"
@@ -32,7 +33,7 @@ struct Game {
       scene.System<engine::AdService>().SetNetwork(std::make_unique<engine::HouseAdNetwork>(config));
     }
     handles = game::GameScene::Build(scene);
-    while (!handles.uiManager->bootFinished()) loop.Frame(kFrame);
+    while (!handles.uiManager->boot->finished()) loop.Frame(kFrame);
     handles.gameManager->StartGame();
     handles.adsManager->ShowBanner();
     for (int i = 0; i < 30; ++i) loop.Frame(kFrame);

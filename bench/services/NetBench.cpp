@@ -23,6 +23,7 @@
 #include "engine/sdk/SocialNetwork.h"
 #include "engine/video/VideoBackend.h"
 #include "game/GameScene.h"
+#include "game/core/Boot.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Consent.h"
 #include "game/services/SDKController.h"
@@ -131,7 +132,7 @@ Stats GameFrames(const std::string& url, const std::string& ca, const fs::path& 
   Configure(scene, url, ca, dir, serverAds);
   game::GameScene::Handles h = game::GameScene::Build(scene);
   engine::FrameLoop loop(scene);
-  while (!h.uiManager->bootFinished()) loop.Frame(1.0f / 30);
+  while (!h.uiManager->boot->finished()) loop.Frame(1.0f / 30);
   Stats st = TimedFrames([&](bool menu) {
     if (menu) {
       h.uiManager->UIState(1);

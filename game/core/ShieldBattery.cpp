@@ -28,6 +28,11 @@ void ShieldBattery::Fill() {
   empty_ = false;
 }
 
+engine::Task ShieldBattery::PreLoad() {
+  Fill();
+  co_return;
+}
+
 void ShieldBattery::Raise() { charging_ = false; }
 void ShieldBattery::Lower() { charging_ = true; }
 

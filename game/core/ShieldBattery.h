@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/time/Task.h"
 
 namespace engine {
 class Slider;
@@ -27,9 +28,10 @@ public:
   void Start() override;
   void Update() override;
 
-  void Fill();   // full, and not empty any more: at the boot, a start from the menu, a retry
-  void Raise();  // the shield went up: the battery drains
-  void Lower();  // the shield went down (or play stopped): the battery charges
+  void Fill();             // full, and not empty any more: at the boot, a start from the menu, a retry
+  engine::Task PreLoad();  // the boot's step: full for the first game
+  void Raise();            // the shield went up: the battery drains
+  void Lower();            // the shield went down (or play stopped): the battery charges
   bool charging() const { return charging_; }
   float charge() const { return charge_; }  // charge units
 

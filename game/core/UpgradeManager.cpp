@@ -8,6 +8,11 @@
 
 namespace game {
 
+engine::Task UpgradeManager::PreLoad() {
+  Init();
+  co_return;
+}
+
 void UpgradeManager::Init() {
   sCapacityLevel = ReadLevel(SettingsKeys::S_CAPACITY_LEVEL);
   sRecoverLevel = ReadLevel(SettingsKeys::S_RECOVER_LEVEL);

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/scene/Component.h"
+#include "engine/time/Task.h"
 #include "game/core/UpgradeTable.h"
 
 namespace game {
@@ -31,6 +32,7 @@ public:
   int64_t currCostBDuration = 0;
 
   void Init();
+  engine::Task PreLoad();  // the boot's step: Init once the settings are open
   // Each buys one level when the game controller's coins cover its price and the track
   // is below MAX_LEVEL; otherwise nothing changes. Returns whether it bought. The coins
   // and the level are saved in one transaction.

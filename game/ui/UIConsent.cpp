@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/core/Boot.h"
 #include "game/services/Consent.h"
 #include "game/ui/UIManager.h"
 
@@ -29,7 +30,7 @@ void UIConsent::Update() {
   if (!uiManager_)
     if (UIManager* found = scene().FindComponent<UIManager>(true)) uiManager_ = found->ref();
   auto* ui = static_cast<UIManager*>(uiManager_.get());
-  if (!ui || !ui->bootFinished()) return;
+  if (!ui || !ui->boot->finished()) return;
   checkedFirstLaunch_ = true;
   if (!Consent::Asked(scene().settings())) Open();
 }

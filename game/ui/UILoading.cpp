@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/Slider.h"
+#include "game/core/Boot.h"
 #include "game/core/Wiring.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiText.h"
@@ -20,7 +21,7 @@ void UILoading::OnEnable() {
 }
 
 void UILoading::Update() {
-  const float target = screens_->bootProgress();
+  const float target = screens_->boot->progress();
   const float step = std::min(1.0f, EASE_RATE * scene().time.unscaledDeltaTime);
   shown_ += (target - shown_) * step;
   if (target - shown_ < 0.002f) shown_ = target;

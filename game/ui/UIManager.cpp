@@ -47,11 +47,11 @@ struct UIManager::ScreenLoad {
   engine::SceneObject* UIManager::*field;
   Shown shown;
   void (*setUp)(UIManager& ui, engine::SceneObject& screen);
-  static const ScreenLoad ALL[12];
+  static const ScreenLoad ALL[SCREEN_COUNT];
 };
 
 // The twelve screens in the order the boot loads them.
-const UIManager::ScreenLoad UIManager::ScreenLoad::ALL[12] = {
+const UIManager::ScreenLoad UIManager::ScreenLoad::ALL[SCREEN_COUNT] = {
     {"NewLoadingScreen", &UIManager::loadingScreen, Shown::Show, nullptr},
     {"VirtualJoystick", &UIManager::virtualJoystick, Shown::AsMade,
      [](UIManager& ui, engine::SceneObject& o) { ui.joystick = o.GetComponent<engine::Joystick>(); }},
@@ -103,7 +103,6 @@ void UIManager::Start() {
   camera = &Require<CameraMovement>();
   Wired(killCam, "kill-cam");
   Wired(GetComponent<UpgradeManager>(), "UpgradeManager");
-  StartTask(UIStart());
 }
 
 void UIManager::OnDestroy() {
@@ -142,36 +141,27 @@ engine::Task UIManager::Load(std::string path, std::function<void(engine::SceneO
   engine::SceneObject* screen = engine::BuildObject(engine::Resources::Load(path), canvas);
   co_await engine::NextPhysicsStep();
   act(screen);
-  ++bootStep_;
 }
 
-engine::Task UIManager::UIStart() {
+// The effects stay silent while the screens are made.
+engine::Task UIManager::QuietLoading() {
   SM->MuteSFX();
+  co_return;
+}
 
-  const std::string ui = UI_PATH;
-  for (const ScreenLoad& screen : ScreenLoad::ALL) {
-    const ScreenLoad* row = &screen;  // the table outlives the task
-    co_await Load(ui + row->name, [this, row](engine::SceneObject* o) {
-      this->*(row->field) = o;
-      if (row->shown != ScreenLoad::Shown::AsMade) SetActive(o, row->shown == ScreenLoad::Shown::Show);
-      if (o && row->setUp) row->setUp(*this, *o);
-    });
-  }
+engine::Task UIManager::LoadScreen(size_t index) {
+  const ScreenLoad* row = &ScreenLoad::ALL[index];  // the table outlives the task
+  co_await Load(std::string(UI_PATH) + row->name, [this, row](engine::SceneObject* o) {
+    this->*(row->field) = o;
+    if (row->shown != ScreenLoad::Shown::AsMade) SetActive(o, row->shown == ScreenLoad::Shown::Show);
+    if (o && row->setUp) row->setUp(*this, *o);
+  });
+}
 
-  co_await GM->PreLoad();
-  ++bootStep_;
-  co_await stageMaster->PreLoad();
-  ++bootStep_;
-  co_await resourceMaster->PreLoad();
-  ++bootStep_;
-  co_await particleMaster->PreLoad();
-  ++bootStep_;
-
+engine::Task UIManager::ShowMenu() {
   engine::SceneObject* icon = virtualJoystick ? virtualJoystick->Child(1) : nullptr;
   iconJoystick = icon ? icon->GetComponent<engine::Image>() : nullptr;
   upgradeManager = GetComponent<UpgradeManager>();  // read now; the screens know it from here on
-  upgradeManager->Init();
-  GM->battery->Fill();
   SetActive(mainMenu, true);
   SetActive(inGame, false);
   SetActive(loadingScreen, false);
@@ -180,8 +170,7 @@ engine::Task UIManager::UIStart() {
   const int music = scene().settings().GetInt(SettingsKeys::MUSIC, 0);
   if (UIMM && UIMM->sound) UIMM->sound->SetIsOn(music == 0);
   SM->PlayHomeSound();
-  bootStep_ = BOOT_STEPS;
-  bootFinished_ = true;
+  co_return;
 }
 
 void UIManager::Update() { BackKey(); }

@@ -15,6 +15,7 @@ class Slider;
 
 namespace game {
 
+class Boot;
 class CameraMovement;
 class KillCam;
 class GameManager;
@@ -30,9 +31,9 @@ class UIResult;
 class UpgradeManager;
 
 // The screen manager: owns the twelve screens, switches them for the rest of the game,
-// handles the back key and runs the two fades. Its boot task
-// builds the screens and runs the managers' preloads before anything is playable. The
-// deflect flash follows the frame's outcomes.
+// handles the back key and runs the two fades. The boot (core's Boot) makes the screens
+// through it. The deflect flash and what each
+// phase shows follow the frame's outcomes.
 class UIManager : public engine::SingletonComponent<UIManager>, public Screens, public OutcomeReader {
 public:
   static constexpr const char* UI_PATH = "Prefabs/UI/";
@@ -89,12 +90,13 @@ public:
   engine::Task CallFade();
   engine::Task FadeRetry();
   engine::Task Load(std::string path, std::function<void(engine::SceneObject*)> act);
-  engine::Task UIStart();
-
-  // How far the boot has come, 0 to 1: screens loaded and preloads run over all the steps.
-  static constexpr int BOOT_STEPS = 17;  // twelve screens, four preloads, the hand-over to the menu
-  float bootProgress() const { return static_cast<float>(bootStep_) / BOOT_STEPS; }
-  bool bootFinished() const { return bootFinished_; }
+  // The boot's steps that are the screens': the effects kept quiet, each screen of the
+  // table made in turn (SCREEN_COUNT of them), and at the end the menu shown.
+  static constexpr size_t SCREEN_COUNT = 12;
+  engine::Task QuietLoading();
+  engine::Task LoadScreen(size_t index);
+  engine::Task ShowMenu();
+  const Boot* boot = nullptr;  // set by the scene: the start-up the loading screen shows
   int curStateValue() const { return curState; }
   // A dialog is open over every screen: the options, the consent question or a
   // full-screen ad. What is on top answers first; the screens below wait.
@@ -122,8 +124,6 @@ private:
   UIPause* UIP = nullptr;
   UILeaveConfirmation* UILC = nullptr;
   int curState = 0;
-  int bootStep_ = 0;
-  bool bootFinished_ = false;
 };
 
 }  // namespace game

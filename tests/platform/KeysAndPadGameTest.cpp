@@ -18,6 +18,7 @@
 #include "engine/ui/FocusSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/actors/Player.h"
+#include "game/core/Boot.h"
 #include "game/core/GameManager.h"
 #include "game/core/StageManager.h"
 #include "game/ui/UIMainMenu.h"
@@ -169,7 +170,7 @@ public:
 private:
   void Decide() {
     game::UIManager& ui = *game_.handles.uiManager;
-    if (!ui.bootFinished()) return;
+    if (!ui.boot->finished()) return;
     if (cooldown_ > 0 && --cooldown_ > 0) return;
     if (Shown(ui.resultScreen)) {
       if (!countedLoss_) ++lostGames, countedLoss_ = true;

@@ -35,6 +35,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/GameScene.h"
 #include "game/content/UiBuilder.h"
+#include "game/core/Boot.h"
 #include "game/core/GameManager.h"
 #include "game/ui/HouseAdView.h"
 #include "game/ui/UIConsent.h"
@@ -320,7 +321,7 @@ TEST_F(GameScreens, EveryTextStandsOutFromWhatIsBehindIt) {
       next = 1;
       return true;
     }
-    if (!ui().bootFinished()) return true;
+    if (!ui().boot->finished()) return true;
     if (measureAt < 0) {
       visits[next].open();
       measureAt = frame + static_cast<int64_t>(std::lround(visits[next].settle * 30));
@@ -458,7 +459,7 @@ TEST_P(ScreensAtSize, EveryScreenFitsItsWindow) {
     int64_t lookAt = -1;
     const bool ran = Play(
         [&](int64_t frame, ContrastProbe&) {
-          if (!ui().bootFinished()) return true;
+          if (!ui().boot->finished()) return true;
           if (lookAt < 0) {
             visits[next].open();
             lookAt = frame + 30;  // a second: the banner's load takes half of it
@@ -521,7 +522,7 @@ TEST_F(GameScreens, TheScreenshotNoteSaysWhereAndCoversNoButton) {
   int64_t lookAt = -1;
   const bool ran = Play(
       [&](int64_t frame, ContrastProbe&) {
-        if (!ui().bootFinished()) return true;
+        if (!ui().boot->finished()) return true;
         if (lookAt < 0) {
           if (next == 0) handles_.consent->Confirm();
           screens[next]();
@@ -570,7 +571,7 @@ TEST_F(GameScreens, AMinimisedWindowRestsAndTheCursorHidesInPlay) {
   double restingSeconds = 0;
   auto cursorShown = [] { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; };
   const bool ran = Play([&](int64_t frame, ContrastProbe&) {
-    if (!ui().bootFinished()) return true;
+    if (!ui().boot->finished()) return true;
     const int64_t since = frame - stepFrame;
     switch (step) {
       case Boot:

@@ -4,6 +4,7 @@
 #include "bench/support/AllocationCounter.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
+#include "game/core/Boot.h"
 
 namespace {
 
@@ -14,8 +15,8 @@ TEST(PlayAllocations, TheBusiestStageAllocatesNothingOnceWarmedUp) {
   engine::Scene scene(5);
   engine::FrameLoop loop(scene);
   auto h = game::GameScene::Build(scene);
-  for (int i = 0; i < 600 && !h.uiManager->bootFinished(); ++i) loop.Frame(1.0f / 30);
-  ASSERT_TRUE(h.uiManager->bootFinished());
+  for (int i = 0; i < 600 && !h.uiManager->boot->finished(); ++i) loop.Frame(1.0f / 30);
+  ASSERT_TRUE(h.uiManager->boot->finished());
   bench::StartBusyStage(h, 24, 4000);  // far longer than the frames played
   // The effect pools reach their busiest; the runner lasts about 3,400 frames here.
   for (int i = 0; i < 1800; ++i) loop.Frame(1.0f / 30);

@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sdk/HouseAdNetwork.h"
 #include "game/GameScene.h"
+#include "game/core/Boot.h"
 #include "game/core/GameManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Consent.h"
@@ -45,7 +46,7 @@ public:
   bool Boot(int maxFrames = 600) {
     for (int i = 0; i < maxFrames; ++i) {
       Frame();
-      if (handles.uiManager->bootFinished()) return true;
+      if (handles.uiManager->boot->finished()) return true;
     }
     return false;
   }

@@ -6,6 +6,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "game/core/Boot.h"
 #include "game/core/GameManager.h"
 #include "game/core/ShieldBattery.h"
 #include "game/core/StageManager.h"
@@ -119,9 +120,9 @@ TEST(Boot, TheLoadingBarFollowsTheBootToTheEnd) {
   game::UIManager& ui = *game.handles.uiManager;
   float last = 0;
   float barMidway = 0;
-  while (!ui.bootFinished() && game.frame() < 600) {
+  while (!ui.boot->finished() && game.frame() < 600) {
     game.Frame();
-    const float progress = ui.bootProgress();
+    const float progress = ui.boot->progress();
     EXPECT_GE(progress, last) << "frame " << game.frame();
     EXPECT_LE(progress, 1.0f);
     last = progress;
@@ -130,7 +131,7 @@ TEST(Boot, TheLoadingBarFollowsTheBootToTheEnd) {
     EXPECT_LE(bar, progress + 1e-6f) << "the bar never runs ahead of the boot";
     if (progress > 0.5f && progress < 1.0f) barMidway = bar;
   }
-  ASSERT_TRUE(ui.bootFinished());
+  ASSERT_TRUE(ui.boot->finished());
   EXPECT_FLOAT_EQ(last, 1.0f);
   EXPECT_GT(barMidway, 0.4f) << "the bar moved with the loads";
 }
