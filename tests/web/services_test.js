@@ -3,8 +3,9 @@
 // arrives through fetch, a rewarded ad is loaded from the server, the promotion clip plays
 // in a video element drawn into the game's picture (nothing of the panel before its first
 // frame, its sound following the game's, stopped by a dialog), a tap opens its link in a
-// new tab, a link of a refused scheme is not opened, and analytics events wait in the
-// outbox while the server refuses and the page is offline, then reach the server.
+// new tab, a link of a refused scheme is not opened, analytics events wait in the outbox
+// while the server refuses and the page is offline, then reach the server, and the
+// rewarded ad's clip, watched to the end, revives the character.
 // The game's state is read from the game (window.bulwarkState), never from pixels.
 // Usage: node services_test.js PAGE_DIR OUT_DIR DEVSERVER
 "use strict";
@@ -91,6 +92,7 @@ const PLAY = [0.5, 0.82];
 const PANEL = [0.5, 0.517];
 const OPTIONS = [0.5, 0.312];
 const SOUND = [0.106, 0.049];
+const WATCH = [0.5, 0.547];  // the revive offer's
 
 // Shows the main menu again (its first showing plays nothing): the back key opens the
 // leave question over it, and again brings the menu back.
@@ -222,6 +224,23 @@ async function main() {
     const events = await received(server.address, caFile);
     check(events.length > 0 && events.some((e) => e.status === "Start"),
           `the events reached the server (${JSON.stringify(events)})`);
+
+    // The game started above goes on until the character is hit: the revive offer opens,
+    // and watching the server's rewarded ad (its clip, fetched at boot, in a video element
+    // of its own) to the end revives the character.
+    s = await waitFor(session.page, "a hit opens the revive offer", (s) => s.screens.includes("RewardedAds"), 120);
+    await tap(session, ...WATCH);
+    const adClip = await session.page.waitForFunction(
+      () => {
+        const v = document.querySelector('#bulwark-clips video[data-clip*="/ads/"]');
+        return v && v.readyState >= 2 && !v.paused ? v.dataset.clip : null;
+      },
+      null,
+      { timeout: 10000 }
+    ).then((h) => h.jsonValue()).catch(() => null);
+    check(adClip !== null, `the rewarded ad's clip plays in a video element (${adClip})`);
+    s = await waitForState(session.page, "watched to the end, the ad revives the character",
+                           (s) => s.revives === 1 && s.gameRunning && !s.screens.includes("RewardedAds"), 20);
 
     // A link of a refused scheme: the next visit's list promotes one, which is not opened.
     fs.writeFileSync(listFile, JSON.stringify([{ ...promoted, URL: "javascript:alert(1)" }]));
