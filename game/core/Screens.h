@@ -9,12 +9,14 @@ namespace game {
 // What only the screens can do for the flow of play: the screen manager implements it, so
 // the controller and the actors reach the screens from the ground floor. Everything the
 // phase of play decides (the pause dialog, the music held by it, the revive offer, the
-// result, the HUD's stage labels) the screens show by reading the phase-changed outcomes.
+// HUD's pause button and stage labels) the screens show by reading the phase-changed
+// outcomes.
 class Screens {
 public:
   // What the controller and the actors ask of the screens as it happens, for what the
   // phase does not say: the stick reset at an end and back at a revive, the stick's
-  // icon with the shield, the combo's pop. The rest the screens read from the phase.
+  // icon with the shield, the combo's pop, and the result screen, which goes up in the
+  // frame the game is lost. The rest the screens read from the phase.
   virtual void KillJoystick() = 0;
   virtual void CallVirtualJoystick() = 0;
   virtual void HideJoystickIcon() = 0;
