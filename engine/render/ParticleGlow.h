@@ -1,7 +1,6 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
-#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 namespace engine {
@@ -11,9 +10,6 @@ namespace engine {
 // from its centre (1 at the edge of its square), so nothing at all beyond r = 1.
 struct ParticleGlow {
   static constexpr float kPeak = 1.6f;
-  // Drawn as an octagon around the glow's circle rather than the square: a sixth less to
-  // fill for the same picture.
-  static constexpr int kSides = 8;
   // Below half a step of an 8-bit channel an added light changes no pixel.
   static constexpr float kInvisible = 0.5f / 255.0f;
 
@@ -23,14 +19,6 @@ struct ParticleGlow {
     const float brightest = std::max({color.x, color.y, color.z}) * color.w * kPeak;
     if (!(brightest > kInvisible)) return 0.0f;
     return std::clamp(1.0f - std::sqrt(kInvisible / brightest), 0.0f, 1.0f);
-  }
-  // Corner `i` (0 to kSides - 1, counter-clockwise) of the outline, in sides of the square
-  // (which runs from -0.5 to 0.5): its edges touch the circle of radius 0.5.
-  static glm::vec2 Corner(int i) {
-    constexpr float kPi = 3.14159265358979f;
-    const float angle = (static_cast<float>(i) + 0.5f) * 2.0f * kPi / kSides;
-    const float radius = 0.5f / std::cos(kPi / kSides);
-    return {radius * std::cos(angle), radius * std::sin(angle)};
   }
 };
 

@@ -10,9 +10,9 @@ namespace engine {
 
 namespace {
 
-// A triangle or a particle's outline clipped by up to five planes has at most 8 + 5 corners.
+// A triangle or quad clipped by up to five planes has at most 4 + 5 corners.
 struct Polygon {
-  std::array<glm::vec4, ParticleGlow::kSides + 5> corners;
+  std::array<glm::vec4, 12> corners;
   int count = 0;
 };
 
@@ -85,15 +85,15 @@ double ScreenCoverage::Particles(const DrawList& list, const DrawList::View& vie
   const glm::mat4 viewProjection = ViewProjection(view, viewport);
   double area = 0;
   for (const DrawList::Particle& particle : list.particles) {
-    const float side = particle.size * ParticleGlow::VisibleShare(particle.color);  // as drawn
-    if (side <= 0.0f) continue;
-    const glm::vec3 right = view.right * side, up = view.up * side;
+    const float half = particle.size * 0.5f * ParticleGlow::VisibleShare(particle.color);  // as drawn
+    if (half <= 0.0f) continue;
+    const glm::vec3 right = view.right * half, up = view.up * half;
     Polygon p;
-    p.count = ParticleGlow::kSides;
-    for (int i = 0; i < p.count; ++i) {
-      const glm::vec2 c = ParticleGlow::Corner(i);
-      p.corners[static_cast<size_t>(i)] = viewProjection * glm::vec4(particle.position + right * c.x + up * c.y, 1.0f);
-    }
+    p.count = 4;
+    p.corners[0] = viewProjection * glm::vec4(particle.position - right - up, 1.0f);
+    p.corners[1] = viewProjection * glm::vec4(particle.position + right - up, 1.0f);
+    p.corners[2] = viewProjection * glm::vec4(particle.position + right + up, 1.0f);
+    p.corners[3] = viewProjection * glm::vec4(particle.position - right + up, 1.0f);
     area += std::abs(VisibleArea(p));
   }
   return area * PixelsPerUnitArea(viewport);

@@ -61,10 +61,9 @@ void main() {
 }
 )";
 
-// Camera-facing octagons around a soft round glow, added onto what is there
-// (ParticleGlow). Each comes with its colour already scaled by its alpha and, in w, the
-// share of its square the glow shows in, to which it is shrunk. A tint over the screen
-// only scales added light: what the tint adds is there once already.
+// Camera-facing squares with a soft round glow, added onto what is there (ParticleGlow). Each comes with its colour
+// already scaled by its alpha and, in w, the share of its square the glow shows in, to which it is shrunk. A tint over
+// the screen only scales added light: what the tint adds is there once already.
 constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aPositionSize;
@@ -136,13 +135,7 @@ bool GlSceneRenderer::Init(std::string& error) {
   glGenBuffers(1, &quadBuffer_);
   glGenVertexArrays(1, &particleVao_);
   glBindVertexArray(particleVao_);
-  float corners[2 * engine::ParticleGlow::kSides];
-  for (int i = 0; i < engine::ParticleGlow::kSides; ++i) {  // a strip: the corners zigzag across
-    const int k = i % 2 ? (i + 1) / 2 : engine::ParticleGlow::kSides - i / 2;
-    const glm::vec2 c = engine::ParticleGlow::Corner(k % engine::ParticleGlow::kSides);
-    corners[2 * i] = c.x;
-    corners[2 * i + 1] = c.y;
-  }
+  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
   glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
   glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
@@ -305,8 +298,7 @@ void GlSceneRenderer::DrawParticles(const engine::DrawList& list, const engine::
   glDisable(GL_CULL_FACE);
   glBlendFunc(GL_ONE, GL_ONE);
   glBindVertexArray(particleVao_);
-  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, engine::ParticleGlow::kSides,
-                        static_cast<GLsizei>(particleUpload_.size()));
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particleUpload_.size()));
   ++stats_.drawCalls;
 }
 

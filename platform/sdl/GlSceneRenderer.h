@@ -14,8 +14,8 @@ namespace platform {
 
 // Draws a frame's DrawList through one of its views: opaque meshes batched by mesh and
 // instanced, then transparent meshes back to front, then every particle as one instanced
-// draw of additive billboards, all under the tint of the layers the UI lays over them. All buffers are reused, so a
-// steady frame allocates nothing.
+// draw of additive billboards, all under the tint of the layers the UI lays over them.
+// All buffers are reused, so a steady frame allocates nothing.
 class GlSceneRenderer {
 public:
   struct Stats {

@@ -276,7 +276,7 @@ TEST_F(WindowPicture, ALayerOverTheWholeScreenTintsWhatIsUnderIt) {
   const Color32 flash{255, 40, 200, 120};
   Scene layeredScene;
   BuildLayeredScene(layeredScene, flash);
-  ASSERT_TRUE(Shoot(layeredScene, {}, path_, &layeredFill));
+  ASSERT_TRUE(Shoot(layeredScene, {}, path_, &layeredFill)) << skipReason_;
   Picture plain(plainPath), layered(path_);
   std::filesystem::remove(plainPath);
   ASSERT_TRUE(plain.loaded() && layered.loaded());
@@ -307,7 +307,7 @@ TEST_F(WindowPicture, ALayerOverTheWholeScreenTintsWhatIsUnderIt) {
 
   Scene hiddenScene;
   BuildLayeredScene(hiddenScene, {10, 20, 30, 255});
-  ASSERT_TRUE(Shoot(hiddenScene, {}, path_, &hiddenFill));
+  ASSERT_TRUE(Shoot(hiddenScene, {}, path_, &hiddenFill)) << skipReason_;
   Picture hidden(path_);
   ASSERT_TRUE(hidden.loaded());
   for (const glm::vec2 at : {glm::vec2(20, 20), glm::vec2(100, 100), glm::vec2(270, 480), glm::vec2(200, 600)})

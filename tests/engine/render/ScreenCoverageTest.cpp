@@ -65,16 +65,14 @@ TEST(ScreenCoverage, AddsEveryItemDrawnAndSkipsInvisibleOnes) {
   EXPECT_NEAR(two, 2 * Side(1, 9.5) * Side(1, 9.5), two * 0.002);
 }
 
-// As drawn: an octagon around the glow's circle, facing the camera, shrunk to where the
-// glow still changes a pixel.
-TEST(ScreenCoverage, ParticlesAreTheOctagonsTheirGlowShowsIn) {
+// As drawn: a square facing the camera, shrunk to where its glow still changes a pixel.
+TEST(ScreenCoverage, ParticlesAreTheSquaresTheirGlowShowsIn) {
   DrawList list;
   list.particles.push_back({{0, 0, 10}, 2.0f, {1, 1, 1, 1}});
   list.particles.push_back({{0, 0, -10}, 2.0f, {1, 1, 1, 1}});      // behind: nothing
   list.particles.push_back({{0, 0, 10}, 2.0f, {1, 1, 1, 0.001f}});  // too faint to change a pixel
   const double side = Side(2.0 * ParticleGlow::VisibleShare({1, 1, 1, 1}), 10);
-  const double octagon = 8 * (side / 2) * (side / 2) * std::tan(glm::radians(22.5));  // its inner circle the square's
-  EXPECT_NEAR(ScreenCoverage::Particles(list, Ahead(), kViewport), octagon, 1.0);
+  EXPECT_NEAR(ScreenCoverage::Particles(list, Ahead(), kViewport), side * side, 1.0);
 }
 
 struct GlowCase {
