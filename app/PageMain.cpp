@@ -94,8 +94,9 @@ void ConfigureServices(engine::Scene& scene, const std::string& url) {
   scene.System<engine::VideoService>().cacheDir = std::string(kCacheFolder) + "/clips";
 }
 
-// "server" asks the services host for each ad, as the desktop's --ad-network server does;
-// otherwise the built-in network plays in lockstep, so the recording replays natively.
+// "server" asks the services host for each ad, as the desktop's --ad-network server does,
+// and "none" never fills; otherwise the built-in network plays in lockstep, so the
+// recording replays natively.
 void InstallAdNetwork(engine::Scene& scene, PlayOptions& play, const std::string& network, const std::string& url,
                       uint64_t seed) {
   if (network == "server" && !url.empty()) {
@@ -107,7 +108,13 @@ void InstallAdNetwork(engine::Scene& scene, PlayOptions& play, const std::string
         std::make_unique<engine::ServerAdNetwork>(scene.System<engine::HttpClient>(), scene.log, server));
     return;
   }
-  if (network == "server") scene.log.Error("services: the server ad network needs a servicesUrl: playing house ads");
+  if (network == "server")
+    scene.log.Error("services: the server ad network needs a servicesUrl: playing house ads");
+  else if (network == "none")
+    play.adNetwork = "none";  // the network that never fills, as --ad-network none
+  else if (!network.empty() && network != "house")
+    scene.log.Error("services: config.json's adNetwork is server, house or none, not '" + network +
+                    "': playing house ads");
   play.InstallAdNetwork(scene, seed);
 }
 

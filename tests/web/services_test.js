@@ -267,10 +267,13 @@ async function main() {
                   () => said.some((line) => /fetching the list failed: response larger than \d+ bytes/.test(line)), 20);
     s = await state(session.page);
     check(!s.services.listLoaded && s.services.apps === 1, `the cached list stays in use (${s.services.apps} apps)`);
-    fs.writeFileSync(configFile, JSON.stringify({ servicesUrl: server.address.replace("https:", "http:") }));
+    fs.writeFileSync(configFile,
+                     JSON.stringify({ servicesUrl: server.address.replace("https:", "http:"), adNetwork: "remote" }));
     s = await open(session, url);
     check(s.services.url === "" && said.some((line) => line.includes("must start with https://")),
           "a services host that is not https is not used");
+    check(said.some((line) => line.includes("adNetwork is server, house or none, not 'remote'")),
+          "an ad network the page does not know is said in the console");
   } finally {
     session.child.kill("SIGKILL");
     await new Promise((r) => (session.child.exitCode !== null ? r() : session.child.on("exit", r)));
