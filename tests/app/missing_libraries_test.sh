@@ -28,7 +28,8 @@ for library in libSDL2-2.0.so.0 libSDL2_ttf-2.0.so.0 libSDL2_mixer-2.0.so.0; do
   status=$?
   set -e
   [ "$status" -eq 2 ] || fail "without $library: exit status $status, expected 2 ($(cat "$tmp/err"))"
-  [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "without $library: expected one line, got: $(cat "$tmp/err")"
+  # A debug build also echoes its log; the program's own word is one line.
+  [ "$(grep -c "^bulwark: " "$tmp/err")" -eq 1 ] || fail "without $library: expected one line, got: $(cat "$tmp/err")"
   grep -q "cannot play in a window: no $library here (.*); run with --headless" "$tmp/err" ||
     fail "without $library: $(cat "$tmp/err")"
 done
