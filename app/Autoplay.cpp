@@ -76,12 +76,12 @@ void Autoplay::DrawSlips() {
 }
 
 bool Autoplay::Bind() {
-  if (!ui_) ui_ = scene_.FindComponent<game::UIManager>(true);
+  if (!uiMaster) uiMaster = scene_.FindComponent<game::UIManager>(true);
   if (!resources_) resources_ = scene_.FindComponent<game::ResourceManager>(true);
-  if (!gm_) gm_ = scene_.FindComponent<game::GameManager>(true);
+  if (!gameMaster) gameMaster = scene_.FindComponent<game::GameManager>(true);
   if (!consent_) consent_ = scene_.FindComponent<game::UIConsent>(true);
   if (!adView_) adView_ = scene_.FindComponent<game::HouseAdView>(true);
-  return ui_ && resources_;
+  return uiMaster && resources_;
 }
 
 bool Autoplay::Overlays(engine::Input& input) {
@@ -102,23 +102,23 @@ bool Autoplay::Overlays(engine::Input& input) {
 }
 
 void Autoplay::AnswerRevive(engine::Input& input) {
-  auto* reward = ComponentOn<game::AdsReward>(ui_->rewardAds);
+  auto* reward = ComponentOn<game::AdsReward>(uiMaster->rewardAds);
   if (!reward) return;
   // A watch press that showed nothing (the ad failed) is tried once more, then skipped.
   if (tuning_.acceptRevive && watchTries_ < tuning_.watchTries) {
     const int64_t before = stats_.watchPresses;
-    Click(input, ui_->rewardAds, reward->watchAds, stats_.watchPresses);
+    Click(input, uiMaster->rewardAds, reward->watchAds, stats_.watchPresses);
     if (stats_.watchPresses != before) ++watchTries_;
     return;
   }
-  Click(input, ui_->rewardAds, reward->skipAds, stats_.otherPresses);
+  Click(input, uiMaster->rewardAds, reward->skipAds, stats_.otherPresses);
 }
 
 bool Autoplay::Shown(const engine::SceneObject* screen) const { return screen && screen->activeInHierarchy(); }
 
 void Autoplay::Poll(engine::Input& input) {
   if (passThrough) passThrough->Poll(input);
-  if (!Bind() || !ui_->boot->finished()) return;
+  if (!Bind() || !uiMaster->boot->finished()) return;
 
   // A button press lifts on the next frame, where it went down: that completes the click.
   if (clicking_) {
@@ -129,7 +129,7 @@ void Autoplay::Poll(engine::Input& input) {
   }
   if (cooldown_ > 0) --cooldown_;
 
-  if (!Shown(ui_->resultScreen)) resultSeen_ = 0;
+  if (!Shown(uiMaster->resultScreen)) resultSeen_ = 0;
   // One press per showing of a screen: its button starts a transition that keeps the
   // screen up a while (a fade), and pressing again would start it twice. A press that
   // did nothing is tried again after a while.
@@ -138,62 +138,62 @@ void Autoplay::Poll(engine::Input& input) {
   // What lies over every screen first, dialogs over play next; then the screens
   // between games; then play itself.
   if (Overlays(input)) return;
-  if (!Shown(ui_->rewardAds)) watchTries_ = 0;
-  if (Shown(ui_->rewardAds)) {
+  if (!Shown(uiMaster->rewardAds)) watchTries_ = 0;
+  if (Shown(uiMaster->rewardAds)) {
     Lift(input);
     AnswerRevive(input);
     return;
   }
-  if (Shown(ui_->pauseScreen)) {
+  if (Shown(uiMaster->pauseScreen)) {
     Lift(input);
-    if (auto* pause = ComponentOn<game::UIPause>(ui_->pauseScreen))
-      Click(input, ui_->pauseScreen, pause->resume, stats_.otherPresses);
+    if (auto* pause = ComponentOn<game::UIPause>(uiMaster->pauseScreen))
+      Click(input, uiMaster->pauseScreen, pause->resume, stats_.otherPresses);
     return;
   }
-  if (Shown(ui_->resultScreen)) {
+  if (Shown(uiMaster->resultScreen)) {
     Lift(input);
     // Give the count-up time to show the score, as a person reads it.
     if (++resultSeen_ < tuning_.resultFrames) return;
-    auto* result = ComponentOn<game::UIResult>(ui_->resultScreen);
+    auto* result = ComponentOn<game::UIResult>(uiMaster->resultScreen);
     if (!result) return;
     if (!profile_.buysUpgrades) {
-      Click(input, ui_->resultScreen, result->retry, stats_.retryPresses);
+      Click(input, uiMaster->resultScreen, result->retry, stats_.retryPresses);
       return;
     }
     const int64_t before = stats_.retryPresses;
-    Click(input, ui_->resultScreen, result->backToMenu, stats_.retryPresses);
+    Click(input, uiMaster->resultScreen, result->backToMenu, stats_.retryPresses);
     if (stats_.retryPresses != before) wantShop_ = true;
     return;
   }
-  if (Shown(ui_->leaveConfirmation)) {
+  if (Shown(uiMaster->leaveConfirmation)) {
     Lift(input);
-    if (auto* leave = ComponentOn<game::UILeaveConfirmation>(ui_->leaveConfirmation))
-      Click(input, ui_->leaveConfirmation, leave->no, stats_.otherPresses);
+    if (auto* leave = ComponentOn<game::UILeaveConfirmation>(uiMaster->leaveConfirmation))
+      Click(input, uiMaster->leaveConfirmation, leave->no, stats_.otherPresses);
     return;
   }
-  if (Shown(ui_->tutorialScreen)) {
+  if (Shown(uiMaster->tutorialScreen)) {
     Lift(input);
-    if (cooldown_ == 0 && pressedOn_ != ui_->tutorialScreen &&
+    if (cooldown_ == 0 && pressedOn_ != uiMaster->tutorialScreen &&
         Tap(input, input.screenSize * 0.5f, stats_.otherPresses)) {
-      pressedOn_ = ui_->tutorialScreen;
+      pressedOn_ = uiMaster->tutorialScreen;
       pressedFrames_ = 0;
     }
     return;
   }
   if (Shop(input)) return;
-  if (Shown(ui_->upgradeScreen)) {
+  if (Shown(uiMaster->upgradeScreen)) {
     Lift(input);
-    if (auto* upgrade = ComponentOn<game::UIUpgrade>(ui_->upgradeScreen))
-      Click(input, ui_->upgradeScreen, upgrade->homeButton, stats_.otherPresses);
+    if (auto* upgrade = ComponentOn<game::UIUpgrade>(uiMaster->upgradeScreen))
+      Click(input, uiMaster->upgradeScreen, upgrade->homeButton, stats_.otherPresses);
     return;
   }
-  if (Shown(ui_->mainMenu)) {
+  if (Shown(uiMaster->mainMenu)) {
     Lift(input);
-    if (auto* menu = ComponentOn<game::UIMainMenu>(ui_->mainMenu))
-      Click(input, ui_->mainMenu, menu->startButton, stats_.startPresses);
+    if (auto* menu = ComponentOn<game::UIMainMenu>(uiMaster->mainMenu))
+      Click(input, uiMaster->mainMenu, menu->startButton, stats_.startPresses);
     return;
   }
-  if (Shown(ui_->inGame) && !Shown(ui_->fadeScreen)) {
+  if (Shown(uiMaster->inGame) && !Shown(uiMaster->fadeScreen)) {
     Play(input);
     return;
   }
@@ -202,29 +202,28 @@ void Autoplay::Poll(engine::Input& input) {
 
 bool Autoplay::Shop(engine::Input& input) {
   if (!wantShop_) return false;
-  if (Shown(ui_->upgradeScreen)) {
+  if (Shown(uiMaster->upgradeScreen)) {
     Lift(input);
     BuyCheapest(input);
     return true;
   }
-  if (Shown(ui_->mainMenu)) {
+  if (Shown(uiMaster->mainMenu)) {
     Lift(input);
-    auto* menu = ComponentOn<game::UIMainMenu>(ui_->mainMenu);
+    auto* menu = ComponentOn<game::UIMainMenu>(uiMaster->mainMenu);
     if (!menu || !menu->upgradeButton || !menu->upgradeButton->isActiveAndEnabled()) {
       wantShop_ = false;  // no way to the shop from here: play on
       return false;
     }
-    Click(input, ui_->mainMenu, menu->upgradeButton, stats_.otherPresses);
+    Click(input, uiMaster->mainMenu, menu->upgradeButton, stats_.otherPresses);
     return true;
   }
   return false;
 }
 
 void Autoplay::BuyCheapest(engine::Input& input) {
-  auto* screen = ComponentOn<game::UIUpgrade>(ui_->upgradeScreen);
-  const game::UpgradeManager* up = ui_->upgradeManager;
-  const game::GameManager* gm = scene_.FindComponent<game::GameManager>(true);
-  if (!screen || !up || !gm) return;
+  auto* screen = ComponentOn<game::UIUpgrade>(uiMaster->upgradeScreen);
+  const game::UpgradeManager* up = uiMaster->upgradeManager;
+  if (!screen || !up || !gameMaster) return;
   // The prices a person reads off the screen; ties go to the first listed.
   struct Offer {
     engine::Button* button;
@@ -235,14 +234,14 @@ void Autoplay::BuyCheapest(engine::Input& input) {
                           {screen->immuneDuration, up->currCostBDuration}};
   const Offer* cheapest = nullptr;
   for (const Offer& o : offers)
-    if (o.button && o.button->interactable && o.price <= gm->coin() && (!cheapest || o.price < cheapest->price))
+    if (o.button && o.button->interactable && o.price <= gameMaster->coin() && (!cheapest || o.price < cheapest->price))
       cheapest = &o;
   if (!cheapest) {
     wantShop_ = false;  // nothing affordable: home, where the plain flow presses start
     return;
   }
   const int64_t before = stats_.upgradesBought;
-  Click(input, ui_->upgradeScreen, cheapest->button, stats_.upgradesBought);
+  Click(input, uiMaster->upgradeScreen, cheapest->button, stats_.upgradesBought);
   if (stats_.upgradesBought == before) return;
   // A purchase leaves the screen up: home may be pressed after the usual gap.
   pressedOn_ = nullptr;
@@ -281,14 +280,14 @@ glm::vec2 Autoplay::PressPoint(const engine::Input& input) const { return input.
 
 float Autoplay::StickRadiusPixels(const engine::Input& input) const {
   // The ring a person sees: the joystick's background, whose half width is the travel.
-  if (ui_ && ui_->joystick && ui_->joystick->background) {
-    const float r = ui_->joystick->background->screenRect().width() * 0.5f;
+  if (uiMaster && uiMaster->joystick && uiMaster->joystick->background) {
+    const float r = uiMaster->joystick->background->screenRect().width() * 0.5f;
     if (r > 1.0f) return r;
   }
   return input.screenSize.x * FALLBACK_STICK_RADIUS;
 }
 
-float Autoplay::Battery() const { return ui_ && ui_->battery ? ui_->battery->value() : 1.0f; }
+float Autoplay::Battery() const { return uiMaster && uiMaster->battery ? uiMaster->battery->value() : 1.0f; }
 
 void Autoplay::ScanThreats(glm::vec3 chest, glm::vec3 pivot, bool resumed) {
   threats_.clear();
@@ -327,7 +326,8 @@ void Autoplay::ScanThreats(glm::vec3 chest, glm::vec3 pivot, bool resumed) {
 }
 
 bool Autoplay::OnScreen(const engine::Input& input, glm::vec3 at) const {
-  const engine::Camera* camera = gm_ && gm_->cam ? gm_->cam->GetComponent<engine::Camera>() : nullptr;
+  const engine::Camera* camera =
+      gameMaster && gameMaster->cam ? gameMaster->cam->GetComponent<engine::Camera>() : nullptr;
   if (!camera) return true;  // no picture to go by: everything counts as seen
   const glm::vec3 p = camera->WorldToScreenPoint(at, input.screenSize);
   return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= input.screenSize.x && p.y <= input.screenSize.y;
@@ -418,7 +418,7 @@ void Autoplay::Play(engine::Input& input) {
       resources_->bulletTarget ? resources_->bulletTarget->transform.position() : body->transform.position();
   // The HUD hides its pause button while play is held between two stages.
   const engine::SceneObject* pauseButton =
-      ui_->UIG && ui_->UIG->pauseButton ? &ui_->UIG->pauseButton->object() : nullptr;
+      uiMaster->UIG && uiMaster->UIG->pauseButton ? &uiMaster->UIG->pauseButton->object() : nullptr;
   const bool held = pauseButton && !pauseButton->activeInHierarchy();
   const bool resumed = wasHeld_ && !held;
   wasHeld_ = held;

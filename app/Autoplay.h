@@ -145,9 +145,9 @@ private:
   float raiseSlip_ = 0;    // frames added to the next raise's lead (negative: late)
   int sinceNeeded_ = 0;    // frames held since a bullet last needed the shield
   bool wantShop_ = false;  // a game ended; visit the upgrade screen before the next
-  game::UIManager* ui_ = nullptr;
+  game::UIManager* uiMaster = nullptr;
   game::ResourceManager* resources_ = nullptr;
-  game::GameManager* gm_ = nullptr;
+  game::GameManager* gameMaster = nullptr;
   game::UIConsent* consent_ = nullptr;
   game::HouseAdView* adView_ = nullptr;
   int watchTries_ = 0;  // presses of "watch" during the offer on screen

@@ -25,18 +25,18 @@ void Actors(const engine::SceneObject* parent, int64_t& count, engine::Digest& w
 }  // namespace
 
 bool GameStateProbe::Bind() {
-  if (!game_) game_ = scene_.FindComponent<game::GameManager>(true);
+  if (!gameMaster) gameMaster = scene_.FindComponent<game::GameManager>(true);
   if (!stage_) stage_ = scene_.FindComponent<game::StageManager>(true);
   if (!resources_) resources_ = scene_.FindComponent<game::ResourceManager>(true);
-  return game_ && stage_ && resources_;
+  return gameMaster && stage_ && resources_;
 }
 
 void GameStateProbe::Sample(engine::StateSample& out) {
   if (!Bind()) return;
   out.AddNumber("stage", stage_->stageCount);
-  out.AddNumber("score", game_->score());
-  out.AddNumber("points", game_->scorePlayer());
-  out.AddNumber("coins", game_->coin());
+  out.AddNumber("score", gameMaster->score());
+  out.AddNumber("points", gameMaster->scorePlayer());
+  out.AddNumber("coins", gameMaster->coin());
   int64_t robots = 0, bullets = 0;
   engine::Digest robotsAt, bulletsAt, playerAt;
   Actors(resources_->enemyParent, robots, robotsAt);

@@ -22,7 +22,7 @@ private:
   bool Bind();
 
   engine::Scene& scene_;
-  game::GameManager* game_ = nullptr;
+  game::GameManager* gameMaster = nullptr;
   game::StageManager* stage_ = nullptr;
   game::ResourceManager* resources_ = nullptr;
 };

@@ -40,8 +40,8 @@ nlohmann::json ToJson(const RunReport::FrameCost& cost) {
 std::string RunReport::Build(engine::Scene& scene, int64_t framesRun, const FrameCost* window) {
   nlohmann::json report;
   report["frames"] = framesRun;
-  game::UIManager* ui = scene.FindComponent<game::UIManager>(true);
-  report["booted"] = ui && ui->boot->finished();
+  game::UIManager* uiMaster = scene.FindComponent<game::UIManager>(true);
+  report["booted"] = uiMaster && uiMaster->boot->finished();
   if (auto* stage = scene.FindComponent<game::StageManager>(true)) report["stage"] = stage->stageCount;
   if (auto* gm = scene.FindComponent<game::GameManager>(true)) {
     report["coins"] = gm->coin();
@@ -55,19 +55,19 @@ std::string RunReport::Build(engine::Scene& scene, int64_t framesRun, const Fram
     report["revives"] = ads->rewardsEarned;  // the earned reward is the revive
     report["interstitialsShown"] = ads->interstitialsShown;
   }
-  if (ui) {
+  if (uiMaster) {
     // The screens up at the end, by their objects' names: where a script got to.
     nlohmann::json screens = nlohmann::json::array();
     for (const engine::SceneObject* screen :
-         {ui->mainMenu, ui->inGame, ui->pauseScreen, ui->resultScreen, ui->leaveConfirmation, ui->tutorialScreen,
-          ui->upgradeScreen, ui->rewardAds})
+         {uiMaster->mainMenu, uiMaster->inGame, uiMaster->pauseScreen, uiMaster->resultScreen,
+          uiMaster->leaveConfirmation, uiMaster->tutorialScreen, uiMaster->upgradeScreen, uiMaster->rewardAds})
       if (screen && screen->activeInHierarchy()) screens.push_back(screen->name);
     report["screens"] = screens;
   }
-  if (ui && ui->upgradeManager) {
-    report["upgrades"] = {{"shieldCapacity", ui->upgradeManager->sCapacityLevel},
-                          {"shieldRecover", ui->upgradeManager->sRecoverLevel},
-                          {"barrierDuration", ui->upgradeManager->bDurationLevel}};
+  if (uiMaster && uiMaster->upgradeManager) {
+    report["upgrades"] = {{"shieldCapacity", uiMaster->upgradeManager->sCapacityLevel},
+                          {"shieldRecover", uiMaster->upgradeManager->sRecoverLevel},
+                          {"barrierDuration", uiMaster->upgradeManager->bDurationLevel}};
   }
   if (window) report["window"] = ToJson(*window);
   return report.dump(2) + "\n";

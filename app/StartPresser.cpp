@@ -11,8 +11,8 @@
 
 void StartPresser::Poll(engine::Input& input) {
   if (passThrough) passThrough->Poll(input);
-  if (!ui_.boot->finished() || step_ >= 4) return;
-  auto* consent = ui_.scene().FindComponent<game::UIConsent>(true);
+  if (!uiMaster.boot->finished() || step_ >= 4) return;
+  auto* consent = uiMaster.scene().FindComponent<game::UIConsent>(true);
   if (consent && consent->isOpen() && consent->confirm) {
     const auto* button = consent->confirm->GetComponent<engine::RectTransform>();
     const glm::vec2 at = button->screenRect().center();
@@ -23,8 +23,8 @@ void StartPresser::Poll(engine::Input& input) {
     consentPressed_ = !consentPressed_;
     return;
   }
-  if (!game::Consent::Asked(ui_.scene().settings())) return;  // the question comes up first
-  auto* menu = ui_.mainMenu ? ui_.mainMenu->GetComponent<game::UIMainMenu>() : nullptr;
+  if (!game::Consent::Asked(uiMaster.scene().settings())) return;  // the question comes up first
+  auto* menu = uiMaster.mainMenu ? uiMaster.mainMenu->GetComponent<game::UIMainMenu>() : nullptr;
   auto* rect = menu && menu->startButton ? menu->startButton->GetComponent<engine::RectTransform>() : nullptr;
   if (!rect) return;
   const glm::vec2 at = rect->screenRect().center();

@@ -10,14 +10,14 @@ class UIManager;
 // first keeps the consent dialog's answers as they stand. For `--start`.
 class StartPresser : public engine::InputSource {
 public:
-  explicit StartPresser(game::UIManager& ui) : ui_(ui) {}
+  explicit StartPresser(game::UIManager& uiMaster) : uiMaster(uiMaster) {}
   void Poll(engine::Input& input) override;
 
   // Polled first each frame, so that the window's own events still arrive.
   engine::InputSource* passThrough = nullptr;
 
 private:
-  game::UIManager& ui_;
+  game::UIManager& uiMaster;
   int step_ = 0;
   bool consentPressed_ = false;
 };

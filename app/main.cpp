@@ -510,7 +510,7 @@ int main(int argc, char** argv) {
   content.reloadEnabled = content.reloadEnabled || opt.contentReload;
   const game::GameScene::Handles handles = game::GameScene::Build(scene);
   PlayOptionsOf(opt).InstallKillCam(scene);
-  StartPresser presser(*handles.uiManager);
+  StartPresser presser(*handles.uiMaster);
   Autoplay::Tuning tuning;
   tuning.acceptRevive = !opt.declineRevive;
   Autoplay bot(scene, tuning, opt.bot, opt.seed);

@@ -100,10 +100,10 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   h.adsManager->BANNER_ANDROID = "bulwark-house/banner";
   h.adsManager->INTERSTITIAL_ANDROID = "bulwark-house/interstitial";
   h.adsManager->REWARDED_VIDEO_ANDROID = "bulwark-house/rewarded";
-  h.gameManager = managers->AddComponent<GameManager>();
-  h.gameManager->adsManager = h.adsManager;
-  h.gameManager->vibrateController = managers->AddComponent<VibrateController>();
-  h.gameManager->cam = h.mainCamera;
+  h.gameMaster = managers->AddComponent<GameManager>();
+  h.gameMaster->adsManager = h.adsManager;
+  h.gameMaster->vibrateController = managers->AddComponent<VibrateController>();
+  h.gameMaster->cam = h.mainCamera;
 
   auto* stage = scene.CreateObject("StageManager")->AddComponent<StageManager>();
   stage->oriDust = scene.resources.BuildObject(scene.resources.Find("Prefabs/Particles/SpawnDust"), &stage->object());
@@ -115,8 +115,8 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   resources->backgroundParent = background;
   resources->characterMat = CharacterMaterials();
   stage->resourceMaster = resources;
-  h.gameManager->stageMaster = stage;
-  h.gameManager->resourceMaster = resources;
+  h.gameMaster->stageMaster = stage;
+  h.gameMaster->resourceMaster = resources;
 
   auto* particles = scene.CreateObject("ParticleManager")->AddComponent<ParticleManager>();
 
@@ -129,36 +129,36 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
 
   engine::SceneObject* uiObject = scene.CreateObject("UIManager");
   auto* upgrades = uiObject->AddComponent<UpgradeManager>();
-  h.uiManager = uiObject->AddComponent<UIManager>();
+  h.uiMaster = uiObject->AddComponent<UIManager>();
   auto* battery = uiObject->AddComponent<ShieldBattery>();
-  battery->game = h.gameManager;
+  battery->gameMaster = h.gameMaster;
   battery->upgrades = upgrades;
-  h.gameManager->battery = battery;
+  h.gameMaster->battery = battery;
   // The boot steps right after the screen manager, where its task has always started.
   auto* boot = uiObject->AddComponent<Boot>();
-  h.uiManager->boot = boot;
-  UIManager* ui = h.uiManager;
-  boot->steps.push_back({"quiet", 0, [ui] { return ui->QuietLoading(); }});
+  h.uiMaster->boot = boot;
+  UIManager* uiMaster = h.uiMaster;
+  boot->steps.push_back({"quiet", 0, [uiMaster] { return uiMaster->QuietLoading(); }});
   for (size_t i = 0; i < UIManager::SCREEN_COUNT; ++i)
-    boot->steps.push_back({"a screen", 1, [ui, i] { return ui->LoadScreen(i); }});
-  GameManager* gm = h.gameManager;
-  boot->steps.push_back({"progress", 1, [gm] { return gm->PreLoad(); }});
+    boot->steps.push_back({"a screen", 1, [uiMaster, i] { return uiMaster->LoadScreen(i); }});
+  GameManager* gameMaster = h.gameMaster;
+  boot->steps.push_back({"progress", 1, [gameMaster] { return gameMaster->PreLoad(); }});
   boot->steps.push_back({"stages", 1, [stage] { return stage->PreLoad(); }});
   boot->steps.push_back({"pools", 1, [resources] { return resources->PreLoad(); }});
   boot->steps.push_back({"particles", 1, [particles] { return particles->PreLoad(); }});
   boot->steps.push_back({"upgrades", 0, [upgrades] { return upgrades->PreLoad(); }});
   boot->steps.push_back({"battery", 0, [battery] { return battery->PreLoad(); }});
-  boot->steps.push_back({"menu", 1, [ui] { return ui->ShowMenu(); }});
-  GameContent::Install(scene, {h.gameManager, stage, upgrades, particles});
-  h.uiManager->canvas = h.canvas;
-  h.uiManager->cameraLoading = loadingCamera;
-  h.gameManager->uiMaster = h.uiManager;
+  boot->steps.push_back({"menu", 1, [uiMaster] { return uiMaster->ShowMenu(); }});
+  GameContent::Install(scene, {h.gameMaster, stage, upgrades, particles});
+  h.uiMaster->canvas = h.canvas;
+  h.uiMaster->cameraLoading = loadingCamera;
+  h.gameMaster->uiMaster = h.uiMaster;
 
   // Over the screens, under the consent question and the ads: the replay of a fatal hit.
   engine::SceneObject* replay = scene.CreateObject("KillCam");
   engine::RectTransform::Of(*replay);
   replay->AddComponent<engine::Canvas>()->sortingOrder = 5;
-  h.uiManager->killCam = &BuildKillCam(*replay);
+  h.uiMaster->killCam = &BuildKillCam(*replay);
 
   // Over every screen: the consent question and the built-in network's ads.
   engine::SceneObject* overlay = scene.CreateObject("Overlay");

@@ -22,8 +22,8 @@ class UIManager;
 class GameScene {
 public:
   struct Handles {
-    GameManager* gameManager = nullptr;
-    UIManager* uiManager = nullptr;
+    GameManager* gameMaster = nullptr;
+    UIManager* uiMaster = nullptr;
     AdsManager* adsManager = nullptr;
     UIConsent* consent = nullptr;
     HouseAdView* adView = nullptr;

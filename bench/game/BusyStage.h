@@ -16,12 +16,12 @@ namespace bench {
 // `length` units long (3 units a second), so the boss comes after length / 3 - 5 s.
 inline void StartBusyStage(const game::GameScene::Handles& h, int stage, int length = 400) {
   game::StageManager::Instance()->stageCount = stage;
-  game::RunPeer::distanceTemp(*h.gameManager) = length;  // a long stage: no boss within the run
-  game::RunPeer::stageCheck(*h.gameManager) = length * 10;
-  h.uiManager->isTutorial = true;
-  h.uiManager->Retry();  // the start button
-  h.uiManager->upgradeManager->barrierDuration = 1e9f;
-  game::RunPeer::comboBarrier(*h.gameManager) = 10;
+  game::RunPeer::distanceTemp(*h.gameMaster) = length;  // a long stage: no boss within the run
+  game::RunPeer::stageCheck(*h.gameMaster) = length * 10;
+  h.uiMaster->isTutorial = true;
+  h.uiMaster->Retry();  // the start button
+  h.uiMaster->upgradeManager->barrierDuration = 1e9f;
+  game::RunPeer::comboBarrier(*h.gameMaster) = 10;
   game::ResourceManager::Instance()->ply->CallBarrier();
 }
 

@@ -30,11 +30,11 @@ void BM_Boot(benchmark::State& state) {
     engine::Scene scene;
     engine::FrameLoop loop(scene);
     auto handles = game::GameScene::Build(scene);
-    while (!handles.uiManager->boot->finished()) {
+    while (!handles.uiMaster->boot->finished()) {
       loop.Frame(kFrame);
       ++frames;
     }
-    benchmark::DoNotOptimize(handles.gameManager);
+    benchmark::DoNotOptimize(handles.gameMaster);
   }
   state.counters["frames"] = benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
 }
@@ -45,8 +45,8 @@ void BM_PlayFrameWithFullPools(benchmark::State& state) {
   engine::Scene scene;
   engine::FrameLoop loop(scene);
   auto handles = game::GameScene::Build(scene);
-  while (!handles.uiManager->boot->finished()) loop.Frame(kFrame);
-  handles.gameManager->StartGame();
+  while (!handles.uiMaster->boot->finished()) loop.Frame(kFrame);
+  handles.gameMaster->StartGame();
   auto* rm = game::ResourceManager::Instance();
   bench::FillPools(*rm);
   const glm::quat none(1, 0, 0, 0);
@@ -68,7 +68,7 @@ void BM_Stage(benchmark::State& state) {
   engine::FrameLoop loop(scene);
   auto h = game::GameScene::Build(scene);
   if (state.range(1) == 0) scene.System<engine::PhysicsWorld>().turnTolerance = 1e9f;
-  while (!h.uiManager->boot->finished()) loop.Frame(kFrame);
+  while (!h.uiMaster->boot->finished()) loop.Frame(kFrame);
   bench::StartBusyStage(h, static_cast<int>(state.range(0)));
   for (int i = 0; i < 300; ++i) loop.Frame(kFrame);
   std::vector<double> micros;
@@ -83,7 +83,7 @@ void BM_Stage(benchmark::State& state) {
   bench_support::TraceAllocations(false);
   state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench_support::Allocations() - before) /
                                                       static_cast<double>(state.iterations()));
-  state.counters["points"] = h.gameManager->scorePlayer();
+  state.counters["points"] = h.gameMaster->scorePlayer();
   std::sort(micros.begin(), micros.end());
   state.counters["median_us"] = micros[micros.size() / 2];
   state.counters["p95_us"] = micros[micros.size() * 95 / 100];

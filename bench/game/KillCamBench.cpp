@@ -27,8 +27,8 @@ struct FullField {
 
   FullField() {
     auto handles = game::GameScene::Build(scene);
-    while (!handles.uiManager->boot->finished()) loop.Frame(kFrame);
-    handles.gameManager->StartGame();
+    while (!handles.uiMaster->boot->finished()) loop.Frame(kFrame);
+    handles.gameMaster->StartGame();
     bench::FillPools(*game::ResourceManager::Instance());
     history = &scene.System<engine::DrawHistory>();
     history->Start();

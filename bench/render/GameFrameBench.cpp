@@ -73,7 +73,7 @@ void StoreStage24(engine::SettingsStore& settings) {
 
 // Once the boot has ended; false while the case is not under way yet (the bot's game not started).
 bool SetUp(Case which, const game::GameScene::Handles& h) {
-  if (which == Case::Stage24Bot) return h.gameManager->isGameStarted();
+  if (which == Case::Stage24Bot) return h.gameMaster->isGameStarted();
   if (which == Case::Stage24Busiest || which == Case::Stage24Paused) {
     bench::StartBusyStage(h, 24);
     return true;
@@ -121,10 +121,10 @@ bool Measure(Case which, Size size, int frames, const fs::path& dir, const std::
   bool written = true;
   runner.onFrame = [&](const platform::SdlRunner::FrameTiming& t) {
     if (setUpAt < 0) {
-      if (h.uiManager->boot->finished() && SetUp(which, h)) setUpAt = t.frame;
+      if (h.uiMaster->boot->finished() && SetUp(which, h)) setUpAt = t.frame;
       return;
     }
-    if (which == Case::Stage24Paused && t.frame == setUpAt + kPauseAfter) h.uiManager->UIG->PauseClick();
+    if (which == Case::Stage24Paused && t.frame == setUpAt + kPauseAfter) h.uiMaster->UIG->PauseClick();
     if (t.frame <= setUpAt + kWarmup) return;
     meter.Add(t, runner.renderer()->MeasureOverdraw());
     update.Add(t.update);

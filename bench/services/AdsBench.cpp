@@ -33,8 +33,8 @@ struct Game {
       scene.System<engine::AdService>().SetNetwork(std::make_unique<engine::HouseAdNetwork>(config));
     }
     handles = game::GameScene::Build(scene);
-    while (!handles.uiManager->boot->finished()) loop.Frame(kFrame);
-    handles.gameManager->StartGame();
+    while (!handles.uiMaster->boot->finished()) loop.Frame(kFrame);
+    handles.gameMaster->StartGame();
     handles.adsManager->ShowBanner();
     for (int i = 0; i < 30; ++i) loop.Frame(kFrame);
   }

@@ -132,11 +132,11 @@ Stats GameFrames(const std::string& url, const std::string& ca, const fs::path& 
   Configure(scene, url, ca, dir, serverAds);
   game::GameScene::Handles h = game::GameScene::Build(scene);
   engine::FrameLoop loop(scene);
-  while (!h.uiManager->boot->finished()) loop.Frame(1.0f / 30);
+  while (!h.uiMaster->boot->finished()) loop.Frame(1.0f / 30);
   Stats st = TimedFrames([&](bool menu) {
     if (menu) {
-      h.uiManager->UIState(1);
-      h.uiManager->UIState(0);
+      h.uiMaster->UIState(1);
+      h.uiMaster->UIState(0);
     }
     loop.Frame(1.0f / 30);
   });

@@ -15,7 +15,7 @@
 namespace game {
 
 void Bullet::Awake() {
-  gameMaster_ = &Require<GameManager>();
+  gameMaster = &Require<GameManager>();
   outcomes_ = &scene().System<Outcomes>();
   arena_ = scene().System<ArenaSlot>().arena;
 }
@@ -51,7 +51,7 @@ bool Bullet::ShooterGone() const {
 }
 
 void Bullet::Update() {
-  if (!gameMaster_->isGameStarted()) return;  // bullets hang still while no game runs
+  if (!gameMaster->isGameStarted()) return;  // bullets hang still while no game runs
   engine::Transform& t = transform();
   const float step = speed * scene().time.deltaTime;
   if (goDestroy) {
@@ -92,10 +92,10 @@ void Bullet::Deflect(engine::SceneObject& shield) {
   goDestroy = false;
   isDeflect = false;
   speed = DEFLECT_SPEED;
-  gameMaster_->AddCombo();
-  gameMaster_->SetScorePlayerShield();
+  gameMaster->AddCombo();
+  gameMaster->SetScorePlayerShield();
   // The combo already raised: its effects show the grade this deflection reached.
-  outcomes_->Push(Outcome::Kind::Deflected, shield.transform.position(), gameMaster_->combo());
+  outcomes_->Push(Outcome::Kind::Deflected, shield.transform.position(), gameMaster->combo());
   // Its robot is already gone: nothing to fly back to.
   if (ShooterGone()) object().SetActive(false);
 }
@@ -111,8 +111,8 @@ void Bullet::HitEnemy(engine::SceneObject& robot) {
   engine::SceneObject* blastArea = Optional(bombArea);
   const bool blast = blastArea != nullptr;
   if (blastArea) blastArea->SetActive(true);
-  gameMaster_->SetScorePlayerEnemy();
-  outcomes_->Push(Outcome::Kind::RobotHit, robot.transform.position(), gameMaster_->combo(), blast);
+  gameMaster->SetScorePlayerEnemy();
+  outcomes_->Push(Outcome::Kind::RobotHit, robot.transform.position(), gameMaster->combo(), blast);
   if (Enemy* enemy = robot.GetComponent<Enemy>()) enemy->TakeHit(object().CompareTag(Tags::ROCKET));
   object().SetActive(false);
 }

@@ -49,7 +49,7 @@ private:
   void HitPlayer(engine::SceneObject& player);
   void HitEnemy(engine::SceneObject& robot);
 
-  GameManager* gameMaster_ = nullptr;
+  GameManager* gameMaster = nullptr;
   Arena* arena_ = nullptr;  // none in a scene without a world, where no game runs
   Outcomes* outcomes_ = nullptr;
 };

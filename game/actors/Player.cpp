@@ -116,18 +116,17 @@ void Player::StopCallDead() { desolve->StopParticle(); }
 void Player::ResetForRevive() { isDeath = false; }
 
 void Player::Update() {
-  GameManager* gm = gameMaster;
   const float dt = scene().time.deltaTime;
 
-  t = TintIndex(gm->combo());
+  t = TintIndex(gameMaster->combo());
   const std::span<const engine::Material> looks = arena_->CharacterLooks();
   if (t >= 0 && static_cast<size_t>(t) < looks.size()) materialChange->material = looks[static_cast<size_t>(t)];
 
-  const float stageEnd = static_cast<float>(gm->stageCheck());
+  const float stageEnd = static_cast<float>(gameMaster->stageCheck());
   engine::Transform& tr = transform();
-  if (!isDeath && score < stageEnd && gm->isGameStarted()) {
+  if (!isDeath && score < stageEnd && gameMaster->isGameStarted()) {
     tr.Translate(tr.forward() * (RUN_SPEED * dt));
-  } else if (!gm->isGameStarted() && !isDeath && !gm->isGameEnded()) {
+  } else if (!gameMaster->isGameStarted() && !isDeath && !gameMaster->isGameEnded()) {
     // Waiting on the menus: the camera's views are taken from where the character rests.
     SetFlag(AnimationNames::IS_DEAD, false);
     SetFlag(AnimationNames::IS_RUN, false);
@@ -135,7 +134,7 @@ void Player::Update() {
     vecCam = tr.position();
   }
 
-  if (isBarrier && gm->isGameStarted()) {
+  if (isBarrier && gameMaster->isGameStarted()) {
     if (Bduration < BARRIER_CLOSING) {
       isBarrier = false;
       isCounting = false;
@@ -145,13 +144,13 @@ void Player::Update() {
     }
   }
 
-  if (!gm->isGameStarted() || gm->isGameEnded() || score >= stageEnd) return;
-  score = gm->RunDistance(dt);
+  if (!gameMaster->isGameStarted() || gameMaster->isGameEnded() || score >= stageEnd) return;
+  score = gameMaster->RunDistance(dt);
   if (score >= stageEnd - GameManager::BOSS_DISTANCE && !isBoss) {
     isBoss = true;
     SetFlag(AnimationNames::IS_DEAD, false);
     SetFlag(AnimationNames::IS_RUN, false);
-    gm->StartBoss();
+    gameMaster->StartBoss();
     return;
   }
   if (isBoss && score >= stageEnd) SetFlag(AnimationNames::IS_IDLE, true);

@@ -27,15 +27,14 @@ void Shield::ListRequiredParts(PartList& parts) {
 }
 
 void Shield::Start() {
-  gameMaster_ = &Require<GameManager>();
-  screens_ = &Wired(gameMaster_->uiMaster, "screens");
-  battery_ = &Wired(gameMaster_->battery, "battery");
+  gameMaster = &Require<GameManager>();
+  screens_ = &Wired(gameMaster->uiMaster, "screens");
+  battery_ = &Wired(gameMaster->battery, "battery");
   positionY = scene().System<engine::Input>().screenSize.y * PLAY_AREA;
 }
 
 void Shield::Update() {
-  const GameManager* gm = gameMaster_;
-  t = TintIndex(gm->combo());
+  t = TintIndex(gameMaster->combo());
   if (t >= 0 && static_cast<size_t>(t) < colorChange.size()) {
     // The plate glows in its tint; the tint's alpha is the plate's see-through.
     const engine::Color32 c = colorChange[static_cast<size_t>(t)];
@@ -43,7 +42,7 @@ void Shield::Update() {
     shieldRend->material.emissive = Linear(c);
     shieldRend->material.alpha = static_cast<float>(c.a) / 255.0f;
   }
-  if (gm->isGameStarted() && !gm->isGamePaused()) FaceTarget();
+  if (gameMaster->isGameStarted() && !gameMaster->isGamePaused()) FaceTarget();
   if (battery_->charging()) {
     shield->SetActive(false);
     particleShield->SetActive(false);

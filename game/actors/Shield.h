@@ -50,7 +50,7 @@ public:
   static int TintIndex(int combo) { return combo > 3 ? (combo - 1) % 4 : combo; }
 
 private:
-  GameManager* gameMaster_ = nullptr;  // both taken at the start
+  GameManager* gameMaster = nullptr;  // both taken at the start
   Screens* screens_ = nullptr;
   ShieldBattery* battery_ = nullptr;
 };

@@ -18,7 +18,7 @@
 namespace game {
 
 void GameContent::Install(engine::Scene& scene, Targets targets) {
-  assert(targets.game && targets.stage && targets.upgrades && targets.particles &&
+  assert(targets.gameMaster && targets.stage && targets.upgrades && targets.particles &&
          "the content goes into the scene's managers");
   ReadAll(scene, targets);
   ContentLibrary& library = scene.System<ContentLibrary>();
@@ -26,7 +26,7 @@ void GameContent::Install(engine::Scene& scene, Targets targets) {
     ReadAll(scene, targets);
     Replay(scene, targets);
   });
-  targets.game->object().AddComponent<ContentReloadKey>();
+  targets.gameMaster->object().AddComponent<ContentReloadKey>();
 }
 
 void GameContent::ReadAll(engine::Scene& scene, const Targets& targets) {
@@ -43,7 +43,7 @@ void GameContent::ReadAll(engine::Scene& scene, const Targets& targets) {
 // spawners on the new stage record.
 void GameContent::Replay(engine::Scene& scene, const Targets& targets) {
   targets.stage->data = JsonParser::FromJson<StageData>(StageManager::LoadStage());
-  if (targets.game->isGameStarted() && !targets.game->isGameEnded()) targets.stage->ResetStage();
+  if (targets.gameMaster->isGameStarted() && !targets.gameMaster->isGameEnded()) targets.stage->ResetStage();
   targets.upgrades->Init();
   RemakeSharedEffects(scene, *targets.particles);
 }

@@ -19,7 +19,7 @@ class UpgradeManager;
 class GameContent {
 public:
   struct Targets {
-    GameManager* game = nullptr;
+    GameManager* gameMaster = nullptr;
     StageManager* stage = nullptr;
     UpgradeManager* upgrades = nullptr;
     ParticleManager* particles = nullptr;

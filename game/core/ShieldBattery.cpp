@@ -8,12 +8,12 @@
 namespace game {
 
 void ShieldBattery::Start() {
-  Wired(game, "GameManager");
+  Wired(gameMaster, "GameManager");
   Wired(upgrades, "UpgradeManager");
 }
 
 void ShieldBattery::Update() {
-  if (!game->isGameStarted() || game->isGamePaused()) return;
+  if (!gameMaster->isGameStarted() || gameMaster->isGamePaused()) return;
   const float capacity = upgrades->shieldCapacity;
   if (charge_ >= capacity) charge_ = capacity;
   const float dt = scene().time.deltaTime;

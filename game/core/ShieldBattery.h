@@ -21,7 +21,7 @@ class ShieldBattery : public engine::Component {
 public:
   static constexpr float DRAIN = 1.25f;  // charge lost per second with the shield up
 
-  const GameManager* game = nullptr;         // set by the scene: whether play runs
+  const GameManager* gameMaster = nullptr;   // set by the scene: whether play runs
   const UpgradeManager* upgrades = nullptr;  // set by the scene: capacity and charge rate
   engine::Slider* gauge = nullptr;           // the HUD's battery bar, 0 to 1, written at each step; set by the boot
 

@@ -33,10 +33,9 @@ int UpgradeManager::ReadLevel(const char* key) {
 bool UpgradeManager::Buy(const Track& track) {
   // Not at Init: the levels are also read where no game is played.
   if (!gameMaster) gameMaster = &Require<GameManager>();
-  GameManager& gm = *gameMaster;
-  if (gm.coin() < track.cost) return false;  // never drive the coins negative
+  if (gameMaster->coin() < track.cost) return false;  // never drive the coins negative
   if (track.level >= MAX_LEVEL) return false;
-  gm.PayForLevel(scene().settings(), track.cost, track.key, track.level + 1);
+  gameMaster->PayForLevel(scene().settings(), track.cost, track.key, track.level + 1);
   ++track.level;
   // The same formula as at start-up, so a bought level reads the same after a restart.
   track.value = track.rule.base + track.level * track.rule.step;

@@ -12,9 +12,9 @@
 namespace game {
 
 void CameraMovement::Start() {
-  gameMaster_ = &Require<GameManager>();
+  gameMaster = &Require<GameManager>();
   world_ = &Require<ResourceManager>();
-  screens_ = &Wired(gameMaster_->uiMaster, "screens");
+  screens_ = &Wired(gameMaster->uiMaster, "screens");
 }
 
 // The character comes while the world loads; its resting place sets the menus' views.
@@ -39,7 +39,7 @@ void CameraMovement::HomeMovement() {
 }
 
 void CameraMovement::LateUpdate() {
-  const bool inPlay = gameMaster_->isGameStarted() || gameMaster_->isGameEnded();
+  const bool inPlay = gameMaster->isGameStarted() || gameMaster->isGameEnded();
   engine::Transform& t = transform();
   if (!inPlay) {
     // Between games the views hold; a fade into a retry (no menu shown) leaves it still.

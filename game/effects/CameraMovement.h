@@ -43,7 +43,7 @@ private:
 
   engine::Tween move_;
   engine::Tween turn_;
-  GameManager* gameMaster_ = nullptr;  // the three taken at the start
+  GameManager* gameMaster = nullptr;  // the three taken at the start
   ResourceManager* world_ = nullptr;
   Screens* screens_ = nullptr;
   int view_ = 0;

@@ -11,17 +11,17 @@ void AdsReward::ListRequiredParts(PartList& parts) {
   parts.Required("skipAds", skipAds);
 }
 
-void AdsReward::Awake() { gameMaster_ = &Require<GameManager>(); }
+void AdsReward::Awake() { gameMaster = &Require<GameManager>(); }
 
 void AdsReward::Start() {
   watchAds->onClick.AddListener([this] { CheckReward(); });
   skipAds->onClick.AddListener([this] { Skip(); });
 }
 
-void AdsReward::CheckReward() { gameMaster_->AcceptRevive(); }
+void AdsReward::CheckReward() { gameMaster->AcceptRevive(); }
 
 void AdsReward::Skip() {
-  gameMaster_->DeclineRevive();
+  gameMaster->DeclineRevive();
   object().SetActive(false);  // a late tap on a dialog left over still closes it
 }
 

@@ -24,7 +24,7 @@ public:
   void Skip();
 
 private:
-  GameManager* gameMaster_ = nullptr;
+  GameManager* gameMaster = nullptr;
 };
 
 }  // namespace game

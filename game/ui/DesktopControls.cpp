@@ -8,14 +8,14 @@
 namespace game {
 
 void DesktopControls::Start() {
-  gameMaster_ = &Require<GameManager>();
-  screens_ = &Require<UIManager>();
+  gameMaster = &Require<GameManager>();
+  uiMaster = &Require<UIManager>();
 }
 
 void DesktopControls::Update() {
   engine::Input& input = scene().System<engine::Input>();
-  if (input.GetCommandDown(engine::Input::Command::Pause)) screens_->PauseKey();
-  const bool started = gameMaster_->isGameStarted();
+  if (input.GetCommandDown(engine::Input::Command::Pause)) uiMaster->PauseKey();
+  const bool started = gameMaster->isGameStarted();
   if (started && !wasStarted_) input.CentreAim();
   wasStarted_ = started;
 }

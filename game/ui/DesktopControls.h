@@ -14,8 +14,8 @@ public:
   void Update() override;
 
 private:
-  GameManager* gameMaster_ = nullptr;  // both taken at the start
-  UIManager* screens_ = nullptr;
+  GameManager* gameMaster = nullptr;  // both taken at the start
+  UIManager* uiMaster = nullptr;
   bool wasStarted_ = false;
 };
 

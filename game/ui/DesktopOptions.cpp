@@ -88,7 +88,7 @@ engine::Input::Binding& DesktopOptions::BindingOf(Bindable what) {
 
 void DesktopOptions::Awake() {
   sound_ = &Require<SoundManager>();
-  screens_ = &Require<UIManager>();
+  uiMaster = &Require<UIManager>();
   engine::SettingsStore& store = scene().settings();
   musicVolume = Percent(store.GetInt(Keys::MUSIC_VOLUME, FULL_VOLUME));
   effectsVolume = Percent(store.GetInt(Keys::EFFECTS_VOLUME, FULL_VOLUME));
@@ -124,7 +124,7 @@ void DesktopOptions::Apply() {
   if (sound_->SFX) sound_->SFX->volume = static_cast<float>(effectsVolume) / FULL_VOLUME;
   scene().System<engine::HapticsSystem>().enabled = haptics;
   // The flash screen comes with the boot's screens.
-  engine::SceneObject* flashScreen = screens_->deflectScreen;
+  engine::SceneObject* flashScreen = uiMaster->deflectScreen;
   if (FlashFade* flash = flashScreen ? flashScreen->GetComponent<FlashFade>() : nullptr) {
     if (!flash->fullPeakAlpha) flash->fullPeakAlpha = flash->peakAlpha;
     const float strength = reduceFlashing ? REDUCED_FLASH : 1.0f;
@@ -184,7 +184,7 @@ void DesktopOptions::SetReduceFlashing(bool on) {
 }
 
 // The next game from the main menu opens with the tutorial, as the first of a run does.
-void DesktopOptions::ShowTutorialAgain() { screens_->isTutorial = false; }
+void DesktopOptions::ShowTutorialAgain() { uiMaster->isTutorial = false; }
 
 std::string DesktopOptions::Bind(Bindable what, bool pad, const std::string& name) {
   if (name.empty() || (pad && !HasPadButton(what))) return {};

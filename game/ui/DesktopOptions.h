@@ -64,7 +64,7 @@ private:
   void StoreWindow();
 
   SoundManager* sound_ = nullptr;  // both taken when added
-  UIManager* screens_ = nullptr;
+  UIManager* uiMaster = nullptr;
   engine::Application::WindowPlace storedPlace_;
   bool storedFullscreen_ = false;
 };

@@ -55,8 +55,8 @@ void KillCam::ListRequiredParts(PartList& parts) {
 }
 
 void KillCam::Start() {
-  gameMaster_ = &Require<GameManager>();
-  screens_ = &Require<UIManager>();
+  gameMaster = &Require<GameManager>();
+  uiMaster = &Require<UIManager>();
   history_ = &scene().System<engine::DrawHistory>();
   on_ = watched && scene().settings().GetInt(SettingsKeys::SHOW_HOW_I_WAS_HIT, 1) != 0;
   shotParts_.reserve(32);
@@ -106,7 +106,7 @@ bool KillCam::Play(engine::SceneObject& shot) {
   state_ = State::Waiting;  // the hit's own frame is still to be kept
   scene().time.held = true;
   // The revive offer waits behind the replay, so that no key meant for the replay reaches it.
-  engine::SceneObject* offer = screens_->rewardAds;
+  engine::SceneObject* offer = uiMaster->rewardAds;
   rewardHidden_ = offer && offer->activeSelf();
   if (rewardHidden_) offer->SetActive(false);
   overlay->SetActive(true);
@@ -145,7 +145,7 @@ void KillCam::Begin() {
 void KillCam::Update() {
   if (state_ == State::Idle) {
     // A new run (or a revive) starts its own story: nothing from before it is shown.
-    const bool started = gameMaster_->isGameStarted();
+    const bool started = gameMaster->isGameStarted();
     if (started && !wasStarted_ && history_) history_->Forget();
     wasStarted_ = started;
     return;
@@ -226,8 +226,8 @@ void KillCam::End() {
     history_->Forget();
     if (on_) history_->Start();
   }
-  const bool offered = gameMaster_->phaseUnderPause() == Phase::ReviveOffer;
-  if ((rewardHidden_ || offered) && screens_->rewardAds) screens_->rewardAds->SetActive(true);
+  const bool offered = gameMaster->phaseUnderPause() == Phase::ReviveOffer;
+  if ((rewardHidden_ || offered) && uiMaster->rewardAds) uiMaster->rewardAds->SetActive(true);
   rewardHidden_ = false;
   overlay->SetActive(false);
 }

@@ -62,8 +62,8 @@ public:
 
 private:
   enum class State { Idle, Waiting, Playing };
-  GameManager* gameMaster_ = nullptr;  // both taken at the start
-  UIManager* screens_ = nullptr;
+  GameManager* gameMaster = nullptr;  // both taken at the start
+  UIManager* uiMaster = nullptr;
   void Begin();
   void Advance(float realSeconds);
   void Compose();

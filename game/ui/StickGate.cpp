@@ -7,13 +7,13 @@
 namespace game {
 
 void StickGate::Awake() {
-  gameMaster_ = &Require<GameManager>();
+  gameMaster = &Require<GameManager>();
   if (!touchArea) touchArea = GetComponent<engine::Image>();
 }
 
 void StickGate::Apply() {
   if (!touchArea) return;
-  touchArea->raycastTarget = gameMaster_->isGameStarted();
+  touchArea->raycastTarget = gameMaster->isGameStarted();
 }
 
 }  // namespace game

@@ -22,7 +22,7 @@ public:
 
 private:
   void Apply();
-  GameManager* gameMaster_ = nullptr;  // taken when made
+  GameManager* gameMaster = nullptr;  // taken when made
 };
 
 }  // namespace game

@@ -27,9 +27,9 @@ void UIConsent::Start() {
 void UIConsent::Update() {
   if (checkedFirstLaunch_) return;
   // Looked for once: searching the whole scene on each frame of the boot cost more than the rest of it.
-  if (!uiManager_)
-    if (UIManager* found = scene().FindComponent<UIManager>(true)) uiManager_ = found->ref();
-  auto* ui = static_cast<UIManager*>(uiManager_.get());
+  if (!uiMasterRef_)
+    if (UIManager* uiMaster = scene().FindComponent<UIManager>(true)) uiMasterRef_ = uiMaster->ref();
+  auto* ui = static_cast<UIManager*>(uiMasterRef_.get());
   if (!ui || !ui->boot->finished()) return;
   checkedFirstLaunch_ = true;
   if (!Consent::Asked(scene().settings())) Open();

@@ -36,7 +36,7 @@ public:
 private:
   void ShowStates();
   bool checkedFirstLaunch_ = false;
-  engine::Ref<engine::Component> uiManager_;  // the UI manager, whose boot the first question waits for
+  engine::Ref<engine::Component> uiMasterRef_;  // the UI manager, whose boot the first question waits for
 };
 
 }  // namespace game

@@ -13,10 +13,10 @@ void UIDeflect::ListRequiredParts(PartList& parts) {
   parts.Required("anim", anim);
 }
 
-void UIDeflect::Awake() { gameMaster_ = &Require<GameManager>(); }
+void UIDeflect::Awake() { gameMaster = &Require<GameManager>(); }
 
 void UIDeflect::OnEnable() {
-  const int combo = gameMaster_->combo();
+  const int combo = gameMaster->combo();
   t = combo >= 4 ? (combo - 1) % 4 : combo;
   if (t < 0 || t > 3) t = 0;  // a combo below 0 never happens; the tints have four entries
   deflectImage->color = colorChange[static_cast<size_t>(t)];

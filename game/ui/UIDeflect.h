@@ -31,7 +31,7 @@ public:
   void OnEnable() override;
 
 private:
-  GameManager* gameMaster_ = nullptr;
+  GameManager* gameMaster = nullptr;
   engine::Task FadeIn();
 };
 

@@ -30,15 +30,15 @@ void UIGameplay::ListRequiredParts(PartList& parts) {
 }
 
 void UIGameplay::StartInit() {
-  UIM = &Require<UIManager>();
-  GM = &Require<GameManager>();
+  uiMaster = &Require<UIManager>();
+  gameMaster = &Require<GameManager>();
   stageMaster = &Require<StageManager>();
   SM = &Require<SoundManager>();
   resourceMaster = &Require<ResourceManager>();
   pauseButton->onClick.AddListener([this] { PauseClick(); });
 }
 
-void UIGameplay::PauseClick() { GM->Pause(); }
+void UIGameplay::PauseClick() { gameMaster->Pause(); }
 
 void UIGameplay::HideComboText() { combo->SetActive(false); }
 
@@ -57,23 +57,23 @@ void UIGameplay::ResetStageDistanceText() {
 // template stored active, shown for the step the boot's load takes) the managers are not
 // known yet, and the steps that need them are skipped.
 void UIGameplay::OnEnable() {
-  const bool setUp = UIM != nullptr;
+  const bool setUp = uiMaster != nullptr;
   comboGauge->SetValue(0);
-  if (setUp) UIM->CallJoystick();
+  if (setUp) uiMaster->CallJoystick();
   StartTask(CallMesh());
-  if (setUp && UIM->battery) {
-    UIM->battery->SetValue(FULL_BATTERY);
-    batteryShield->SetValue(UIM->battery->value());
+  if (setUp && uiMaster->battery) {
+    uiMaster->battery->SetValue(FULL_BATTERY);
+    batteryShield->SetValue(uiMaster->battery->value());
   }
   if (setUp && resourceMaster->ply) resourceMaster->ply->HideShield();
   ResetStageDistanceText();
-  if (setUp && UIM->fadeScreen) UIM->fadeScreen->SetActive(false);
+  if (setUp && uiMaster->fadeScreen) uiMaster->fadeScreen->SetActive(false);
 }
 
 void UIGameplay::OnDisable() {
   scene().app.SetPlaying(false);  // a menu or the result follows: the cursor comes back
   // Before the set-up (a template stored active, switched off at boot) there is no controller yet.
-  if (GM && GM->adsManager) GM->adsManager->HideBanner();
+  if (gameMaster && gameMaster->adsManager) gameMaster->adsManager->HideBanner();
 }
 
 engine::Task UIGameplay::CallMesh() {
@@ -93,25 +93,26 @@ engine::Color32 UIGameplay::BatteryColor(float value) {
 }
 
 void UIGameplay::Update() {
-  if (!GM) return;
-  scene().app.SetPlaying(GM->isGameStarted() && !GM->isGameEnded() && !GM->isGamePaused());
+  if (!gameMaster) return;
+  scene().app.SetPlaying(gameMaster->isGameStarted() && !gameMaster->isGameEnded() && !gameMaster->isGamePaused());
   const float dt = scene().time.deltaTime;
-  c = GM->combo();
-  g = GM->comboBarrier();
+  c = gameMaster->combo();
+  g = gameMaster->comboBarrier();
   TouchHint(dt);
 
-  WriteNumber(scoreText, GM->scorePlayer());
+  WriteNumber(scoreText, gameMaster->scorePlayer());
 
   if (distance) {
     const int stageCount = stageMaster->stageCount;
     // Float division; a NaN (nothing loaded yet) is ignored by the slider.
     if (stageCount == 1)
-      distance->SetValue(GM->score() / static_cast<float>(GM->stageCheck()));
+      distance->SetValue(gameMaster->score() / static_cast<float>(gameMaster->stageCheck()));
     else
-      distance->SetValue((GM->score() - static_cast<float>(GM->distance())) / static_cast<float>(GM->distanceTemp()));
+      distance->SetValue((gameMaster->score() - static_cast<float>(gameMaster->distance())) /
+                         static_cast<float>(gameMaster->distanceTemp()));
   }
 
-  comboScore = GM->combo();
+  comboScore = gameMaster->combo();
   WriteNumber(comboText, comboScore, "Combo ", "X");
   combo->SetActive(comboScore > 1);
 
@@ -132,7 +133,7 @@ void UIGameplay::Update() {
 }
 
 void UIGameplay::TouchHint(float dt) {
-  if (GM->isGameEnded() || !GM->isGameStarted()) return;
+  if (gameMaster->isGameEnded() || !gameMaster->isGameStarted()) return;
   timerTutorial += dt;
   if (timerTutorial >= TOUCH_HINT_DELAY && tutorial) tutorial->SetActive(true);
   // However the shield is raised: a finger, its key or a pad's button or trigger.

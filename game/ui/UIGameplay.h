@@ -38,8 +38,8 @@ public:
   static constexpr engine::Color32 BATTERY_MID{235, 243, 0, 255};
   static constexpr engine::Color32 BATTERY_LOW{255, 69, 69, 255};
 
-  UIManager* UIM = nullptr;
-  GameManager* GM = nullptr;
+  UIManager* uiMaster = nullptr;
+  GameManager* gameMaster = nullptr;
   StageManager* stageMaster = nullptr;
   SoundManager* SM = nullptr;
   ResourceManager* resourceMaster = nullptr;

@@ -13,7 +13,7 @@ void UILeaveConfirmation::ListRequiredParts(PartList& parts) {
 }
 
 void UILeaveConfirmation::StartInit() {
-  UIM = &Require<UIManager>();
+  uiMaster = &Require<UIManager>();
   sound_ = &Require<SoundManager>();
   no->onClick.AddListener([this] { NoButtonClick(); });
   yes->onClick.AddListener([this] { YesButtonClick(); });
@@ -21,8 +21,8 @@ void UILeaveConfirmation::StartInit() {
 
 void UILeaveConfirmation::NoButtonClick() {
   sound_->PlayCancelSound();
-  if (UIM->mainMenu) UIM->mainMenu->SetActive(true);
-  if (UIM->leaveConfirmation) UIM->leaveConfirmation->SetActive(false);
+  if (uiMaster->mainMenu) uiMaster->mainMenu->SetActive(true);
+  if (uiMaster->leaveConfirmation) uiMaster->leaveConfirmation->SetActive(false);
 }
 
 void UILeaveConfirmation::YesButtonClick() {

@@ -15,7 +15,7 @@ class UIManager;
 class UILeaveConfirmation : public engine::Component, public TemplateParts {
 public:
   void ListRequiredParts(PartList& parts) override;
-  UIManager* UIM = nullptr;  // taken at the set-up
+  UIManager* uiMaster = nullptr;  // taken at the set-up
   engine::Button* no = nullptr;
   engine::Button* yes = nullptr;
 

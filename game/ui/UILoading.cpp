@@ -12,7 +12,7 @@ namespace game {
 
 void UILoading::ListRequiredParts(PartList& parts) { parts.Required("bar", bar); }
 
-void UILoading::Awake() { screens_ = &Require<UIManager>(); }
+void UILoading::Awake() { uiMaster = &Require<UIManager>(); }
 
 void UILoading::OnEnable() {
   shown_ = 0;
@@ -21,7 +21,7 @@ void UILoading::OnEnable() {
 }
 
 void UILoading::Update() {
-  const float target = screens_->boot->progress();
+  const float target = uiMaster->boot->progress();
   const float step = std::min(1.0f, EASE_RATE * scene().time.unscaledDeltaTime);
   shown_ += (target - shown_) * step;
   if (target - shown_ < 0.002f) shown_ = target;

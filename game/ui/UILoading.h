@@ -28,7 +28,7 @@ public:
   float shown() const { return shown_; }
 
 private:
-  UIManager* screens_ = nullptr;
+  UIManager* uiMaster = nullptr;
   float shown_ = 0;
 };
 

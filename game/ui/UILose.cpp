@@ -11,8 +11,8 @@
 namespace game {
 
 void UILose::Awake() {
-  UIM = &Require<UIManager>();
-  GM = &Require<GameManager>();
+  uiMaster = &Require<UIManager>();
+  gameMaster = &Require<GameManager>();
 }
 
 void UILose::Start() {
@@ -21,24 +21,25 @@ void UILose::Start() {
 }
 
 void UILose::OnEnable() {
-  WriteNumber(score, MulCapped(GM->scorePlayer(), GM->StageMultiplier(), GameManager::MAX_COIN), "Score : ");
+  WriteNumber(score, MulCapped(gameMaster->scorePlayer(), gameMaster->StageMultiplier(), GameManager::MAX_COIN),
+              "Score : ");
 }
 
 void UILose::MainMenuClick() {
-  if (UIM->mainMenu) UIM->mainMenu->SetActive(true);
-  if (UIM->inGame) UIM->inGame->SetActive(false);
-  if (UIM->resultScreen) UIM->resultScreen->SetActive(false);
-  GM->EndGame();
+  if (uiMaster->mainMenu) uiMaster->mainMenu->SetActive(true);
+  if (uiMaster->inGame) uiMaster->inGame->SetActive(false);
+  if (uiMaster->resultScreen) uiMaster->resultScreen->SetActive(false);
+  gameMaster->EndGame();
   object().SetActive(false);
 }
 
 // Showing the in-game screen alone would leave a HUD over a game that never starts, so
 // the retry goes through the screen manager's fade into a new game.
 void UILose::RetryClick() {
-  if (!GM->Retry()) return;
-  if (UIM->inGame) UIM->inGame->SetActive(true);
-  GM->adsManager->ShowBanner();
-  UIM->ForRetry();
+  if (!gameMaster->Retry()) return;
+  if (uiMaster->inGame) uiMaster->inGame->SetActive(true);
+  gameMaster->adsManager->ShowBanner();
+  uiMaster->ForRetry();
   object().SetActive(false);
 }
 

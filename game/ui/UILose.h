@@ -16,8 +16,8 @@ class UIManager;
 // or straight into a new game. None of the screens carries it by default.
 class UILose : public engine::Component {
 public:
-  UIManager* UIM = nullptr;
-  GameManager* GM = nullptr;
+  UIManager* uiMaster = nullptr;
+  GameManager* gameMaster = nullptr;
   engine::Text* score = nullptr;
   engine::Button* backToMenu = nullptr;
   engine::Button* retry = nullptr;

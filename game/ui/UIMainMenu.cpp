@@ -31,8 +31,8 @@ void UIMainMenu::ListRequiredParts(PartList& parts) {
 }
 
 void UIMainMenu::StartInit() {
-  UIM = &Require<UIManager>();
-  GM = &Require<GameManager>();
+  uiMaster = &Require<UIManager>();
+  gameMaster = &Require<GameManager>();
   SM = &Require<SoundManager>();
   stageMaster = &Require<StageManager>();
   resourceMaster = &Require<ResourceManager>();
@@ -46,16 +46,16 @@ void UIMainMenu::StartInit() {
 }
 
 void UIMainMenu::StartClick() {
-  if (!GM->Allows(Intent::StartRun)) return;  // a second tap as the menu goes
-  GM->adsManager->ShowBanner();
+  if (!gameMaster->Allows(Intent::StartRun)) return;  // a second tap as the menu goes
+  gameMaster->adsManager->ShowBanner();
   object().SetActive(false);
-  if (UIM->inGame) UIM->inGame->SetActive(true);
-  const bool tutorialFirst = !UIM->isTutorial;
+  if (uiMaster->inGame) uiMaster->inGame->SetActive(true);
+  const bool tutorialFirst = !uiMaster->isTutorial;
   if (tutorialFirst) {
-    if (UIM->tutorialScreen) UIM->tutorialScreen->SetActive(true);  // it starts the game itself
-    UIM->isTutorial = true;
+    if (uiMaster->tutorialScreen) uiMaster->tutorialScreen->SetActive(true);  // it starts the game itself
+    uiMaster->isTutorial = true;
   }
-  GM->StartRun(tutorialFirst);
+  gameMaster->StartRun(tutorialFirst);
 }
 
 void UIMainMenu::SoundClick(bool act) {
@@ -67,7 +67,7 @@ void UIMainMenu::SoundClick(bool act) {
 
 void UIMainMenu::UpgradeButton() {
   SM->PlayClickSound();
-  UIM->UIState(1);
+  uiMaster->UIState(1);
 }
 
 void UIMainMenu::OnEnable() {
@@ -78,7 +78,7 @@ void UIMainMenu::OnEnable() {
     showCPVideo();
   // Shown once as the boot loads it, before its set-up takes the managers: no numbers yet.
   if (stageLevel && stageMaster) stageLevel->text = "Stage : " + std::to_string(stageMaster->stageCount);
-  if (highScore && GM) highScore->text = std::to_string(GM->coin());
+  if (highScore && gameMaster) highScore->text = std::to_string(gameMaster->coin());
   ShowSaveProblem();
   StartTask(CallMesh());
 }
@@ -96,8 +96,8 @@ void UIMainMenu::ShowSaveProblem() {
 // menu (the options, the consent question, a full-screen ad) would sit under the clip, so
 // the clip stops as the dialog opens. It comes back at the next showing of the menu.
 void UIMainMenu::Update() {
-  if (!UIM) return;  // shown as the boot makes it, before its set-up
-  const bool covered = UIM->DialogOnTop();
+  if (!uiMaster) return;  // shown as the boot makes it, before its set-up
+  const bool covered = uiMaster->DialogOnTop();
   if (covered && !covered_ && hideCPVideo) hideCPVideo();
   covered_ = covered;
 }
@@ -108,7 +108,7 @@ void UIMainMenu::OnDisable() {
 
 engine::Task UIMainMenu::CallMesh() {
   co_await engine::RealSeconds(CALL_MESH_DELAY);
-  if (UIM && UIM->fadeScreen) UIM->fadeScreen->SetActive(false);
+  if (uiMaster && uiMaster->fadeScreen) uiMaster->fadeScreen->SetActive(false);
 }
 
 }  // namespace game

@@ -39,8 +39,8 @@ public:
   engine::Button* upgradeButton = nullptr;
   engine::Text* saveProblem = nullptr;  // shown only while progress cannot be saved
   bool isFirst = true;                  // the first showing after the boot plays no video
-  UIManager* UIM = nullptr;
-  GameManager* GM = nullptr;
+  UIManager* uiMaster = nullptr;
+  GameManager* gameMaster = nullptr;
   SoundManager* SM = nullptr;
   StageManager* stageMaster = nullptr;
   ResourceManager* resourceMaster = nullptr;

@@ -46,7 +46,7 @@ struct UIManager::ScreenLoad {
   const char* name;
   engine::SceneObject* UIManager::*field;
   Shown shown;
-  void (*setUp)(UIManager& ui, engine::SceneObject& screen);
+  void (*setUp)(UIManager& uiMaster, engine::SceneObject& screen);
   static const ScreenLoad ALL[SCREEN_COUNT];
 };
 
@@ -54,36 +54,36 @@ struct UIManager::ScreenLoad {
 const UIManager::ScreenLoad UIManager::ScreenLoad::ALL[SCREEN_COUNT] = {
     {"NewLoadingScreen", &UIManager::loadingScreen, Shown::Show, nullptr},
     {"VirtualJoystick", &UIManager::virtualJoystick, Shown::AsMade,
-     [](UIManager& ui, engine::SceneObject& o) { ui.joystick = o.GetComponent<engine::Joystick>(); }},
+     [](UIManager& uiMaster, engine::SceneObject& o) { uiMaster.joystick = o.GetComponent<engine::Joystick>(); }},
     {"HomeScreen", &UIManager::mainMenu, Shown::Hide,
-     [](UIManager& ui, engine::SceneObject& o) {
-       ui.UIMM = o.GetComponent<UIMainMenu>();
-       if (ui.UIMM) ui.UIMM->StartInit();
+     [](UIManager& uiMaster, engine::SceneObject& o) {
+       uiMaster.UIMM = o.GetComponent<UIMainMenu>();
+       if (uiMaster.UIMM) uiMaster.UIMM->StartInit();
      }},
     {"Upgrade", &UIManager::upgradeScreen, Shown::Hide, nullptr},
     {"InGame", &UIManager::inGame, Shown::Hide,
-     [](UIManager& ui, engine::SceneObject& o) {
-       ui.UIG = o.GetComponent<UIGameplay>();
-       if (!ui.UIG) return;
-       ui.UIG->StartInit();
-       ui.battery = ui.UIG->batteryShield;
-       ui.GM->battery->gauge = ui.battery;
+     [](UIManager& uiMaster, engine::SceneObject& o) {
+       uiMaster.UIG = o.GetComponent<UIGameplay>();
+       if (!uiMaster.UIG) return;
+       uiMaster.UIG->StartInit();
+       uiMaster.battery = uiMaster.UIG->batteryShield;
+       uiMaster.gameMaster->battery->gauge = uiMaster.battery;
      }},
     {"PauseScreen", &UIManager::pauseScreen, Shown::Hide,
-     [](UIManager& ui, engine::SceneObject& o) {
-       ui.UIP = o.GetComponent<UIPause>();
-       if (ui.UIP) ui.UIP->StartInit();
+     [](UIManager& uiMaster, engine::SceneObject& o) {
+       uiMaster.UIP = o.GetComponent<UIPause>();
+       if (uiMaster.UIP) uiMaster.UIP->StartInit();
      }},
     {"TutorialScreen", &UIManager::tutorialScreen, Shown::Hide, nullptr},
     {"ResultScreen", &UIManager::resultScreen, Shown::Hide,
-     [](UIManager& ui, engine::SceneObject& o) {
-       ui.UIR = o.GetComponent<UIResult>();
-       if (ui.UIR) ui.UIR->StartInit();
+     [](UIManager& uiMaster, engine::SceneObject& o) {
+       uiMaster.UIR = o.GetComponent<UIResult>();
+       if (uiMaster.UIR) uiMaster.UIR->StartInit();
      }},
     {"LeaveConfirmation", &UIManager::leaveConfirmation, Shown::Hide,
-     [](UIManager& ui, engine::SceneObject& o) {
-       ui.UILC = o.GetComponent<UILeaveConfirmation>();
-       if (ui.UILC) ui.UILC->StartInit();
+     [](UIManager& uiMaster, engine::SceneObject& o) {
+       uiMaster.UILC = o.GetComponent<UILeaveConfirmation>();
+       if (uiMaster.UILC) uiMaster.UILC->StartInit();
      }},
     {"FadeScreen", &UIManager::fadeScreen, Shown::Hide, nullptr},
     {"DeflectScreen", &UIManager::deflectScreen, Shown::Hide, nullptr},
@@ -95,7 +95,7 @@ bool UIManager::Shown(const engine::SceneObject* screen) { return screen && scre
 void UIManager::Awake() { scene().System<Outcomes>().AddReader(*this); }
 
 void UIManager::Start() {
-  GM = &Require<GameManager>();
+  gameMaster = &Require<GameManager>();
   SM = &Require<SoundManager>();
   stageMaster = &Require<StageManager>();
   resourceMaster = &Require<ResourceManager>();
@@ -180,7 +180,7 @@ void UIManager::BackKey() {
   if (DialogOnTop()) return;
   if (PauseKey()) {
     // play paused, or paused play resumed
-  } else if (GM->isGameEnded() && Shown(resultScreen)) {
+  } else if (gameMaster->isGameEnded() && Shown(resultScreen)) {
     if (UIR) UIR->MainMenuClick();
     SM->PlayClickSound();
   } else if (Shown(mainMenu) && !Shown(leaveConfirmation)) {
@@ -211,11 +211,11 @@ bool UIManager::OverlayShown() const {
 
 bool UIManager::PauseKey() {
   if (DialogOnTop()) return false;  // what is on top closes first
-  if (GM->isGameStarted() && !Shown(tutorialScreen) && !Shown(pauseScreen) && !GM->isGameEnded()) {
+  if (gameMaster->isGameStarted() && !Shown(tutorialScreen) && !Shown(pauseScreen) && !gameMaster->isGameEnded()) {
     if (UIG) UIG->PauseClick();
     return true;
   }
-  if (Shown(pauseScreen) && GM->isGamePaused()) {
+  if (Shown(pauseScreen) && gameMaster->isGamePaused()) {
     if (UIP) UIP->ResumeClick();
     SM->UnpauseGameSound();
     return true;
@@ -238,8 +238,8 @@ void UIManager::UIState(int state) {
 
 void UIManager::EndGameScreen() {
   SetActive(resultScreen, true);
-  GM->adsManager->ShowInterstitial();
-  GM->adsManager->ShowBanner();
+  gameMaster->adsManager->ShowInterstitial();
+  gameMaster->adsManager->ShowBanner();
   SetActive(inGame, false);
 }
 
@@ -291,7 +291,7 @@ void UIManager::ForRetry() { StartTask(FadeRetry()); }
 engine::Task UIManager::CallFade() {
   SetActive(fadeScreen, true);
   co_await engine::Seconds(0.3f);
-  GM->Arrive();
+  gameMaster->Arrive();
   co_await engine::Seconds(0.2f);
   SetActive(mainMenu, true);
   HideResult();
@@ -308,10 +308,10 @@ engine::Task UIManager::FadeRetry() {
   SetActive(resultScreen, false);
   SetActive(mainMenu, false);
   SetActive(inGame, true);
-  GM->adsManager->ShowBanner();
-  GM->Arrive();
+  gameMaster->adsManager->ShowBanner();
+  gameMaster->Arrive();
   co_await engine::Seconds(0.45f);
-  GM->StartGame();
+  gameMaster->StartGame();
 }
 
 }  // namespace game

@@ -113,7 +113,7 @@ private:
   static bool Shown(const engine::SceneObject* screen);
 
   // The managers, taken once when the screen manager starts.
-  GameManager* GM = nullptr;
+  GameManager* gameMaster = nullptr;
   SoundManager* SM = nullptr;
   StageManager* stageMaster = nullptr;
   ResourceManager* resourceMaster = nullptr;

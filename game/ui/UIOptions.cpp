@@ -48,16 +48,16 @@ void UIOptions::ListRequiredParts(PartList& parts) {
 }
 
 void UIOptions::Open(engine::Scene& scene) {
-  UIManager* ui = &Require<UIManager>();
+  UIManager* uiMaster = &Require<UIManager>();
   // A build without the desktop's options (a phone) has no screen to open.
   DesktopOptions* options = scene.FindComponent<DesktopOptions>();
-  if (!ui->canvas || !options) return;
-  if (!ui->optionsScreen) {
-    ui->optionsScreen = engine::BuildObject(engine::Resources::Load(PATH), ui->canvas);
-    if (!ui->optionsScreen) return;
-    if (auto* screen = ui->optionsScreen->GetComponent<UIOptions>()) screen->StartInit(*options);
+  if (!uiMaster->canvas || !options) return;
+  if (!uiMaster->optionsScreen) {
+    uiMaster->optionsScreen = engine::BuildObject(engine::Resources::Load(PATH), uiMaster->canvas);
+    if (!uiMaster->optionsScreen) return;
+    if (auto* screen = uiMaster->optionsScreen->GetComponent<UIOptions>()) screen->StartInit(*options);
   }
-  ui->optionsScreen->SetActive(true);
+  uiMaster->optionsScreen->SetActive(true);
   Click();
 }
 

@@ -14,8 +14,8 @@ void UIPause::ListRequiredParts(PartList& parts) {
 }
 
 void UIPause::StartInit() {
-  UIM = &Require<UIManager>();
-  GM = &Require<GameManager>();
+  uiMaster = &Require<UIManager>();
+  gameMaster = &Require<GameManager>();
   SM = &Require<SoundManager>();
   resume->onClick.AddListener([this] { ResumeClick(); });
   mainMenu->onClick.AddListener([this] { MainMenuClick(); });
@@ -23,15 +23,15 @@ void UIPause::StartInit() {
 
 void UIPause::ResumeClick() {
   SM->PlayClickSound();
-  if (!GM->Resume()) return;
-  if (UIM->inGame) UIM->inGame->SetActive(true);
+  if (!gameMaster->Resume()) return;
+  if (uiMaster->inGame) uiMaster->inGame->SetActive(true);
 }
 
 void UIPause::MainMenuClick() {
-  if (!GM->ToMenu()) return;
-  if (UIM->inGame) UIM->inGame->SetActive(false);
-  if (UIM->mainMenu) UIM->mainMenu->SetActive(true);
-  UIM->KillJoystick();
+  if (!gameMaster->ToMenu()) return;
+  if (uiMaster->inGame) uiMaster->inGame->SetActive(false);
+  if (uiMaster->mainMenu) uiMaster->mainMenu->SetActive(true);
+  uiMaster->KillJoystick();
 }
 
 }  // namespace game

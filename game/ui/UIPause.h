@@ -16,8 +16,8 @@ class UIManager;
 class UIPause : public engine::Component, public TemplateParts {
 public:
   void ListRequiredParts(PartList& parts) override;
-  UIManager* UIM = nullptr;
-  GameManager* GM = nullptr;
+  UIManager* uiMaster = nullptr;
+  GameManager* gameMaster = nullptr;
   SoundManager* SM = nullptr;
   engine::Button* resume = nullptr;
   engine::Button* mainMenu = nullptr;

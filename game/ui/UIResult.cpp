@@ -24,8 +24,8 @@ void UIResult::ListRequiredParts(PartList& parts) {
 }
 
 void UIResult::StartInit() {
-  UIM = &Require<UIManager>();
-  GM = &Require<GameManager>();
+  uiMaster = &Require<UIManager>();
+  gameMaster = &Require<GameManager>();
   sound_ = &Require<SoundManager>();
   world_ = &Require<ResourceManager>();
   backToMenu->onClick.AddListener([this] { MainMenuClick(); });
@@ -33,28 +33,28 @@ void UIResult::StartInit() {
 }
 
 int64_t UIResult::FinalScore() const {
-  return MulCapped(GM->scorePlayer(), GM->StageMultiplier(), GameManager::MAX_COIN);
+  return MulCapped(gameMaster->scorePlayer(), gameMaster->StageMultiplier(), GameManager::MAX_COIN);
 }
 
 void UIResult::MainMenuClick() {
-  if (!GM->ToMenu()) return;  // the fade is already under way
+  if (!gameMaster->ToMenu()) return;  // the fade is already under way
   sound_->PlayClickSound();
-  StartTask(UIM->CallFade());
-  if (UIM->pauseScreen) UIM->pauseScreen->SetActive(false);
-  if (UIM->inGame) UIM->inGame->SetActive(false);
-  UIM->HideCombotxt();
+  StartTask(uiMaster->CallFade());
+  if (uiMaster->pauseScreen) uiMaster->pauseScreen->SetActive(false);
+  if (uiMaster->inGame) uiMaster->inGame->SetActive(false);
+  uiMaster->HideCombotxt();
 }
 
 void UIResult::Retry() {
-  if (GM->Retry()) UIM->ForRetry();
+  if (gameMaster->Retry()) uiMaster->ForRetry();
 }
 
 // A template stored active comes to life as the boot makes it, before StartInit: until
 // then there are no managers to read and nothing to count.
 void UIResult::OnEnable() {
-  if (!GM) return;
+  if (!gameMaster) return;
   const float final = static_cast<float>(FinalScore());
-  UIM->HideJoystickIcon();
+  uiMaster->HideJoystickIcon();
   sound_->PlayLoseSound();
   scoreTemp = 0;
   score->text = std::string("0");  // a temporary: g++ 12 -O2 warns falsely (-Wrestrict) on = "0"
@@ -62,17 +62,17 @@ void UIResult::OnEnable() {
   scoreTest = time / final;
   mult1 = scoreTest * 1000;
   totalScoretest = 30 / mult1;
-  UIM->HideMainmenu();
+  uiMaster->HideMainmenu();
   StartTask(CallMesh());
 }
 
 void UIResult::OnDisable() {
   // Before the set-up (a template stored active, switched off at boot) there is no controller yet.
-  if (GM && GM->adsManager) GM->adsManager->HideBanner();
+  if (gameMaster && gameMaster->adsManager) gameMaster->adsManager->HideBanner();
 }
 
 void UIResult::Update() {
-  if (!GM) return;  // not set up yet
+  if (!gameMaster) return;  // not set up yet
   const int64_t final = FinalScore();
   if (scoreTemp < static_cast<float>(final)) {
     WriteNumber(score, static_cast<int64_t>(scoreTemp));
@@ -85,7 +85,7 @@ void UIResult::Update() {
 engine::Task UIResult::CallMesh() {
   co_await engine::RealSeconds(0.25f);
   world_->PlayerCharacter().CallMeshPlayer();
-  if (UIM->fadeScreen) UIM->fadeScreen->SetActive(false);
+  if (uiMaster->fadeScreen) uiMaster->fadeScreen->SetActive(false);
 }
 
 }  // namespace game

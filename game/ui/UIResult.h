@@ -20,8 +20,8 @@ class UIManager;
 class UIResult : public engine::Component, public TemplateParts {
 public:
   void ListRequiredParts(PartList& parts) override;
-  UIManager* UIM = nullptr;  // the managers, taken at the set-up
-  GameManager* GM = nullptr;
+  UIManager* uiMaster = nullptr;  // the managers, taken at the set-up
+  GameManager* gameMaster = nullptr;
   engine::Text* score = nullptr;
   engine::Text* highScore = nullptr;
   engine::Button* backToMenu = nullptr;

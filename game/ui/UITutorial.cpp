@@ -6,7 +6,7 @@
 
 namespace game {
 
-void UITutorial::Awake() { gameMaster_ = &Require<GameManager>(); }
+void UITutorial::Awake() { gameMaster = &Require<GameManager>(); }
 
 void UITutorial::OnEnable() { shownFrame_ = scene().time.frameCount; }
 
@@ -20,7 +20,7 @@ void UITutorial::Update() {
   if (!touched && timer < TIMEOUT) return;
   if (!touched) timer = 0;
   object().SetActive(false);
-  gameMaster_->StartGame();
+  gameMaster->StartGame();
 }
 
 }  // namespace game

@@ -17,7 +17,7 @@ public:
   void Update() override;
 
 private:
-  GameManager* gameMaster_ = nullptr;
+  GameManager* gameMaster = nullptr;
   float timer = 0;
   int64_t shownFrame_ = -1;  // the key press that opened it must not close it too
 };

@@ -29,8 +29,8 @@ void UIUpgrade::ListRequiredParts(PartList& parts) {
 }
 
 void UIUpgrade::Awake() {
-  UIM = &Require<UIManager>();
-  GM = &Require<GameManager>();
+  uiMaster = &Require<UIManager>();
+  gameMaster = &Require<GameManager>();
   SM = &Require<SoundManager>();
 }
 
@@ -42,9 +42,9 @@ void UIUpgrade::Start() {
 }
 
 void UIUpgrade::CheckIfUpgradeable() {
-  const UpgradeManager* up = UIM->upgradeManager;
+  const UpgradeManager* up = uiMaster->upgradeManager;
   if (!up) return;  // the upgrades are read at the end of the boot
-  const int64_t coins = GM->coin();
+  const int64_t coins = gameMaster->coin();
   Write(coin, std::to_string(coins));
   Pressable(immuneDuration, coins >= up->currCostBDuration);
   Pressable(shieldCapacity, coins >= up->currCostSCapacity);
@@ -59,13 +59,13 @@ void UIUpgrade::CheckIfUpgradeable() {
 
 void UIUpgrade::HomeButton() {
   SM->PlayClickSound();
-  UIM->UIState(0);
+  uiMaster->UIState(0);
 }
 
 template <class Purchase>
 void UIUpgrade::Buy(Purchase purchase) {
   SM->PlayClickSound();
-  purchase(*UIM->upgradeManager);
+  purchase(*uiMaster->upgradeManager);
   CheckIfUpgradeable();
 }
 

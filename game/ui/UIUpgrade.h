@@ -41,8 +41,8 @@ public:
 
 private:
   // Taken at wake-up: the screen shows the coins from its first activation on.
-  UIManager* UIM = nullptr;
-  GameManager* GM = nullptr;
+  UIManager* uiMaster = nullptr;
+  GameManager* gameMaster = nullptr;
   SoundManager* SM = nullptr;
 
   template <class Purchase>

@@ -169,7 +169,7 @@ public:
 
 private:
   void Decide() {
-    game::UIManager& ui = *game_.handles.uiManager;
+    game::UIManager& ui = *game_.handles.uiMaster;
     if (!ui.boot->finished()) return;
     if (cooldown_ > 0 && --cooldown_ > 0) return;
     if (Shown(ui.resultScreen)) {
@@ -261,7 +261,7 @@ protected:
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->stageCount, 2) << "stage 1 not won in five minutes";
     EXPECT_EQ(player.lostGames, 0) << "games lost on the way";
-    EXPECT_GT(game_.handles.gameManager->scorePlayer(), 0) << "no bullet was sent back";
+    EXPECT_GT(game_.handles.gameMaster->scorePlayer(), 0) << "no bullet was sent back";
     EXPECT_EQ(game_.input->GetPointer(), false) << "no pointer was used";
   }
 

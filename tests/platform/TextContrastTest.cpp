@@ -228,8 +228,8 @@ protected:
     return true;
   }
 
-  game::UIManager& ui() { return *handles_.uiManager; }
-  game::GameManager& gm() { return *handles_.gameManager; }
+  game::UIManager& ui() { return *handles_.uiMaster; }
+  game::GameManager& gm() { return *handles_.gameMaster; }
   // The layer over every screen: the consent question and the house ads.
   SceneObject* overlay() { return ScreenOf(&handles_.consent->object(), handles_.canvas); }
 

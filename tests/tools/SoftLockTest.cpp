@@ -20,7 +20,7 @@ namespace {
 struct WatchedGame {
   WatchedGame() : game(settings.path()), tally(game.scene) {
     EXPECT_TRUE(game.Boot());
-    game::UIManager& ui = *game.handles.uiManager;
+    game::UIManager& ui = *game.handles.uiMaster;
     ui.isTutorial = true;
     ui.mainMenu->GetComponent<game::UIMainMenu>()->StartClick();
     Frame();
@@ -69,7 +69,7 @@ TEST(SoftLocks, ABossAliveWithNoShotForThreeIntervalsIsReported) {
     SCOPED_TRACE(silenced ? "silenced" : "firing");
     WatchedGame w;
     // Run to the boss, as the stage calls it in near its end.
-    for (int i = 0; i < 900 && !w.game.handles.gameManager->bossTime(); ++i) {
+    for (int i = 0; i < 900 && !w.game.handles.gameMaster->bossTime(); ++i) {
       w.Clear(true);
       w.Frame();
     }

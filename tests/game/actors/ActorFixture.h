@@ -38,8 +38,8 @@ protected:
   void SetUp() override {
     game = std::make_unique<testing_support::BootedGame>(settings.path());
     ASSERT_TRUE(game->Boot());
-    gm = game->handles.gameManager;
-    ui = game->handles.uiManager;
+    gm = game->handles.gameMaster;
+    ui = game->handles.uiMaster;
     rm = game::ResourceManager::Instance();
     pm = game::ParticleManager::Instance();
     sound = game::SoundManager::Instance();

@@ -43,8 +43,8 @@ struct BotGame {
   }
   SceneObject* AnyBullet() { return game::ResourceManager::Instance()->bulletDict.at(1).front(); }
   glm::vec3 Chest() { return game::ResourceManager::Instance()->bulletTarget->transform.position(); }
-  game::GameManager* gm() { return game.handles.gameManager; }
-  game::UIManager& ui() { return *game.handles.uiManager; }
+  game::GameManager* gm() { return game.handles.gameMaster; }
+  game::UIManager& ui() { return *game.handles.uiMaster; }
 
   TempSettings settings;
   BootedGame game;

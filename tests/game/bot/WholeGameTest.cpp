@@ -25,8 +25,8 @@ TEST(WholeGame, TheBotWinsStageOneAndTheNextLaunchStartsAtStageTwo) {
     game::StageManager* stage = game::StageManager::Instance();
     for (int i = 0; i < 30 * 120 && stage->stageCount < 2; ++i) game.Frame();  // two minutes of play at most
     ASSERT_EQ(stage->stageCount, 2) << "stage 1 was not won in two minutes";
-    scoreAtWin = game.handles.gameManager->score();
-    EXPECT_TRUE(game.handles.gameManager->isGameStarted()) << "the next stage begins at once";
+    scoreAtWin = game.handles.gameMaster->score();
+    EXPECT_TRUE(game.handles.gameMaster->isGameStarted()) << "the next stage begins at once";
     EXPECT_GE(scoreAtWin, 15.0f) << "the boss comes 15 units before the stage end";
   }
   {
@@ -45,9 +45,9 @@ TEST(WholeGame, TheBotWinsStageOneAndTheNextLaunchStartsAtStageTwo) {
   BootedGame next(settings.path(), 4);
   ASSERT_TRUE(next.Boot());
   EXPECT_EQ(game::StageManager::Instance()->stageCount, 2);
-  EXPECT_EQ(next.handles.gameManager->stageCheck(), 65);
-  EXPECT_EQ(next.handles.gameManager->distanceTemp(), 35);
-  EXPECT_EQ(next.handles.gameManager->distance(), 30);
+  EXPECT_EQ(next.handles.gameMaster->stageCheck(), 65);
+  EXPECT_EQ(next.handles.gameMaster->distanceTemp(), 35);
+  EXPECT_EQ(next.handles.gameMaster->distance(), 30);
 }
 
 // The ads as a player meets them, with a bot that never raises the shield: it dies, watches
@@ -63,7 +63,7 @@ TEST(WholeGame, TheBotDiesWatchesTheAdIsRevivedAndPlaysOn) {
   game.input->SetSource(&bot);
   ASSERT_TRUE(game.Boot());
   game::AdsManager& ads = *game.handles.adsManager;
-  game::GameManager& gm = *game.handles.gameManager;
+  game::GameManager& gm = *game.handles.gameMaster;
   for (int i = 0; i < 30 * 120 && ads.rewardsEarned == 0; ++i) game.Frame();
   ASSERT_EQ(ads.rewardsEarned, 1) << "no revive in two minutes";
   EXPECT_EQ(bot.stats().watchPresses, 1);

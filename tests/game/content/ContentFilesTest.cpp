@@ -208,7 +208,7 @@ TEST(ContentFiles, F5ReadsAnEditedStageTableIntoTheGameInPlayAndABrokenOneFallsB
   KeyPress keys(game.script);
   game.input->SetSource(&keys);
   ASSERT_TRUE(game.Boot());
-  game::UIManager& ui = *game.handles.uiManager;
+  game::UIManager& ui = *game.handles.uiMaster;
   ui.isTutorial = true;
   ui.mainMenu->GetComponent<game::UIMainMenu>()->StartClick();
   game.Frame();
@@ -234,7 +234,7 @@ TEST(ContentFiles, F5ReadsAnEditedStageTableIntoTheGameInPlayAndABrokenOneFallsB
     game.Frame();
     if (first->t < before) ++spawned;
   }
-  ASSERT_FALSE(game.handles.gameManager->isGameEnded());
+  ASSERT_FALSE(game.handles.gameMaster->isGameEnded());
   EXPECT_EQ(spawned, 2);
 
   folder.Write("stages.json", "[\n  {\"s1\": 2},\n  {\"s1\": \"fast\"}\n]\n");

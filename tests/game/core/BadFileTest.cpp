@@ -117,16 +117,16 @@ TEST(BadFiles, EachBootsAndPlaysAndIsLeftByteForByte) {
       game.scene.log.SetSink([](auto, auto) {});
       ASSERT_TRUE(game.Boot());
       EXPECT_FALSE(game.scene.settings().persistent());
-      auto* menu = game.handles.uiManager->mainMenu->GetComponent<game::UIMainMenu>();
+      auto* menu = game.handles.uiMaster->mainMenu->GetComponent<game::UIMainMenu>();
       EXPECT_EQ(menu->saveProblem->text, "Progress cannot be saved: " + game.scene.settings().saveProblem());
       EXPECT_FALSE(game.scene.settings().saveProblem().empty());
       EXPECT_EQ(game::StageManager::Instance()->stageCount, 1) << "nothing is read from a file that is not ours";
-      game.handles.uiManager->isTutorial = true;
+      game.handles.uiMaster->isTutorial = true;
       menu->StartClick();
       game.Frames(60);
-      EXPECT_TRUE(game.handles.gameManager->isGameStarted());
+      EXPECT_TRUE(game.handles.gameMaster->isGameStarted());
       game.WinStage();
-      game.handles.gameManager->SetCoin();
+      game.handles.gameMaster->SetCoin();
       EXPECT_EQ(game::StageManager::Instance()->stageCount, 2) << "the run goes on in memory";
       game.Frames(30);
     }

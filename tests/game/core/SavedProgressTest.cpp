@@ -89,7 +89,7 @@ TEST(SavedProgress, StatesTheGameCannotReachAreRebuiltFromTheStageAndExtremesCla
       game.scene.log.StartCapture();
       game.scene.log.SetSink([](auto, auto) {});
       ASSERT_TRUE(game.Boot());
-      GameManager* gm = game.handles.gameManager;
+      GameManager* gm = game.handles.gameMaster;
       EXPECT_EQ(game::StageManager::Instance()->stageCount, c.stage);
       EXPECT_EQ(gm->distance(), c.distance);
       EXPECT_EQ(gm->distanceTemp(), c.distanceTemp);
@@ -102,7 +102,7 @@ TEST(SavedProgress, StatesTheGameCannotReachAreRebuiltFromTheStageAndExtremesCla
     BootedGame again(settings.path());
     again.scene.log.StartCapture();
     ASSERT_TRUE(again.Boot());
-    EXPECT_EQ(again.handles.gameManager->stageCheck(), c.stageCheck);
+    EXPECT_EQ(again.handles.gameMaster->stageCheck(), c.stageCheck);
     EXPECT_EQ(Lines(again.scene.log, "cannot be reached"), 0u);
   }
 }
@@ -123,8 +123,8 @@ TEST(SavedProgress, CoinsAndUpgradeLevelsAreClampedOnLoadAndPricesNeverOverflow)
     Write(settings.path(), {{"coin", c.coin}, {"SCapacityLevel", c.level}, {"SRecoverLevel", c.level}});
     BootedGame game(settings.path());
     ASSERT_TRUE(game.Boot());
-    const game::UpgradeManager* up = game.handles.uiManager->upgradeManager;
-    EXPECT_EQ(game.handles.gameManager->coin(), c.expectCoin);
+    const game::UpgradeManager* up = game.handles.uiMaster->upgradeManager;
+    EXPECT_EQ(game.handles.gameMaster->coin(), c.expectCoin);
     EXPECT_EQ(up->sCapacityLevel, c.expectLevel);
     EXPECT_EQ(up->sRecoverLevel, c.expectLevel);
     EXPECT_EQ(up->currCostSCapacity, int64_t{c.expectLevel} * c.expectLevel * up->table.shieldCapacity.priceFactor);
@@ -144,7 +144,7 @@ TEST(SavedProgress, AWonStageAndAPurchaseAreEachOneTransactionInPlayOrder) {
     else
       written.emplace_back(key);
   });
-  GameManager* gm = game.handles.gameManager;
+  GameManager* gm = game.handles.gameMaster;
   game::RunPeer::score(*gm) = 31;
   game.WinStage();
   EXPECT_EQ(written, (std::vector<std::string>{"alrFirst", "Distance", "DistanceTemp", "StageCheck", "Score",
@@ -153,8 +153,8 @@ TEST(SavedProgress, AWonStageAndAPurchaseAreEachOneTransactionInPlayOrder) {
 
   written.clear();
   commits = 0;
-  game::RunPeer::coin(*gm) = game.handles.uiManager->upgradeManager->currCostSCapacity + 10;
-  EXPECT_TRUE(game.handles.uiManager->upgradeManager->SCapacityUpgrade());
+  game::RunPeer::coin(*gm) = game.handles.uiMaster->upgradeManager->currCostSCapacity + 10;
+  EXPECT_TRUE(game.handles.uiMaster->upgradeManager->SCapacityUpgrade());
   EXPECT_EQ(written, (std::vector<std::string>{"coin", "SCapacityLevel"}));
   EXPECT_EQ(commits, 1);
 }
@@ -164,7 +164,7 @@ TEST(SavedProgress, CoinsAndPointsStopAtTheMostTheGameCounts) {
   {
     BootedGame game(settings.path());
     ASSERT_TRUE(game.Boot());
-    GameManager* gm = game.handles.gameManager;
+    GameManager* gm = game.handles.gameMaster;
     // Far past 32 bits: a lost game late in a long progression credits this much.
     game::RunPeer::coin(*gm) = 2'100'000'000;
     game::RunPeer::scorePlayer(*gm) = 186'000'000;
@@ -194,21 +194,21 @@ TEST(SavedProgress, TheMainMenuSaysWhyProgressCannotBeSavedAndPlaysTheSavedStage
     BootedGame writable(settings.path());
     ASSERT_TRUE(writable.Boot());
     EXPECT_FALSE(
-        writable.handles.uiManager->mainMenu->GetComponent<game::UIMainMenu>()->saveProblem->object().activeSelf());
+        writable.handles.uiMaster->mainMenu->GetComponent<game::UIMainMenu>()->saveProblem->object().activeSelf());
   }
   testing_support::ReadOnlyFolder readOnly(std::filesystem::path(settings.path()).parent_path());
   if (!readOnly.ok()) GTEST_SKIP() << "cannot make a folder read-only here";
   BootedGame game(settings.path());
   ASSERT_TRUE(game.Boot());
-  const engine::Text* line = game.handles.uiManager->mainMenu->GetComponent<game::UIMainMenu>()->saveProblem;
+  const engine::Text* line = game.handles.uiMaster->mainMenu->GetComponent<game::UIMainMenu>()->saveProblem;
   EXPECT_TRUE(line->object().activeInHierarchy());
   EXPECT_EQ(line->text, "Progress cannot be saved: the data folder cannot be written");
   EXPECT_EQ(game::StageManager::Instance()->stageCount, 3);
-  game.handles.uiManager->isTutorial = true;  // straight into play
-  game.handles.uiManager->mainMenu->GetComponent<game::UIMainMenu>()->StartClick();
+  game.handles.uiMaster->isTutorial = true;  // straight into play
+  game.handles.uiMaster->mainMenu->GetComponent<game::UIMainMenu>()->StartClick();
   game.Frames(30);
-  EXPECT_TRUE(game.handles.gameManager->isGameStarted());
-  EXPECT_GT(game.handles.gameManager->score(), 65.0f) << "the run goes on from the start of stage 3";
+  EXPECT_TRUE(game.handles.gameMaster->isGameStarted());
+  EXPECT_GT(game.handles.gameMaster->score(), 65.0f) << "the run goes on from the start of stage 3";
 }
 
 }  // namespace

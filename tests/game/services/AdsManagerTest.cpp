@@ -117,7 +117,7 @@ TEST_F(AdsTest, TheBannerStaysHiddenAfterStartUpUntilShown) {
 
 // What lies over every screen answers the back key, and the screens below never see it.
 TEST_F(AdsTest, TheBackKeyClosesAFullScreenAdOnlyOnceItMayCloseAndNeverReachesTheMenu) {
-  game::UIManager& ui = *game.handles.uiManager;
+  game::UIManager& ui = *game.handles.uiMaster;
   auto back = [&] {
     game.script.Back(game.frame() + 1);
     game.Frame();

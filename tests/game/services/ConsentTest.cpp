@@ -80,9 +80,9 @@ TEST_F(ConsentTest, TheMainMenuReopensTheQuestionWithTheAnswersKept) {
   Tap(*consent().shareAnalytics);
   Tap(*consent().confirm);
   engine::SceneObject* privacy = nullptr;
-  for (size_t i = 0; i < game->handles.uiManager->mainMenu->childCount(); ++i)
-    if (game->handles.uiManager->mainMenu->Child(i)->name == "Privacy")
-      privacy = game->handles.uiManager->mainMenu->Child(i);
+  for (size_t i = 0; i < game->handles.uiMaster->mainMenu->childCount(); ++i)
+    if (game->handles.uiMaster->mainMenu->Child(i)->name == "Privacy")
+      privacy = game->handles.uiMaster->mainMenu->Child(i);
   ASSERT_NE(privacy, nullptr);
   Tap(*privacy->GetComponent<engine::RectTransform>());
   ASSERT_TRUE(consent().isOpen());

@@ -84,8 +84,8 @@ protected:
   }
   // Leaves the main menu for the upgrade screen and comes back: one more showing.
   void ShowMenuAgain() {
-    game->handles.uiManager->UIState(1);
-    game->handles.uiManager->UIState(0);
+    game->handles.uiMaster->UIState(1);
+    game->handles.uiMaster->UIState(0);
     Settle();
   }
   size_t LogLines(const std::string& text) {
@@ -139,7 +139,7 @@ TEST_F(CrossPromotion, FromTheSecondShowingEachAppPlaysTwiceFromTheCacheWhenTheF
     EXPECT_EQ(played().back(), "play " + panel().videoPlayer->CachePath(sdk().currentCpApp().VideoURL));
   }
   EXPECT_EQ(sdk().roll(), 3);
-  game->handles.uiManager->UIState(1);
+  game->handles.uiMaster->UIState(1);
   EXPECT_FALSE(panel().object().activeSelf()) << "hiding the menu stops the panel";
   EXPECT_EQ(played().back(), "stop");
   EXPECT_EQ(Cached(), cached);
@@ -168,8 +168,8 @@ TEST_F(CrossPromotion, ThePanelShowsNothingUntilItsClipHasAFrame) {
   auto& ui = game->scene.System<engine::UISystem>();
   const glm::vec2 centre = panel().GetComponent<engine::RectTransform>()->screenRect().center();
 
-  game->handles.uiManager->UIState(1);
-  game->handles.uiManager->UIState(0);  // the first showing after the boot's: a clip is asked for
+  game->handles.uiMaster->UIState(1);
+  game->handles.uiMaster->UIState(0);  // the first showing after the boot's: a clip is asked for
   ASSERT_TRUE(panel().object().activeSelf());
   ASSERT_EQ(panel().videoPlayer->state(), engine::VideoPlayer::State::Loading) << "not in the cache yet";
   game->Frame();
@@ -382,7 +382,7 @@ TEST_F(CrossPromotion, EndToEnd) {
   std::sort(formats.begin(), formats.end());
   EXPECT_EQ(formats, (std::vector<std::string>{"banner", "interstitial", "rewarded"}));
 
-  game->handles.uiManager->mainMenu->GetComponent<game::UIMainMenu>()->StartClick();  // reports a Start
+  game->handles.uiMaster->mainMenu->GetComponent<game::UIMainMenu>()->StartClick();  // reports a Start
   for (int i = 0; i < 3000 && (analytics->outbox().PendingCount() > 0 || server->analyticsEvents().empty()); ++i) {
     game->Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -46,7 +46,7 @@ public:
   bool Boot(int maxFrames = 600) {
     for (int i = 0; i < maxFrames; ++i) {
       Frame();
-      if (handles.uiManager->boot->finished()) return true;
+      if (handles.uiMaster->boot->finished()) return true;
     }
     return false;
   }
@@ -70,7 +70,7 @@ public:
   // The stage won as play wins it: its boss called and destroyed, then the moment until
   // the next stage starts.
   void WinStage() {
-    game::GameManager& gm = *handles.gameManager;
+    game::GameManager& gm = *handles.gameMaster;
     if (gm.phase() != game::Phase::Playing) gm.StartGame();
     gm.StartBoss();
     gm.DefeatBoss();

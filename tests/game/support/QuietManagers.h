@@ -72,7 +72,7 @@ struct QuietManagers {
     gm->resourceMaster = world ? world : &field;
     gm->stageMaster = stage ? stage : managers.AddComponent<game::StageManager>();
     gm->battery = managers.AddComponent<game::ShieldBattery>();
-    gm->battery->game = gm;
+    gm->battery->gameMaster = gm;
     gm->battery->upgrades = managers.AddComponent<game::UpgradeManager>();
     return *gm;
   }

@@ -25,11 +25,11 @@ TEST(Boot, LoadsTheScreensInOrderRunsThePreloadsAndEndsOnTheMainMenu) {
   TempSettings settings;
   BootedGame game(settings.path());
   game.Frames(2);  // the first load ends at the first physics step after the boot starts
-  EXPECT_TRUE(game.handles.uiManager->loadingScreen && game.handles.uiManager->loadingScreen->activeSelf())
+  EXPECT_TRUE(game.handles.uiMaster->loadingScreen && game.handles.uiMaster->loadingScreen->activeSelf())
       << "the loading screen covers the boot";
   ASSERT_TRUE(game.Boot());
 
-  game::UIManager& ui = *game.handles.uiManager;
+  game::UIManager& ui = *game.handles.uiMaster;
   const char* order[] = {"NewLoadingScreen", "VirtualJoystick", "HomeScreen",   "Upgrade",           "InGame",
                          "PauseScreen",      "TutorialScreen",  "ResultScreen", "LeaveConfirmation", "FadeScreen",
                          "DeflectScreen",    "RewardedAds"};
@@ -43,7 +43,7 @@ TEST(Boot, LoadsTheScreensInOrderRunsThePreloadsAndEndsOnTheMainMenu) {
     EXPECT_FALSE(hidden->activeSelf()) << hidden->name;
 
   // The preloads ran to the end, one after another.
-  auto* gm = game.handles.gameManager;
+  auto* gm = game.handles.gameMaster;
   EXPECT_EQ(gm->stageCheck(), 30);
   EXPECT_EQ(gm->distanceTemp(), 30);
   EXPECT_EQ(game::StageManager::Instance()->stageCount, 1);
@@ -82,17 +82,17 @@ TEST(Boot, EveryScreenStoredActiveStillBootsToTheMainMenu) {
     ASSERT_TRUE(game.Boot());
     game.Frames(30);
 
-    game::UIManager& ui = *game.handles.uiManager;
+    game::UIManager& ui = *game.handles.uiMaster;
     EXPECT_TRUE(ui.mainMenu->activeSelf());
     for (engine::SceneObject* hidden :
          {ui.inGame, ui.upgradeScreen, ui.pauseScreen, ui.tutorialScreen, ui.resultScreen, ui.leaveConfirmation,
           ui.fadeScreen, ui.deflectScreen, ui.rewardAds, ui.loadingScreen, ui.cameraLoading})
       EXPECT_FALSE(hidden->activeSelf()) << hidden->name;
-    EXPECT_FALSE(game.handles.gameManager->isGameStarted());
-    game.handles.gameManager->StartGame();  // and play goes on from the menu
+    EXPECT_FALSE(game.handles.gameMaster->isGameStarted());
+    game.handles.gameMaster->StartGame();  // and play goes on from the menu
     game.Frames(30);
-    EXPECT_TRUE(game.handles.gameManager->isGameStarted());
-    EXPECT_GT(game.handles.gameManager->score(), 0.0f);
+    EXPECT_TRUE(game.handles.gameMaster->isGameStarted());
+    EXPECT_GT(game.handles.gameMaster->score(), 0.0f);
   }
 }
 
@@ -109,7 +109,7 @@ TEST(Boot, MusicSettingDecidesTheSoundToggle) {
     }
     BootedGame game(settings.path());
     ASSERT_TRUE(game.Boot());
-    auto* menu = game.handles.uiManager->mainMenu->GetComponent<game::UIMainMenu>();
+    auto* menu = game.handles.uiMaster->mainMenu->GetComponent<game::UIMainMenu>();
     EXPECT_EQ(menu->sound->isOn(), c.toggleOn) << "Music = " << c.music;
   }
 }
@@ -117,7 +117,7 @@ TEST(Boot, MusicSettingDecidesTheSoundToggle) {
 TEST(Boot, TheLoadingBarFollowsTheBootToTheEnd) {
   TempSettings settings;
   BootedGame game(settings.path());
-  game::UIManager& ui = *game.handles.uiManager;
+  game::UIManager& ui = *game.handles.uiMaster;
   float last = 0;
   float barMidway = 0;
   while (!ui.boot->finished() && game.frame() < 600) {

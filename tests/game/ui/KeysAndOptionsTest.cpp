@@ -166,7 +166,7 @@ TEST(KeysAfterConsent, OneEnterOnTheMainMenuAfterTheConsentQuestionStartsAGame) 
   key(Command::Submit);
   ASSERT_FALSE(consent.isOpen());
   key(Command::Submit);
-  EXPECT_TRUE(game.handles.uiManager->tutorialScreen->activeInHierarchy()) << "START was pressed";
+  EXPECT_TRUE(game.handles.uiMaster->tutorialScreen->activeInHierarchy()) << "START was pressed";
 }
 
 TEST_F(KeysTest, TheReviveOfferWorkedByKeysInPlay) {
@@ -360,7 +360,7 @@ TEST_F(KeysTest, OptionsAreAppliedAtOnceStoredAndBackAfterARelaunch) {
     EXPECT_TRUE(g.scene.app.fullscreen());
     EXPECT_FALSE(g.scene.app.vsync());
     EXPECT_FALSE(g.scene.System<engine::HapticsSystem>().enabled);
-    EXPECT_EQ(g.handles.uiManager->deflectScreen->GetComponent<game::FlashFade>()->peakAlpha, 20) << "a quarter of 80";
+    EXPECT_EQ(g.handles.uiMaster->deflectScreen->GetComponent<game::FlashFade>()->peakAlpha, 20) << "a quarter of 80";
     EXPECT_EQ(g.input->bindings.shield.key, "Left Shift");
     EXPECT_EQ(g.input->bindings.back.padButton, "y");
     EXPECT_EQ(g.input->bindings.pause.key, "P") << "untouched bindings keep their defaults";

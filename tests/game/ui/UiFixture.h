@@ -19,8 +19,8 @@ class UiTest : public ::testing::Test {
 public:  // open to the cases of table-driven tests
   void SetUp() override { ASSERT_TRUE(game.Boot()) << "the boot never ended"; }
 
-  game::UIManager& ui() { return *game.handles.uiManager; }
-  game::GameManager& gm() { return *game.handles.gameManager; }
+  game::UIManager& ui() { return *game.handles.uiMaster; }
+  game::GameManager& gm() { return *game.handles.gameMaster; }
   game::StageManager& stage() { return *game::StageManager::Instance(); }
   game::UIGameplay& hud() { return *ui().UIG; }
   game::UIMainMenu& menu() { return *ui().mainMenu->GetComponent<game::UIMainMenu>(); }
