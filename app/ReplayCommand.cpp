@@ -22,6 +22,7 @@
 #include "game/content/ContentLibrary.h"
 #include "platform/headless/HeadlessRunner.h"
 #if BULWARK_WINDOWED
+#include "app/WindowCost.h"
 #include "platform/sdl/SdlInput.h"
 #endif
 
@@ -59,10 +60,11 @@ int64_t RunHeadless(engine::Scene& scene, engine::ReplayInput& replay, double sp
   });
 }
 
+// `cost`, when given, gets what the window's frames cost.
 int64_t RunWindowed(engine::Scene& scene, engine::ReplayInput& replay, const ReplayCommand::Options& options,
-                    bool& opened) {
+                    bool& opened, RunReport::FrameCost* cost) {
 #if !BULWARK_WINDOWED
-  (void)scene, (void)replay, (void)options;
+  (void)scene, (void)replay, (void)options, (void)cost;
   std::fprintf(stderr, "bulwark: this build has no window; add --headless to replay without one.\n");
   opened = false;
   return 0;
@@ -81,8 +83,11 @@ int64_t RunWindowed(engine::Scene& scene, engine::ReplayInput& replay, const Rep
   }
   WindowedReplayInput input(scene, *runner.input(), replay);
   scene.System<engine::Input>().SetSource(&input);
+  platform::FrameMeter meter;
+  if (cost) meter.Attach(runner);
   runner.Run();
   scene.System<engine::Input>().SetSource(nullptr);
+  if (cost) *cost = WindowCost(meter, runner.firstFrameMs());
   return scene.time.frameCount;
 #endif
 }
@@ -167,11 +172,13 @@ int ReplayCommand::Run(const Options& options) {
   scene.System<engine::Input>().SetSource(&replay);
 
   int64_t ran = 0;
-  if (options.headless) {
+  RunReport::FrameCost cost;
+  const bool windowed = !options.headless;
+  if (!windowed) {
     ran = RunHeadless(scene, replay, options.speed);
   } else {
     bool opened = false;
-    ran = RunWindowed(scene, replay, options, opened);
+    ran = RunWindowed(scene, replay, options, opened, options.report.empty() ? nullptr : &cost);
     if (!opened) return 2;
   }
   replay.CheckEnd();
@@ -198,7 +205,8 @@ int ReplayCommand::Run(const Options& options) {
   } else if (options.verify) {
     std::printf("%s\n", trusted ? "the replay matches the recording" : "the states match, but see above");
   }
-  if (!options.report.empty() && !RunReport::Write(options.report, RunReport::Build(scene, ran), error)) {
+  if (!options.report.empty() &&
+      !RunReport::Write(options.report, RunReport::Build(scene, ran, windowed ? &cost : nullptr), error)) {
     std::fprintf(stderr, "error: %s\n", error.c_str());
     return 1;
   }

@@ -41,6 +41,7 @@
 #include "game/services/Consent.h"
 #include "platform/headless/HeadlessRunner.h"
 #if BULWARK_WINDOWED
+#include "app/WindowCost.h"
 #include "platform/sdl/FrameMeter.h"
 #include "platform/sdl/SdlRunner.h"
 #endif
@@ -233,12 +234,7 @@ platform::SdlRunner::Options WindowOptions(const Options& opt, const engine::App
 // The run's report with what its frames cost; false when it could not be written.
 bool WriteWindowReport(engine::Scene& scene, const std::string& path, const platform::FrameMeter& meter,
                        double firstFrameMs) {
-  const engine::FrameTimes& times = meter.times();
-  const platform::GlRenderer::Overdraw overdraw = meter.meanOverdraw();
-  RunReport::FrameCost cost{times.count(),          times.median(),     times.Percentile(0.95),
-                            times.Percentile(0.99), times.worst(),      times.slowFrames(),
-                            overdraw.world,         overdraw.particles, overdraw.ui,
-                            meter.worstOverdraw(),  firstFrameMs};
+  const RunReport::FrameCost cost = WindowCost(meter, firstFrameMs);
   std::string error;
   if (RunReport::Write(path, RunReport::Build(scene, scene.time.frameCount, &cost), error)) return true;
   std::fprintf(stderr, "error: %s\n", error.c_str());

@@ -27,6 +27,17 @@ assert o["world"] > 0.1 and o["ui"] > 0.1 and o["particles"] >= 0, o
 assert abs(o["total"] - (o["world"] + o["particles"] + o["ui"])) < 0.005 and o["worstFrame"] >= o["total"] - 0.005, o
 PY
 
+# A recording replayed in a window reports what its frames cost too.
+"$bin" --headless --autoplay --frames 60 --data-dir "$tmp/rec" --no-analytics --record "$tmp/run.bwr" >/dev/null 2>&1 ||
+  fail "recording a run failed"
+"$bin" --replay "$tmp/run.bwr" --speed 8 --report "$tmp/replayed.json" >/dev/null 2>&1 || fail "the windowed replay failed"
+python3 - "$tmp/replayed.json" <<'PY' || fail "replay report: $(cat "$tmp/replayed.json")"
+import json, sys
+r = json.load(open(sys.argv[1]))
+w = r["window"]
+assert w["framesCounted"] > 0 and w["frameMs"]["median"] > 0 and w["firstFrameMs"] > 0, w
+PY
+
 # --screenshot replaces only a regular file or nothing: a FIFO or a link there is refused in
 # one line with a non-zero exit, and left as it is.
 printf 'not ours' >"$tmp/outside"
