@@ -110,6 +110,11 @@ async function main() {
   const serverDir = path.join(work, "devserver");
   const { server: pageServer, url } = await serve(root, pageDir, ["--config", configFile]);
   const origin = new URL(url).origin;
+  // A path with a broken escape is refused, and the page server serves on.
+  const statusOf = (address) =>
+    new Promise((resolve) => require("http").get(address, (r) => resolve(r.statusCode)).on("error", () => resolve(0)));
+  const broken = await statusOf(url + "%E0");
+  check(broken === 400 && (await statusOf(url)) === 200, `the page server refuses a broken path and serves on (${broken})`);
   let server = await startServer(serverDir, origin, 0, listFile);
   const port = new URL(server.address).port;
   const caFile = path.join(serverDir, "ca.pem");

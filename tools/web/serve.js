@@ -56,7 +56,14 @@ const server = http.createServer((request, response) => {
     response.writeHead(200, { "Content-Type": "application/json", "Cache-Control": "no-store" }).end(text);
     return;
   }
-  let name = decodeURIComponent(url.pathname);
+  let name;
+  try {
+    name = decodeURIComponent(url.pathname);
+  } catch (e) {
+    // A broken escape ("/%E0") is the asker's error; thrown, it would end the server.
+    response.writeHead(400, { "Content-Type": "text/plain" }).end("bad path\n");
+    return;
+  }
   if (name.endsWith("/")) name += "index.html";
   const file = path.join(root, path.normalize(name));
   // Nothing outside the folder, whatever the path says.
