@@ -55,7 +55,8 @@ bool GameManager::Enter(Intent intent, PhaseContext context) {
     scene().log.Debug(std::string("play: ") + IntentName(intent) + " refused in phase " + PhaseName(step_.phase));
     return false;
   }
-  const bool moved = next->phase != step_.phase;
+  // What a pause holds counts too: a stage that starts under it brings the pause button back.
+  const bool moved = !(*next == step_);
   step_ = *next;
   if (moved) {
     Outcome changed;

@@ -42,7 +42,7 @@ public:
   bool Allows(Intent intent) const;
 
   // The intents of play, one per button, key or event. Each is the only writer of what it
-  // changes, pushes PhaseChanged when the phase moves, and returns false (with a debug
+  // changes, pushes PhaseChanged when the phase (or what a pause holds) moves, and returns false (with a debug
   // line) when the phase does not allow it: a tap can arrive at any time, so a late one is
   // refused, never fatal.
   bool StartRun(bool tutorialFirst);  // the main menu's start; play begins now unless the tutorial comes first

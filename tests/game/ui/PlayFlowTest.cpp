@@ -201,3 +201,24 @@ TEST_F(PlayFlowTest, LeavingFromAPauseInTheMomentAfterAnEndStaysInTheMenu) {
     ui().mainMenu->SetActive(true);
   }
 }
+
+// A stage won just before the app went to the background starts under the pause: the
+// pause holds the new stage, its button is back, and resuming plays it.
+TEST_F(PlayFlowTest, AStageWonUnderAPauseStartsHeldByIt) {
+  StartPlay();
+  gm().StartBoss();
+  gm().DefeatBoss();
+  VisitTheBackground();
+  ASSERT_EQ(gm().phase(), Phase::Paused);
+  EXPECT_FALSE(hud().pauseButton->object().activeSelf()) << "a won stage's moment cannot be paused by it";
+  RunSeconds(1.3f);
+  EXPECT_EQ(gm().phase(), Phase::Paused);
+  EXPECT_EQ(gm().phaseUnderPause(), Phase::Playing);
+  EXPECT_EQ(stage().stageCount, 2);
+  EXPECT_TRUE(hud().pauseButton->object().activeSelf());
+  EXPECT_TRUE(Shown(ui().pauseScreen));
+  pause().ResumeClick();
+  game.Frame();
+  EXPECT_EQ(gm().phase(), Phase::Playing);
+  EXPECT_FALSE(Shown(ui().pauseScreen));
+}
