@@ -95,6 +95,12 @@ void Input::StepAim() {
   FindOrAddAxis("Vertical").keyValue = std::cos(aimAngle_);
 }
 
+bool Input::Bindings::Spare(std::string_view key) const {
+  for (const Binding* other : {&shield, &pause, &back, &turnLeft, &turnRight})
+    if (other->key == key) return false;
+  return true;
+}
+
 void Input::PressPointer(glm::vec2 position) {
   if (listener_) listener_->OnPointerDown(position);
   device_ = Device::Pointer;

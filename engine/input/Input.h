@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
@@ -110,6 +111,21 @@ public:
     Binding menuLeft{"Left", "dpleft"};
     Binding menuRight{"Right", "dpright"};
     Binding menuPress{"Return", "a"};
+
+    struct Menu {
+      const Binding& binding;
+      Command command;
+    };
+    // The menu's bindings with the command each gives.
+    std::array<Menu, 5> menu() const {
+      return {{{menuUp, Command::Up},
+               {menuDown, Command::Down},
+               {menuLeft, Command::Left},
+               {menuRight, Command::Right},
+               {menuPress, Command::Submit}}};
+    }
+    // False when the key is given to an action of play (A and D turn only while spare).
+    bool Spare(std::string_view key) const;
   };
   Bindings bindings;
 

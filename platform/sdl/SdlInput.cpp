@@ -30,25 +30,12 @@ bool Bound(const std::string& name, SDL_Keycode key) {
   return !name.empty() && SDL_GetKeyFromName(name.c_str()) == key && key != SDLK_UNKNOWN;
 }
 
-struct MenuBinding {
-  const engine::Input::Binding& binding;
-  Command command;
-};
-
-std::array<MenuBinding, 5> MenuBindings(const engine::Input::Bindings& b) {
-  return {{{b.menuUp, Command::Up},
-           {b.menuDown, Command::Down},
-           {b.menuLeft, Command::Left},
-           {b.menuRight, Command::Right},
-           {b.menuPress, Command::Submit}}};
-}
-
 // Keys that move the focus or press it, as bound; Tab, Shift+Tab, Space and the keypad's
 // Enter always do.
 bool NavigationKey(const engine::Input::Bindings& b, SDL_Keycode key, SDL_Keymod mods, Command& command) {
   const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
   if (enter && (mods & KMOD_ALT)) return false;  // Alt+Enter is the full-screen switch
-  for (const MenuBinding& m : MenuBindings(b))
+  for (const auto& m : b.menu())
     if (Bound(m.binding.key, key)) return command = m.command, true;
   if (key == SDLK_TAB) return command = (mods & KMOD_SHIFT) ? Command::Previous : Command::Next, true;
   if (key == SDLK_SPACE || key == SDLK_KP_ENTER) return command = Command::Submit, true;
@@ -56,7 +43,7 @@ bool NavigationKey(const engine::Input::Bindings& b, SDL_Keycode key, SDL_Keymod
 }
 
 bool PadNavigation(const engine::Input::Bindings& b, const std::string& button, Command& command) {
-  for (const MenuBinding& m : MenuBindings(b))
+  for (const auto& m : b.menu())
     if (!m.binding.padButton.empty() && button == m.binding.padButton) return command = m.command, true;
   return false;
 }
@@ -147,13 +134,8 @@ void SdlInput::UpdateCommands(engine::Input& input) {
   else
     input.ReleaseCommand(Command::Shield);
   // A and D turn too, unless the player gave one of them to another action of play.
-  auto spare = [&b](const char* key) {
-    for (const engine::Input::Binding* other : {&b.shield, &b.pause, &b.back, &b.turnLeft, &b.turnRight})
-      if (other->key == key) return false;
-    return true;
-  };
-  const bool left = KeyHeld(b.turnLeft.key) || (keysHeld_.count(SDLK_a) && spare("A"));
-  const bool right = KeyHeld(b.turnRight.key) || (keysHeld_.count(SDLK_d) && spare("D"));
+  const bool left = KeyHeld(b.turnLeft.key) || (keysHeld_.count(SDLK_a) && b.Spare("A"));
+  const bool right = KeyHeld(b.turnRight.key) || (keysHeld_.count(SDLK_d) && b.Spare("D"));
   input.SetTurn(static_cast<float>(right) - static_cast<float>(left));
 }
 

@@ -3,6 +3,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/web/WebCanvas.h"
@@ -48,13 +49,28 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* user) {
   const std::string name = WebInput::KeyName(event->key);
   if (name.empty()) return EM_FALSE;  // the browser's own keys stay the browser's
   if (!event->repeat || type == EMSCRIPTEN_EVENT_KEYUP)
-    in.Queue({type == EMSCRIPTEN_EVENT_KEYDOWN ? Kind::KeyDown : Kind::KeyUp, {}, name});
+    in.Queue({type == EMSCRIPTEN_EVENT_KEYDOWN ? Kind::KeyDown : Kind::KeyUp, {}, name, event->shiftKey != 0});
   return EM_TRUE;
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
   static_cast<WebInput*>(user)->Queue({event->hidden ? Kind::Hidden : Kind::Shown, {}, {}});
   return EM_FALSE;
+}
+
+// Keys that move the focus or press it, as bound; Tab, Shift+Tab and Space always do.
+bool NavigationKey(const engine::Input::Bindings& b, const WebInput::Event& e, Command& command) {
+  for (const auto& m : b.menu())
+    if (!m.binding.key.empty() && e.key == m.binding.key) return command = m.command, true;
+  if (e.key == "Tab") return command = e.shift ? Command::Previous : Command::Next, true;
+  if (e.key == "Space") return command = Command::Submit, true;
+  return false;
+}
+
+bool PadNavigation(const engine::Input::Bindings& b, const std::string& button, Command& command) {
+  for (const auto& m : b.menu())
+    if (!m.binding.padButton.empty() && button == m.binding.padButton) return command = m.command, true;
+  return false;
 }
 
 // The larger in magnitude of two axis values.
@@ -133,39 +149,40 @@ void WebInput::Poll(engine::Input& input) {
   }
   feeding_.clear();
   Pad(input);
+  UpdateCommands(input);
+}
+
+// The shield is held while any of its keys or buttons is; turning follows the held keys.
+void WebInput::UpdateCommands(engine::Input& input) {
   const engine::Input::Bindings& b = input.bindings;
-  if (keysHeld_.count(b.shield.key) || padHeld_.count(b.shield.padButton))
+  const bool shield = KeyHeld(b.shield.key) || padHeld_.count(b.shield.padButton) > 0 || trigger_ >= kTriggerHeld;
+  if (shield)
     input.PressCommand(Command::Shield);
   else
     input.ReleaseCommand(Command::Shield);
-  const bool left = keysHeld_.count("Left") || keysHeld_.count("A");
-  const bool right = keysHeld_.count("Right") || keysHeld_.count("D");
+  // A and D turn too, unless the player gave one of them to another action of play.
+  const bool left = KeyHeld(b.turnLeft.key) || (KeyHeld("A") && b.Spare("A"));
+  const bool right = KeyHeld(b.turnRight.key) || (KeyHeld("D") && b.Spare("D"));
   input.SetTurn(static_cast<float>(right) - static_cast<float>(left));
 }
 
+bool WebInput::KeyHeld(const std::string& name) const { return !name.empty() && keysHeld_.count(name) > 0; }
+
 void WebInput::Key(const Event& e, engine::Input& input) {
-  const bool down = e.kind == Kind::KeyDown;
-  if (!down) {
+  const engine::Input::Bindings& b = input.bindings;
+  Command command = Command::Shield;
+  const bool navigation = NavigationKey(b, e, command);
+  if (e.kind == Kind::KeyUp) {
     keysHeld_.erase(e.key);
-    if (e.key == input.bindings.pause.key) input.ReleaseCommand(Command::Pause);
+    if (navigation) input.ReleaseCommand(command);
+    if (e.key == b.pause.key) input.ReleaseCommand(Command::Pause);
     return;
   }
   keysHeld_.insert(e.key);
   input.SetKeyPressed(e.key);
-  const engine::Input::Bindings& b = input.bindings;
   if (e.key == "Escape" || e.key == b.back.key) input.PressBack();
   if (e.key == b.pause.key) input.PressCommand(Command::Pause);
-  static const struct {
-    const char* key;
-    Command command;
-  } kNavigation[] = {{"Up", Command::Up},       {"Down", Command::Down}, {"Left", Command::Left},
-                     {"Right", Command::Right}, {"Tab", Command::Next},  {"Return", Command::Submit},
-                     {"Space", Command::Submit}};
-  for (const auto& n : kNavigation)
-    if (e.key == n.key) {
-      input.PressCommand(n.command);
-      input.ReleaseCommand(n.command);
-    }
+  if (navigation) input.PressCommand(command);
 }
 
 // The Gamepad API is sampled, not evented: buttons pressed since the last frame are
@@ -174,6 +191,7 @@ void WebInput::Pad(engine::Input& input) {
   if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
   std::set<std::string> held;
   float horizontal = 0, vertical = 0;
+  double trigger = 0;
   const int pads = emscripten_get_num_gamepads();
   for (int i = 0; i < pads; ++i) {
     EmscriptenGamepadEvent pad;
@@ -181,25 +199,32 @@ void WebInput::Pad(engine::Input& input) {
     if (std::string(pad.mapping) != "standard") continue;
     for (const auto& button : kPadButtons)
       if (button.index < pad.numButtons && pad.digitalButton[button.index]) held.insert(button.name);
-    if (pad.numButtons > 7 && std::max(pad.analogButton[6], pad.analogButton[7]) >= 0.5) held.insert("a");
+    if (pad.numButtons > 7) trigger = std::max({trigger, pad.analogButton[6], pad.analogButton[7]});
     if (pad.numAxes >= 2) {
       horizontal = Larger(horizontal, Stick(pad.axis[0]));
       vertical = Larger(vertical, -Stick(pad.axis[1]));  // the browser's stick y grows downwards
     }
   }
-  if (hidden_) held.clear();
+  if (hidden_) held.clear(), trigger = 0;
   const engine::Input::Bindings& b = input.bindings;
+  Command command = Command::Shield;
   for (const std::string& name : held) {
     if (padHeld_.count(name)) continue;
     input.SetPadButtonPressed(name);
     if (name == b.back.padButton) input.PressBack();
     if (name == b.pause.padButton) input.PressCommand(Command::Pause);
+    if (PadNavigation(b, name, command)) input.PressCommand(command);
   }
-  for (const std::string& name : padHeld_)
-    if (!held.count(name) && name == b.pause.padButton) input.ReleaseCommand(Command::Pause);
+  for (const std::string& name : padHeld_) {
+    if (held.count(name)) continue;
+    if (name == b.pause.padButton) input.ReleaseCommand(Command::Pause);
+    if (PadNavigation(b, name, command)) input.ReleaseCommand(command);
+  }
   padHeld_.swap(held);
+  trigger_ = static_cast<float>(trigger);
   input.SetDeviceAxis("Horizontal", horizontal);
   input.SetDeviceAxis("Vertical", vertical);
+  input.SetDeviceAxis("Trigger", trigger_);  // a pad's trigger is news of the pad, as its buttons are
 }
 
 void WebInput::Background(bool hidden, engine::Input& input) {

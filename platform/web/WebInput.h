@@ -28,6 +28,7 @@ public:
     enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Hidden, Shown } kind;
     glm::vec2 css{};  // CSS pixels from the canvas's top left
     std::string key;  // the desktop's key name
+    bool shift = false;
   };
   void Queue(Event event) { queued_.push_back(std::move(event)); }
   long pointerFinger = -1;  // the touch that is the pointer; -1: none
@@ -35,6 +36,8 @@ public:
 private:
   glm::vec2 Pixels(glm::vec2 css) const;
   void Key(const Event& event, engine::Input& input);
+  void UpdateCommands(engine::Input& input);
+  bool KeyHeld(const std::string& name) const;
   void Pad(engine::Input& input);
   void Background(bool hidden, engine::Input& input);
 
@@ -42,7 +45,9 @@ private:
   std::vector<Event> queued_, feeding_;
   std::set<std::string> keysHeld_;
   std::set<std::string> padHeld_;
+  float trigger_ = 0;  // the further pressed trigger, 0..1
   bool hidden_ = false;
+  static constexpr float kTriggerHeld = 0.5f;  // of full travel
 };
 
 }  // namespace platform
