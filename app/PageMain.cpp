@@ -20,6 +20,7 @@
 #include "app/PlayOptions.h"
 #include "app/RunReport.h"
 #include "app/SessionRecorder.h"
+#include "engine/input/Input.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
@@ -28,6 +29,9 @@
 #include "engine/sdk/AnalyticsUploader.h"
 #include "engine/sdk/OutboxAnalytics.h"
 #include "engine/sdk/ServerAdNetwork.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/video/VideoBackend.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/GameScene.h"
@@ -41,6 +45,8 @@
 #include "game/services/SDKController.h"
 #include "platform/web/WebRunner.h"
 #include "platform/web/WebStore.h"
+
+extern "C" void bulwark_store_problem(char* out, int size);  // platform/web/web-library.js
 
 namespace {
 
@@ -118,6 +124,16 @@ void InstallAdNetwork(engine::Scene& scene, PlayOptions& play, const std::string
   play.InstallAdNetwork(scene, seed);
 }
 
+// Where the browser keeps nothing, the settings are played from memory and the menu says
+// why, as on a desktop folder that cannot be written.
+engine::SettingsStore::Options StoreOptions() {
+  char why[256] = {};
+  bulwark_store_problem(why, sizeof why);
+  engine::SettingsStore::Options options;
+  options.readOnlyReason = why;
+  return options;
+}
+
 void InstallAnalytics(engine::Scene& scene, const std::string& dir) {
   auto outbox = std::make_unique<engine::AnalyticsOutbox>(scene.log, dir + "/analytics.sqlite3");
   const bool sharing = game::Consent::Load(scene.settings()).shareAnalytics;
@@ -182,6 +198,32 @@ nlohmann::json NearestBullet(engine::Scene& scene) {
   return {{"bearing", glm::degrees(std::atan2(to.x, to.z))}, {"distance", best}};
 }
 
+// The buttons a finger can press now, by their object's name, each at its centre as a
+// share of the canvas from its top left, so a driver taps them at any size.
+nlohmann::json Buttons(engine::Scene& scene) {
+  std::vector<engine::Button*> buttons;
+  scene.FindComponents(buttons);
+  const glm::vec2 screen = scene.System<engine::Input>().screenSize;
+  nlohmann::json out = nlohmann::json::array();
+  for (const engine::Button* b : buttons) {
+    const auto* rect = b->GetComponent<engine::RectTransform>();
+    if (!rect || !b->interactable || !b->isActiveAndEnabled()) continue;
+    const glm::vec2 c = rect->screenRect().center();
+    out.push_back({{"name", b->object().name}, {"x", c.x / screen.x}, {"y", 1.0f - c.y / screen.y}});
+  }
+  return out;
+}
+
+// The labels on show, as the player reads them.
+nlohmann::json Labels(engine::Scene& scene) {
+  std::vector<engine::Text*> texts;
+  scene.FindComponents(texts);
+  nlohmann::json out = nlohmann::json::array();
+  for (const engine::Text* t : texts)
+    if (t->isActiveAndEnabled() && !t->text.empty()) out.push_back(t->text);
+  return out;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* BulwarkPageState() {
   engine::Scene& scene = *page.scene;
   nlohmann::json state = nlohmann::json::parse(RunReport::Build(scene, scene.time.frameCount), nullptr, false);
@@ -196,6 +238,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* BulwarkPageState() {
       {"saveProblem", scene.settings().saveProblem()},
       {"nearestBullet", NearestBullet(scene)},
       {"frameMs", page.runner->lastFrameMilliseconds()},
+      {"buttons", Buttons(scene)},
+      {"labels", Labels(scene)},
   };
   state["services"] = ServicesState(scene);
   page.state = state.dump();
@@ -213,7 +257,7 @@ int main(int argc, char** argv) {
   const std::string dir = platform::WebStore::kFolder;
   page.scene = std::make_unique<engine::Scene>(seed);
   engine::Scene& scene = *page.scene;
-  scene.SetSettings(std::make_unique<engine::SettingsStore>(scene.log, dir + "/settings.sqlite3"));
+  scene.SetSettings(std::make_unique<engine::SettingsStore>(scene.log, dir + "/settings.sqlite3", StoreOptions()));
   // As the desktop's --debug-log: the debug lines go to the browser's console.
   if (HasFlag(argc, argv, "--debug-log")) scene.log.SetDebugEnabled(true);
   ConfigureServices(scene, ServicesUrlOf(scene, argc, argv));

@@ -4,15 +4,17 @@
 Module["preRun"] = Module["preRun"] || [];
 Module["preRun"].push(function () {
   FS.mkdir("/data");
-  const refuse = function (why) {
+  // The reason is the player's (the menu shows it); the browser's own words go to the console.
+  const refuse = function (why, detail) {
     Module["storeProblem"] = why;
+    if (detail) console.warn("saved progress: " + why + ": " + detail);
     FS.chmod("/data", 0o555);
   };
   try {
-    if (typeof indexedDB === "undefined") return refuse("this browser keeps no storage");
+    if (typeof indexedDB === "undefined" || !indexedDB) return refuse("this browser keeps no storage");
     FS.mount(IDBFS, {}, "/data");
   } catch (e) {
-    return refuse(String(e));
+    return refuse("the browser refused its storage", String(e));
   }
   addRunDependency("saved-progress");
   FS.syncfs(true, function (error) {
@@ -20,7 +22,7 @@ Module["preRun"].push(function () {
       try {
         FS.unmount("/data");
       } catch (e) {}
-      refuse(String(error));
+      refuse("the browser refused its storage", String(error && (error.message || error.name) || error));
     }
     removeRunDependency("saved-progress");
   });

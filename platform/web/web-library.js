@@ -46,7 +46,7 @@ mergeInto(LibraryManager.library, {
 
   // Web Audio: one gain per source; its clip and one-shots are buffer sources through it.
   // Browsers start audio only after a tap or a key, so the context resumes at the first.
-  $bulwarkAudio: { context: null, clips: null, sources: null },  // filled by bulwark_audio_open
+  $bulwarkAudio: { context: null, clips: null, sources: null, shots: 0 },  // filled by bulwark_audio_open
   bulwark_audio_open__deps: ["$bulwarkAudio"],
   bulwark_audio_open: function (sampleRate) {
     const Context = window.AudioContext || window.webkitAudioContext;
@@ -59,6 +59,13 @@ mergeInto(LibraryManager.library, {
       if (context.state !== "running" && document.visibilityState === "visible") context.resume();
     };
     for (const name of ["pointerdown", "touchend", "keydown"]) window.addEventListener(name, unlock, true);
+    // What the mixer is doing, for the page's tests: the context's state, the one-shots
+    // started so far, and whether a looping clip (the music) is on.
+    Module["audioState"] = () => ({
+      state: context.state,
+      shots: bulwarkAudio.shots,
+      looping: [...bulwarkAudio.sources.values()].some((s) => s.node && s.loop),
+    });
     // Nothing sounds from a hidden page; the game pauses its music there too.
     document.addEventListener("visibilitychange", () => {
       if (document.hidden) context.suspend();
@@ -123,7 +130,9 @@ mergeInto(LibraryManager.library, {
   bulwark_audio_one_shot: function (id, key, volumeScale) {
     const s = bulwarkSource(id);
     const clip = bulwarkAudio.clips.get(key);
-    if (!clip || s.paused) return;
+    // A locked or suspended context holds back what is started on it and plays it all at
+    // once when it runs: a moment's sound made while nothing could be heard is dropped.
+    if (!clip || s.paused || bulwarkAudio.context.state !== "running") return;
     const gain = bulwarkAudio.context.createGain();
     gain.gain.value = volumeScale;
     gain.connect(s.gain);
@@ -133,6 +142,7 @@ mergeInto(LibraryManager.library, {
     node.onended = () => s.shots.delete(node);
     s.shots.add(node);
     node.start();
+    bulwarkAudio.shots++;
   },
   bulwark_audio_stop__deps: ["$bulwarkSource", "$bulwarkStopClip"],
   bulwark_audio_stop: function (id) {
@@ -325,7 +335,10 @@ mergeInto(LibraryManager.library, {
 
   // Saved progress: the folder lives in memory and is copied into IndexedDB after each
   // change (FS.syncfs); a copy still running when another change comes is followed by one more.
-  $bulwarkStore: { busy: false, again: false, done: 0, failed: "" },
+  // A copy is done when IndexedDB completes its transaction (IDBFS writes the changed files
+  // in one); lastMs is how long the last one took, for the page's tests.
+  $bulwarkStore: { busy: false, again: false, done: 0, failed: "", lastMs: 0 },
+  $bulwarkStore__postset: 'Module["storeState"] = function () { return bulwarkStore; };',
   bulwark_store_flush__deps: ["$bulwarkStore"],
   bulwark_store_flush: function () {
     if (bulwarkStore.busy) {
@@ -333,8 +346,10 @@ mergeInto(LibraryManager.library, {
       return;
     }
     bulwarkStore.busy = true;
+    const started = performance.now();
     FS.syncfs(false, (error) => {
       bulwarkStore.busy = false;
+      bulwarkStore.lastMs = performance.now() - started;
       if (error) bulwarkStore.failed = String(error);
       else bulwarkStore.done++;
       if (bulwarkStore.again) {
@@ -342,6 +357,10 @@ mergeInto(LibraryManager.library, {
         _bulwark_store_flush();
       }
     });
+  },
+  // Why the browser keeps no saved progress (page-prelude.js), empty when it does.
+  bulwark_store_problem: function (out, size) {
+    stringToUTF8(Module["storeProblem"] || "", out, size);
   },
   bulwark_store_idle__deps: ["$bulwarkStore"],
   bulwark_store_idle: function () {
