@@ -39,8 +39,8 @@ for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
 }
 
 // Chromium of its own process, so that it can be killed like a phone kills a tab.
-// `extraArgs`: more switches (e.g. a test server's key to trust).
-async function launch(profile, view = VIEW, extraArgs = []) {
+// `extraArgs`: more switches (e.g. a test server's key to trust); `tab`: see prepare.
+async function launch(profile, view = VIEW, extraArgs = [], tab = {}) {
   const args = [
     ...extraArgs,
     "--headless=new", "--remote-debugging-port=0", `--user-data-dir=${profile}`, "--no-first-run",
@@ -52,11 +52,26 @@ async function launch(profile, view = VIEW, extraArgs = []) {
   const ws = await firstLine(child, /DevTools listening on (ws:\/\/\S+)/, 30);
   const browser = await chromium.connectOverCDP(ws);
   const page = browser.contexts()[0].pages()[0] || (await browser.contexts()[0].newPage());
+  return { child, browser, ...(await prepare(page, view, tab)) };
+}
+
+// A tab at `view`, with touch unless `touch` is false, and `init` run before each of its
+// documents' own scripts.
+async function prepare(page, view = VIEW, { touch = true, init = "" } = {}) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send("Emulation.setDeviceMetricsOverride", view);
-  await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  if (touch) await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  if (init) await page.addInitScript(init);
   page.on("pageerror", (e) => console.log("page error: " + e.message));
-  return { child, browser, page, cdp };
+  return { page, cdp };
+}
+
+// `expression`'s value in the page, evaluated as the page's own script would be: unlike
+// playwright's evaluate it is no user gesture, so it never unlocks the page's sound.
+async function evaluate(session, expression) {
+  const answer = await session.cdp.send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+  if (answer.exceptionDetails) throw new Error(`${expression}: ${answer.exceptionDetails.exception?.description}`);
+  return answer.result.value;
 }
 
 // Serves `pageDir` on a free loopback port; resolves to the server and its URL.
@@ -71,4 +86,4 @@ async function serve(root, pageDir, extraArgs = []) {
   return { server, url: await firstLine(server, /^(http:\/\/\S+)$/, 10) };
 }
 
-module.exports = { CHROMIUM, VIEW, firstLine, killAtExit, launch, serve };
+module.exports = { CHROMIUM, VIEW, firstLine, killAtExit, launch, prepare, evaluate, serve };

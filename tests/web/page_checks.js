@@ -12,12 +12,12 @@ const failures = () => failed;
 
 const state = (page) => page.evaluate(() => window.bulwarkState());
 // The state once `test` holds, or a failed check with the last state seen (`shown`
-// picks the part of it worth printing).
-async function waitFor(page, what, test, seconds, shown = (s) => s) {
+// picks the part of it worth printing; `read` reads the state another way).
+async function waitFor(page, what, test, seconds, shown = (s) => s, read = () => state(page)) {
   const end = Date.now() + seconds * 1000;
   let s;
   while (Date.now() < end) {
-    s = await state(page);
+    s = await read();
     if (test(s)) return s;
     await page.waitForTimeout(200);
   }
