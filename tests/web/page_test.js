@@ -104,8 +104,8 @@ async function playByTouch(session, done, seconds) {
   return s;
 }
 
-// Plays by touch until `done`, as a player keeps at it: a lost game is revived by watching
-// the ad to its reward where the game offers it, else played again from the result.
+// Plays by touch until `done`, as a player keeps at it: a paused game is resumed, a lost one
+// revived by watching the ad to its reward where the game offers it, else played again.
 async function playUntil(session, done, seconds) {
   const end = Date.now() + seconds * 1000;
   let s = await state(session);
@@ -113,7 +113,8 @@ async function playUntil(session, done, seconds) {
     s = s.gameRunning ? await playByTouch(session, done, (end - Date.now()) / 1000) : s;
     if (done(s)) break;
     const waiting = s.page.labels.some((l) => l.startsWith("Reward in"));
-    const next = ["Watch", "Retry", "Skip", ...(waiting ? [] : ["Close"])].find((n) => s.page.buttons.some((b) => b.name === n));
+    const next = ["Resume", "Watch", "Retry", "Skip", ...(waiting ? [] : ["Close"])].find((n) =>
+      s.page.buttons.some((b) => b.name === n));
     if (next) await press(session, next, { past: [] });
     else await pause(session, 200);
     s = await state(session);
@@ -177,7 +178,8 @@ async function phone(url, profile) {
     check(raised, "holding raises the shield");
     check(turned, "dragging turns the raised shield");
     check(s.scorePlayer > 0, `a deflection scores (points ${s.scorePlayer})`);
-    check(s.stage >= 2, `the first stage is won (stage ${s.stage}, distance ${s.score.toFixed(1)})`);
+    check(s.stage >= 2, `the first stage is won (stage ${s.stage}, distance ${s.score.toFixed(1)}, ` +
+          `screens ${s.screens}, buttons ${s.page.buttons.map((b) => b.name)}, labels ${s.page.labels})`);
     sound = await audio(session);
     check(sound.shots > shotsBefore, `the game's sounds reach the mixer (${sound.shots - shotsBefore} started in play)`);
     const vibrations = await evaluate(session, "window.vibrations");
