@@ -64,17 +64,21 @@ async function clickAt(session, point) {
 // by touch or by the mouse. The buttons in `past` are pressed on the way: a full-screen ad's
 // close, as a player closes it, and whatever else stands between.
 async function press(session, name, { seconds = 20, by = tapAt, past = ["Close"] } = {}) {
+  const end = Date.now() + seconds * 1000;
   const pick = (s) => s.page.buttons.find((b) => past.includes(b.name)) || s.page.buttons.find((b) => b.name === name);
-  let last = null;
-  await waitFor(session, `the ${name} button shows`, (s) => {
-    const b = pick(s);
-    const still = b && last && b.name === last.name && b.x === last.x && b.y === last.y;
-    last = b;
-    return still;
-  }, seconds);
-  if (!last) return false;
-  await by(session, await onCanvas(session, last.x, last.y));
-  return last.name === name || press(session, name, { seconds, by, past });
+  for (;;) {
+    let last = null;
+    await waitFor(session, `the ${name} button shows`, (s) => {
+      const b = pick(s);
+      const still = b && last && b.name === last.name && b.x === last.x && b.y === last.y;
+      last = b;
+      return still;
+    }, Math.max(1, (end - Date.now()) / 1000));
+    if (!last) return false;
+    await by(session, await onCanvas(session, last.x, last.y));
+    if (last.name === name) return true;
+    if (Date.now() >= end) return check(false, `the ${name} button shows (${last.name} pressed in vain)`);
+  }
 }
 
 // Holds low on the screen and drags towards the nearest bullet, as a player does: the shield
@@ -173,11 +177,17 @@ async function phone(url, profile) {
     s = await playUntil(session, (s) => {
       raised = raised || s.page.shieldRaised;
       turned = turned || (s.page.shieldRaised && Math.abs(s.page.shieldTurn) > 0.05);
-      return raised && turned && s.stage >= 2 && s.coins + s.scorePlayer >= 50;  // enough for an upgrade
-    }, 180);
+      return raised && turned && s.scorePlayer > 0;
+    }, 120);
     check(raised, "holding raises the shield");
     check(turned, "dragging turns the raised shield");
     check(s.scorePlayer > 0, `a deflection scores (points ${s.scorePlayer})`);
+    await screenshot(session);
+
+    // On to a won stage and coins enough for an upgrade, drawn at pixel ratio 1 from here:
+    // software GL on two cores draws the phone's 1170x2532 pixels a few times a second.
+    await session.cdp.send("Emulation.setDeviceMetricsOverride", { ...VIEW, deviceScaleFactor: 1 });
+    s = await playUntil(session, (s) => s.stage >= 2 && s.coins + s.scorePlayer >= 50, 180);
     check(s.stage >= 2, `the first stage is won (stage ${s.stage}, distance ${s.score.toFixed(1)}, ` +
           `screens ${s.screens}, buttons ${s.page.buttons.map((b) => b.name)}, labels ${s.page.labels})`);
     sound = await audio(session);
@@ -185,22 +195,6 @@ async function phone(url, profile) {
     const vibrations = await evaluate(session, "window.vibrations");
     check(vibrations.length > 0 && vibrations.every((ms) => ms > 0),
           `deflections and hits reach navigator.vibrate (${vibrations.length} calls: ${vibrations.slice(0, 5)}...)`);
-
-    // A screenshot of play.
-    const shot = path.join(outDir, "page-390x844.png");
-    await session.page.screenshot({ path: shot });
-    const colours = await evaluate(session, `(() => {
-      const c = document.createElement("canvas");
-      c.width = 97;
-      c.height = 211;
-      const g = c.getContext("2d");
-      g.drawImage(canvas, 0, 0, c.width, c.height);
-      const data = g.getImageData(0, 0, c.width, c.height).data;
-      const seen = new Set();
-      for (let i = 0; i < data.length; i += 4) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-      return seen.size;
-    })()`);
-    check(colours > 50, `the screenshot ${shot} is not blank (${colours} colours)`);
 
     // Lost without the shield, the revive declined: the coins are credited at the result
     // and buy an upgrade. The game then moves on, to the main menu.
@@ -258,6 +252,24 @@ async function phone(url, profile) {
   } finally {
     await stop(session);
   }
+}
+
+// A screenshot of play, written to the output folder, that is not blank.
+async function screenshot(session) {
+  const shot = path.join(outDir, "page-390x844.png");
+  await session.page.screenshot({ path: shot });
+  const colours = await evaluate(session, `(() => {
+    const c = document.createElement("canvas");
+    c.width = 97;
+    c.height = 211;
+    const g = c.getContext("2d");
+    g.drawImage(canvas, 0, 0, c.width, c.height);
+    const data = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < data.length; i += 4) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return seen.size;
+  })()`);
+  check(colours > 50, `the screenshot ${shot} is not blank (${colours} colours)`);
 }
 
 // The manifest as Chromium reads it, its icons loaded, and nothing keeps it from installing.
