@@ -116,9 +116,12 @@ async function playUntil(session, done, seconds) {
   while (Date.now() < end && !done(s)) {
     s = s.gameRunning ? await playByTouch(session, done, (end - Date.now()) / 1000) : s;
     if (done(s)) break;
+    // A full-screen ad covers the offer under it: wait out its countdown, then close it
+    // (a tap on the ad itself would open its link).
     const waiting = s.page.labels.some((l) => l.startsWith("Reward in"));
-    const next = ["Resume", "Watch", "Retry", "Skip", ...(waiting ? [] : ["Close"])].find((n) =>
-      s.page.buttons.some((b) => b.name === n));
+    const earned = s.page.labels.includes("Reward earned");
+    const order = waiting ? [] : earned ? ["Close"] : ["Resume", "Watch", "Retry", "Skip", "Close"];
+    const next = order.find((n) => s.page.buttons.some((b) => b.name === n));
     if (next) await press(session, next, { past: [] });
     else await pause(session, 200);
     s = await state(session);
