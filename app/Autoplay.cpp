@@ -10,8 +10,8 @@
 #include "engine/sdk/HouseAdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiRect.h"
 #include "game/actors/Player.h"
 #include "game/core/Boot.h"
 #include "game/core/GameManager.h"
@@ -45,7 +45,7 @@ constexpr uint64_t SLIP_SEED_SALT = 0x9e3779b97f4a7c15ull;
 
 template <class T>
 T* ComponentOn(const engine::SceneObject* object) {
-  return object ? object->GetComponent<T>() : nullptr;
+  return object ? object->Find<T>() : nullptr;
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ void Autoplay::AnswerRevive(engine::Input& input) {
   Click(input, uiMaster->rewardAds, reward->skipAds, stats_.otherPresses);
 }
 
-bool Autoplay::Shown(const engine::SceneObject* screen) const { return screen && screen->activeInHierarchy(); }
+bool Autoplay::Shown(const engine::SceneObject* screen) const { return screen && screen->liveInTree(); }
 
 void Autoplay::Poll(engine::Input& input) {
   if (passThrough) passThrough->Poll(input);
@@ -210,7 +210,7 @@ bool Autoplay::Shop(engine::Input& input) {
   if (Shown(uiMaster->mainMenu)) {
     Lift(input);
     auto* menu = ComponentOn<game::UIMainMenu>(uiMaster->mainMenu);
-    if (!menu || !menu->upgradeButton || !menu->upgradeButton->isActiveAndEnabled()) {
+    if (!menu || !menu->upgradeButton || !menu->upgradeButton->isLiveAndEnabled()) {
       wantShop_ = false;  // no way to the shop from here: play on
       return false;
     }
@@ -234,7 +234,7 @@ void Autoplay::BuyCheapest(engine::Input& input) {
                           {screen->immuneDuration, up->currCostBDuration}};
   const Offer* cheapest = nullptr;
   for (const Offer& o : offers)
-    if (o.button && o.button->interactable && o.price <= gameMaster->coin() && (!cheapest || o.price < cheapest->price))
+    if (o.button && o.button->takesPresses && o.price <= gameMaster->coin() && (!cheapest || o.price < cheapest->price))
       cheapest = &o;
   if (!cheapest) {
     wantShop_ = false;  // nothing affordable: home, where the plain flow presses start
@@ -250,8 +250,8 @@ void Autoplay::BuyCheapest(engine::Input& input) {
 
 void Autoplay::Click(engine::Input& input, const engine::SceneObject* screen, const engine::Button* button,
                      int64_t& counter) {
-  if (cooldown_ > 0 || pressedOn_ == screen || !button || !button->isActiveAndEnabled()) return;
-  const auto* rect = button->GetComponent<engine::RectTransform>();
+  if (cooldown_ > 0 || pressedOn_ == screen || !button || !button->isLiveAndEnabled()) return;
+  const auto* rect = button->Find<engine::UiRect>();
   if (!rect) return;
   if (!Tap(input, rect->screenRect().center(), counter)) return;
   pressedOn_ = screen;
@@ -297,7 +297,7 @@ void Autoplay::ScanThreats(glm::vec3 chest, glm::vec3 pivot, bool resumed) {
   for (size_t i = 0; i < parent->childCount(); ++i) {
     const engine::SceneObject* bullet = parent->Child(i);
     Track& track = tracks_[i];
-    if (!bullet->activeInHierarchy()) {
+    if (!bullet->liveInTree()) {
       track.seen = false;
       track.age = 0;
       continue;
@@ -326,8 +326,7 @@ void Autoplay::ScanThreats(glm::vec3 chest, glm::vec3 pivot, bool resumed) {
 }
 
 bool Autoplay::OnScreen(const engine::Input& input, glm::vec3 at) const {
-  const engine::Camera* camera =
-      gameMaster && gameMaster->cam ? gameMaster->cam->GetComponent<engine::Camera>() : nullptr;
+  const engine::Camera* camera = gameMaster && gameMaster->cam ? gameMaster->cam->Find<engine::Camera>() : nullptr;
   if (!camera) return true;  // no picture to go by: everything counts as seen
   const glm::vec3 p = camera->WorldToScreenPoint(at, input.screenSize);
   return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= input.screenSize.x && p.y <= input.screenSize.y;
@@ -345,7 +344,7 @@ void Autoplay::ScanAsPerson(const engine::Input& input, glm::vec3 chest, glm::ve
   for (size_t i = 0; i < parent->childCount(); ++i) {
     const engine::SceneObject* bullet = parent->Child(i);
     Track& track = tracks_[i];
-    if (!bullet->activeInHierarchy()) {
+    if (!bullet->liveInTree()) {
       track = Track();
       continue;
     }
@@ -419,7 +418,7 @@ void Autoplay::Play(engine::Input& input) {
   // The HUD hides its pause button while play is held between two stages.
   const engine::SceneObject* pauseButton =
       uiMaster->UIG && uiMaster->UIG->pauseButton ? &uiMaster->UIG->pauseButton->object() : nullptr;
-  const bool held = pauseButton && !pauseButton->activeInHierarchy();
+  const bool held = pauseButton && !pauseButton->liveInTree();
   const bool resumed = wasHeld_ && !held;
   wasHeld_ = held;
   const bool person = !profile_.flawless();
@@ -446,7 +445,7 @@ void Autoplay::Play(engine::Input& input) {
     ++stats_.framesHeld;
     // Held but not up: the battery ran out and forced it down. Lift, so that a new press
     // can raise it again.
-    const bool up = shield && shield->activeInHierarchy();
+    const bool up = shield && shield->liveInTree();
     forcedDown_ = up ? 0 : forcedDown_ + 1;
     // Kept up a while after the danger has passed, as the profile's discipline allows.
     const bool needed = found && soonest <= tuning_.holdFrames;

@@ -12,7 +12,7 @@ void Actors(const engine::SceneObject* parent, int64_t& count, engine::Digest& w
   if (!parent) return;
   for (size_t i = 0; i < parent->childCount(); ++i) {
     const engine::SceneObject* child = parent->Child(i);
-    if (!child->activeInHierarchy()) continue;
+    if (!child->liveInTree()) continue;
     ++count;
     const glm::vec3 p = child->transform.position();
     where.Add(static_cast<int64_t>(i));

@@ -30,8 +30,8 @@
 #include "engine/sdk/OutboxAnalytics.h"
 #include "engine/sdk/ServerAdNetwork.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "engine/video/VideoBackend.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/GameScene.h"
@@ -158,7 +158,7 @@ nlohmann::json ServicesState(engine::Scene& scene) {
     out["apps"] = sdk->cpApps ? sdk->cpApps->Apps().size() : 0;
     if (const game::CPVideo* panel = sdk->cpVideo) {
       const engine::VideoPlayer* player = panel->videoPlayer;
-      out["promo"] = {{"shown", panel->object().activeSelf()},
+      out["promo"] = {{"shown", panel->object().switchedOn()},
                       {"faceShown", panel->faceShown()},
                       {"playing", player && player->state() == engine::VideoPlayer::State::Playing},
                       {"muted", player && player->muted},
@@ -206,8 +206,8 @@ nlohmann::json Buttons(engine::Scene& scene) {
   const glm::vec2 screen = scene.System<engine::Input>().screenSize;
   nlohmann::json out = nlohmann::json::array();
   for (const engine::Button* b : buttons) {
-    const auto* rect = b->GetComponent<engine::RectTransform>();
-    if (!rect || !b->interactable || !b->isActiveAndEnabled()) continue;
+    const auto* rect = b->Find<engine::UiRect>();
+    if (!rect || !b->takesPresses || !b->isLiveAndEnabled()) continue;
     const glm::vec2 c = rect->screenRect().center();
     out.push_back({{"name", b->object().name}, {"x", c.x / screen.x}, {"y", 1.0f - c.y / screen.y}});
   }
@@ -220,7 +220,7 @@ nlohmann::json Labels(engine::Scene& scene) {
   scene.FindComponents(texts);
   nlohmann::json out = nlohmann::json::array();
   for (const engine::Text* t : texts)
-    if (t->isActiveAndEnabled() && !t->text.empty()) out.push_back(t->text);
+    if (t->isLiveAndEnabled() && !t->text.empty()) out.push_back(t->text);
   return out;
 }
 
@@ -230,7 +230,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* BulwarkPageState() {
   const game::Shield* shield = scene.FindComponent<game::Shield>(true);
   state["page"] = {
       {"frame", scene.time.frameCount},
-      {"shieldRaised", shield && shield->shield && shield->shield->activeInHierarchy()},
+      {"shieldRaised", shield && shield->shield && shield->shield->liveInTree()},
       {"shieldTurn", shield ? shield->transform().rotation().y : 0.0f},
       {"consentAsked", game::Consent::Asked(scene.settings())},
       {"storeCopies", page.store->copiesStarted()},

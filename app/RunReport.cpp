@@ -61,7 +61,7 @@ std::string RunReport::Build(engine::Scene& scene, int64_t framesRun, const Fram
     for (const engine::SceneObject* screen :
          {uiMaster->mainMenu, uiMaster->inGame, uiMaster->pauseScreen, uiMaster->resultScreen,
           uiMaster->leaveConfirmation, uiMaster->tutorialScreen, uiMaster->upgradeScreen, uiMaster->rewardAds})
-      if (screen && screen->activeInHierarchy()) screens.push_back(screen->name);
+      if (screen && screen->liveInTree()) screens.push_back(screen->name);
     report["screens"] = screens;
   }
   if (uiMaster && uiMaster->upgradeManager) {

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "game/core/Boot.h"
 #include "game/services/Consent.h"
 #include "game/ui/UIConsent.h"
@@ -14,7 +14,7 @@ void StartPresser::Poll(engine::Input& input) {
   if (!uiMaster.boot->finished() || step_ >= 4) return;
   auto* consent = uiMaster.scene().FindComponent<game::UIConsent>(true);
   if (consent && consent->isOpen() && consent->confirm) {
-    const auto* button = consent->confirm->GetComponent<engine::RectTransform>();
+    const auto* button = consent->confirm->Find<engine::UiRect>();
     const glm::vec2 at = button->screenRect().center();
     if (consentPressed_)
       input.ReleasePointer(at);
@@ -24,8 +24,8 @@ void StartPresser::Poll(engine::Input& input) {
     return;
   }
   if (!game::Consent::Asked(uiMaster.scene().settings())) return;  // the question comes up first
-  auto* menu = uiMaster.mainMenu ? uiMaster.mainMenu->GetComponent<game::UIMainMenu>() : nullptr;
-  auto* rect = menu && menu->startButton ? menu->startButton->GetComponent<engine::RectTransform>() : nullptr;
+  auto* menu = uiMaster.mainMenu ? uiMaster.mainMenu->Find<game::UIMainMenu>() : nullptr;
+  auto* rect = menu && menu->startButton ? menu->startButton->Find<engine::UiRect>() : nullptr;
   if (!rect) return;
   const glm::vec2 at = rect->screenRect().center();
   switch (step_++) {

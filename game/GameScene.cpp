@@ -9,8 +9,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FocusSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UiRect.h"
 #include "game/actors/Vanish.h"
 #include "game/content/GameContent.h"
 #include "game/content/GameSounds.h"
@@ -45,7 +45,7 @@ namespace {
 
 // The puff shown where a robot or a boss is put into play; the stage manager clones it.
 void BuildSpawnDust(engine::SceneObject& dust) {
-  auto* puff = dust.AddComponent<engine::ParticleSystem>();
+  auto* puff = dust.Add<engine::ParticleSystem>();
   puff->burstCount = 24;
   puff->minSpeed = 1.5f;
   puff->maxSpeed = 4.0f;
@@ -55,8 +55,8 @@ void BuildSpawnDust(engine::SceneObject& dust) {
   puff->startColor = {0.75f, 0.85f, 1.0f, 0.8f};
   puff->endColor = {0.4f, 0.5f, 0.8f, 0.0f};
   puff->gravity = {0, -2.0f, 0};
-  dust.transform.SetLocalEulerAngles({-90, 0, 0});  // puffs upwards
-  dust.AddComponent<Vanish>();
+  dust.transform.SetLocalAngles({-90, 0, 0});  // puffs upwards
+  dust.Add<Vanish>();
 }
 
 }  // namespace
@@ -73,20 +73,20 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   Handles h;
   engine::SceneObject* sun = scene.CreateObject("Sun");
   sun->transform.SetEulerAngles({50, -30, 0});
-  sun->AddComponent<engine::Light>();
+  sun->Add<engine::Light>();
 
   h.mainCamera = scene.CreateObject("MainCamera");
-  h.mainCamera->AddComponent<engine::Camera>();
-  h.mainCamera->AddComponent<CameraMovement>();
+  h.mainCamera->Add<engine::Camera>();
+  h.mainCamera->Add<CameraMovement>();
   h.mainCamera->transform.localPosition = {-5.0f, 4.0f, 8.0f};
   engine::SceneObject* loadingCamera = scene.CreateObject("LoadingCamera");
-  auto* loadingView = loadingCamera->AddComponent<engine::Camera>();
+  auto* loadingView = loadingCamera->Add<engine::Camera>();
   loadingView->depth = 1;
   loadingView->clearColor = {0.04f, 0.06f, 0.14f};
 
   h.canvas = scene.CreateObject("Canvas");
-  engine::RectTransform::Of(*h.canvas);
-  h.canvas->AddComponent<engine::Canvas>();
+  engine::UiRect::Of(*h.canvas);
+  h.canvas->Add<engine::Canvas>();
 
   engine::SceneObject* bullets = scene.CreateObject("Bullets");
   engine::SceneObject* enemies = scene.CreateObject("Enemies");
@@ -94,21 +94,21 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   engine::SceneObject* background = scene.CreateObject("Background");
 
   engine::SceneObject* managers = scene.CreateObject("Managers");
-  h.adsManager = managers->AddComponent<AdsManager>();
+  h.adsManager = managers->Add<AdsManager>();
   // The built-in network's ids; a remote network is given its own by the scene.
   h.adsManager->APP_ID_ANDROID = "bulwark-house";
   h.adsManager->BANNER_ANDROID = "bulwark-house/banner";
   h.adsManager->INTERSTITIAL_ANDROID = "bulwark-house/interstitial";
   h.adsManager->REWARDED_VIDEO_ANDROID = "bulwark-house/rewarded";
-  h.gameMaster = managers->AddComponent<GameManager>();
+  h.gameMaster = managers->Add<GameManager>();
   h.gameMaster->adsManager = h.adsManager;
-  h.gameMaster->vibrateController = managers->AddComponent<VibrateController>();
+  h.gameMaster->vibrateController = managers->Add<VibrateController>();
   h.gameMaster->cam = h.mainCamera;
 
-  auto* stage = scene.CreateObject("StageManager")->AddComponent<StageManager>();
+  auto* stage = scene.CreateObject("StageManager")->Add<StageManager>();
   stage->oriDust = scene.resources.BuildObject(scene.resources.Find("Prefabs/Particles/SpawnDust"), &stage->object());
 
-  auto* resources = scene.CreateObject("ResourceManager")->AddComponent<ResourceManager>();
+  auto* resources = scene.CreateObject("ResourceManager")->Add<ResourceManager>();
   resources->bulletParent = bullets;
   resources->enemyParent = enemies;
   resources->playerParent = playerRoot;
@@ -118,24 +118,24 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   h.gameMaster->stageMaster = stage;
   h.gameMaster->resourceMaster = resources;
 
-  auto* particles = scene.CreateObject("ParticleManager")->AddComponent<ParticleManager>();
+  auto* particles = scene.CreateObject("ParticleManager")->Add<ParticleManager>();
 
   engine::SceneObject* soundObject = scene.CreateObject("SoundManager");
-  auto* sound = soundObject->AddComponent<SoundManager>();
-  sound->SFX = soundObject->AddChild("SFX")->AddComponent<engine::AudioSource>();
-  sound->BGM = soundObject->AddChild("BGM")->AddComponent<engine::AudioSource>();
+  auto* sound = soundObject->Add<SoundManager>();
+  sound->SFX = soundObject->AddChild("SFX")->Add<engine::AudioSource>();
+  sound->BGM = soundObject->AddChild("BGM")->Add<engine::AudioSource>();
   sound->BGM->loop = true;
   LoadGameSounds(*sound);
 
   engine::SceneObject* uiObject = scene.CreateObject("UIManager");
-  auto* upgrades = uiObject->AddComponent<UpgradeManager>();
-  h.uiMaster = uiObject->AddComponent<UIManager>();
-  auto* battery = uiObject->AddComponent<ShieldBattery>();
+  auto* upgrades = uiObject->Add<UpgradeManager>();
+  h.uiMaster = uiObject->Add<UIManager>();
+  auto* battery = uiObject->Add<ShieldBattery>();
   battery->gameMaster = h.gameMaster;
   battery->upgrades = upgrades;
   h.gameMaster->battery = battery;
   // The boot steps right after the screen manager, where its task has always started.
-  auto* boot = uiObject->AddComponent<Boot>();
+  auto* boot = uiObject->Add<Boot>();
   h.uiMaster->boot = boot;
   UIManager* uiMaster = h.uiMaster;
   boot->steps.push_back({"quiet", 0, [uiMaster] { return uiMaster->QuietLoading(); }});
@@ -156,25 +156,25 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
 
   // Over the screens, under the consent question and the ads: the replay of a fatal hit.
   engine::SceneObject* replay = scene.CreateObject("KillCam");
-  engine::RectTransform::Of(*replay);
-  replay->AddComponent<engine::Canvas>()->sortingOrder = 5;
+  engine::UiRect::Of(*replay);
+  replay->Add<engine::Canvas>()->drawOrder = 5;
   h.uiMaster->killCam = &BuildKillCam(*replay);
 
   // Over every screen: the consent question and the built-in network's ads.
   engine::SceneObject* overlay = scene.CreateObject("Overlay");
-  engine::RectTransform::Of(*overlay);
-  overlay->AddComponent<engine::Canvas>()->sortingOrder = 10;
+  engine::UiRect::Of(*overlay);
+  overlay->Add<engine::Canvas>()->drawOrder = 10;
   h.consent = &BuildConsentDialog(*overlay);
   h.adView = &BuildHouseAdView(*overlay);
   BuildServerAdView(*overlay);
-  uiObject->AddComponent<DesktopOptions>();
-  uiObject->AddComponent<DesktopControls>();
+  uiObject->Add<DesktopOptions>();
+  uiObject->Add<DesktopControls>();
 
   // The services controller lives on an object of its own. It wakes (and starts the
   // list fetch) once its scene-set fields are in place.
   engine::SceneObject* servicesObject = scene.CreateObject("SDKController");
-  servicesObject->SetActive(false);
-  auto* services = servicesObject->AddComponent<SDKController>();
+  servicesObject->SetSwitchedOn(false);
+  auto* services = servicesObject->Add<SDKController>();
   services->adsManager = h.adsManager;
   services->ATTRIBUTION_SDK_KEY = "bulwark-dev";
   services->ATTRIBUTION_PACKAGE_ANDROID = "dev.bulwark.game";
@@ -182,11 +182,11 @@ GameScene::Handles GameScene::Build(engine::Scene& scene) {
   services->packageApp = "dev.bulwark.game";
   // The panel has a canvas of its own, above the screens'.
   engine::SceneObject* promoCanvas = scene.CreateObject("PromoCanvas");
-  engine::RectTransform::Of(*promoCanvas);
-  promoCanvas->AddComponent<engine::Canvas>()->sortingOrder = 1;
+  engine::UiRect::Of(*promoCanvas);
+  promoCanvas->Add<engine::Canvas>()->drawOrder = 1;
   services->cpVideo = &BuildPromoPanel(*promoCanvas);
   h.sdkController = services;
-  servicesObject->SetActive(true);
+  servicesObject->SetSwitchedOn(true);
   RequireTemplateParts(scene, ResourceManager::PooledTemplates());
   return h;
 }

@@ -54,7 +54,7 @@ struct Crowd {
       Robot& r = robots[static_cast<size_t>(i)];
       r.object = scene.CreateObject("robot");
       r.object->transform.SetPosition({static_cast<float>(i % 2 ? 4 : -4), 1.5f, static_cast<float>(i)});
-      if (animators) r.animator = r.object->AddComponent<Animator>(RobotAnimator(r));
+      if (animators) r.animator = r.object->Add<Animator>(RobotAnimator(r));
       if (tweens) r.Up();
     }
   }

@@ -30,7 +30,7 @@ void ReportAllocations(benchmark::State& state, size_t before) {
 void BM_FrameWithIdleComponents(benchmark::State& state) {
   Scene scene;
   FrameLoop loop(scene);
-  for (int i = 0; i < state.range(0); ++i) scene.CreateObject("idle")->AddComponent<Idle>();
+  for (int i = 0; i < state.range(0); ++i) scene.CreateObject("idle")->Add<Idle>();
   for (int i = 0; i < 3; ++i) loop.Frame(1.0f / 30);  // Start runs, lists settle
   const size_t before = bench_support::Allocations();
   for (auto _ : state) loop.Frame(1.0f / 30);
@@ -43,7 +43,7 @@ BENCHMARK(BM_FrameWithIdleComponents)->Arg(1000);
 void BM_FrameWithSuspendedTasks(benchmark::State& state) {
   Scene scene;
   FrameLoop loop(scene);
-  Waiter* w = scene.CreateObject("waiters")->AddComponent<Waiter>();
+  Waiter* w = scene.CreateObject("waiters")->Add<Waiter>();
   for (int i = 0; i < state.range(0); ++i) w->StartTask(state.range(1) ? Waiter::Tick() : Waiter::Wait());
   for (int i = 0; i < 3; ++i) loop.Frame(1.0f / 30);
   const size_t before = bench_support::Allocations();

@@ -75,9 +75,9 @@ private:
   BoxBody* Add(glm::vec3 position, glm::vec3 size, glm::vec3 velocity = glm::vec3(0)) {
     SceneObject* object = scene.CreateObject("body");
     object->transform.localPosition = position;
-    BoxBody* body = object->AddComponent<BoxBody>();
+    BoxBody* body = object->Add<BoxBody>();
     body->size = size;
-    object->AddComponent<ContactCounter>();
+    object->Add<ContactCounter>();
     bodies.push_back(body);
     if (velocity != glm::vec3(0)) {
       movers_.push_back(object);
@@ -146,15 +146,15 @@ void BM_PhysicsStepWithPoolChurn(benchmark::State& state) {
   std::vector<SceneObject*> pool;
   for (BoxBody* body : track.bodies)
     if (body->size == glm::vec3(0.5f)) pool.push_back(&body->object());
-  pool.back()->SetActive(false);
+  pool.back()->SetSwitchedOn(false);
   size_t next = 0;
   const size_t before = bench_support::Allocations();
   for (auto _ : state) {
     SceneObject* out = pool[next];
     SceneObject* in = pool[(next + pool.size() - 1) % pool.size()];
-    out->SetActive(false);
+    out->SetSwitchedOn(false);
     in->transform.localPosition.z = out->transform.localPosition.z + 5;
-    in->SetActive(true);
+    in->SetSwitchedOn(true);
     next = (next + 1) % pool.size();
     track.Step();
   }

@@ -289,7 +289,7 @@ public:
 
 private:
   void Note(SceneObject& other, bool enter) {
-    heard->push_back({scene().time.physicsStepCount, index, other.GetComponent<Recorder>()->index, enter});
+    heard->push_back({scene().time.physicsStepCount, index, other.Find<Recorder>()->index, enter});
   }
 };
 
@@ -303,7 +303,7 @@ EngineRun RunEngine(int count) {
   workload::DriftingBoxes boxes(count, false);
   EngineRun run;
   for (uint32_t i = 0; i < static_cast<uint32_t>(count); ++i) {
-    Recorder* recorder = boxes.box(i).AddComponent<Recorder>();
+    Recorder* recorder = boxes.box(i).Add<Recorder>();
     recorder->index = i;
     recorder->heard = &run.heard;
   }

@@ -109,7 +109,7 @@ public:
 private:
   bool Near(engine::SceneObject& other) const {
     if (!boxes) return false;
-    const auto* counter = other.GetComponent<TransitionCounter>();
+    const auto* counter = other.Find<TransitionCounter>();
     return std::abs(Separation((*boxes)[index], (*boxes)[counter->index])) < kNearTouching;
   }
 };
@@ -148,22 +148,22 @@ struct Counts {
 class DriftingBoxes {
 public:
   DriftingBoxes(int count, bool judgeNearTouching) {
-    drift_ = scene.CreateObject("drift")->AddComponent<Drift>();
+    drift_ = scene.CreateObject("drift")->Add<Drift>();
     drift_->boxes.reserve(static_cast<size_t>(count));  // the counters point into it
     for (Box b : DrawBoxes(count)) {
       engine::SceneObject* object = scene.CreateObject("box");
       b.transform = &object->transform;
       Drift::Place(b);
-      engine::BoxBody* body = object->AddComponent<engine::BoxBody>();
+      engine::BoxBody* body = object->Add<engine::BoxBody>();
       body->size = glm::vec3(1.0f);
       body->isTrigger = true;
-      TransitionCounter* counter = object->AddComponent<TransitionCounter>();
+      TransitionCounter* counter = object->Add<TransitionCounter>();
       counter->index = drift_->boxes.size();
       if (judgeNearTouching) counter->boxes = &drift_->boxes;
       counters_.push_back(counter);
       drift_->boxes.push_back(b);
     }
-    for (int i = 0; i < kIdleComponents; ++i) scene.CreateObject("idle")->AddComponent<Idle>();
+    for (int i = 0; i < kIdleComponents; ++i) scene.CreateObject("idle")->Add<Idle>();
   }
 
   void Frame() { loop.Frame(kFrame); }

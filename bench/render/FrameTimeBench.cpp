@@ -19,10 +19,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiRect.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlRunner.h"
 
@@ -59,15 +59,15 @@ public:
 
 SceneObject* Ui(SceneObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   SceneObject* o = CreateUIObject(parent, name);
-  RectTransform& rt = RectTransform::Of(*o);
+  UiRect& rt = UiRect::Of(*o);
   rt.anchorMin = rt.anchorMax = anchor;
-  rt.anchoredPosition = position;
-  rt.sizeDelta = size;
+  rt.anchorOffset = position;
+  rt.sizeOverAnchors = size;
   return o;
 }
 
 Text* Label(SceneObject& parent, const char* text, int size, glm::vec2 anchor, glm::vec2 position) {
-  Text* t = Ui(parent, "label", anchor, position, {600, 120})->AddComponent<Text>();
+  Text* t = Ui(parent, "label", anchor, position, {600, 120})->Add<Text>();
   t->text = text;
   t->fontSize = size;
   t->bold = true;
@@ -78,8 +78,8 @@ void BuildScene(Scene& scene, bool countingScore) {
   SceneObject* eye = scene.CreateObject("camera");
   eye->transform.localPosition = {0, 7, -12};
   eye->transform.LookAt({0, 1, 12});
-  eye->AddComponent<Camera>();
-  scene.CreateObject("sun")->AddComponent<Light>()->object().transform.SetEulerAngles({50, 30, 0});
+  eye->Add<Camera>();
+  scene.CreateObject("sun")->Add<Light>()->object().transform.SetEulerAngles({50, 30, 0});
 
   // The track and its 150 objects.
   const PrimitiveType shapes[] = {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Capsule,
@@ -88,7 +88,7 @@ void BuildScene(Scene& scene, bool countingScore) {
     SceneObject* tile = scene.CreateObject("tile");
     tile->transform.localPosition = {0, -0.5f, static_cast<float>(i) * 6.0f};
     tile->transform.localScale = {8, 1, 5.8f};
-    tile->AddComponent<MeshRenderer>(PrimitiveMesh(PrimitiveType::Box), Material{{0.55f, 0.6f, 0.7f}, {}, 1});
+    tile->Add<MeshRenderer>(PrimitiveMesh(PrimitiveType::Box), Material{{0.55f, 0.6f, 0.7f}, {}, 1});
   }
   for (int i = 0; i < 130; ++i) {
     SceneObject* o = scene.CreateObject("thing");
@@ -97,13 +97,13 @@ void BuildScene(Scene& scene, bool countingScore) {
     Material m{{0.3f + 0.1f * static_cast<float>(i % 5), 0.4f, 0.9f - 0.1f * static_cast<float>(i % 4)}, {}, 1};
     if (i % 6 == 0) m.emissive = {1.0f, 0.4f, 0.1f};  // glowing bullets
     if (i % 13 == 0) m.alpha = 0.5f;                  // shields
-    o->AddComponent<MeshRenderer>(PrimitiveMesh(shapes[i % 5]), m);
-    o->AddComponent<Drifter>()->phase = static_cast<float>(i);
+    o->Add<MeshRenderer>(PrimitiveMesh(shapes[i % 5]), m);
+    o->Add<Drifter>()->phase = static_cast<float>(i);
   }
   for (int i = 0; i < 10; ++i) {
     SceneObject* o = scene.CreateObject("sparks");
     o->transform.localPosition = {static_cast<float>(i % 5) * 2.0f - 4.0f, 1.5f, 4.0f + static_cast<float>(i) * 3.0f};
-    auto* p = o->AddComponent<ParticleSystem>();
+    auto* p = o->Add<ParticleSystem>();
     p->rate = 100;  // about 50 alive each
     p->minLifetime = 0.4f;
     p->maxLifetime = 0.6f;
@@ -113,10 +113,10 @@ void BuildScene(Scene& scene, bool countingScore) {
 
   // A full HUD.
   SceneObject* canvas = scene.CreateObject("canvas");
-  canvas->AddComponent<Canvas>();
+  canvas->Add<Canvas>();
   SceneObject* top = Ui(*canvas, "top bar", {0.5f, 1}, {0, -110}, {1080, 220});
-  top->AddComponent<Image>()->color = {20, 30, 60, 200};
-  auto* counter = canvas->AddComponent<Counter>();
+  top->Add<Image>()->color = {20, 30, 60, 200};
+  auto* counter = canvas->Add<Counter>();
   counter->text = Label(*top, "SCORE 0", 72, {0.3f, 0.5f}, {0, 0});
   counter->counting = countingScore;
   Label(*top, "1234", 60, {0.8f, 0.5f}, {0, 0});
@@ -124,33 +124,33 @@ void BuildScene(Scene& scene, bool countingScore) {
   Label(*canvas, "COMBO x3", 96, {0.5f, 0.5f}, {0, 300});
   for (int i = 0; i < 2; ++i) {  // the stage bar and the battery
     SceneObject* bar = Ui(*canvas, "bar", {0.5f, 1}, {0, -340.0f - 70.0f * static_cast<float>(i)}, {800, 40});
-    Image* back = bar->AddComponent<Image>();
+    Image* back = bar->Add<Image>();
     back->color = {0, 0, 0, 120};
     back->sprite = Sprite::RoundedRect(20);
     SceneObject* fill = Ui(*bar, "fill", {0.5f, 0.5f}, {0, 0}, {800, 40});
-    Image* fillImage = fill->AddComponent<Image>();
+    Image* fillImage = fill->Add<Image>();
     fillImage->color = {90, 220, 120, 255};
     fillImage->sprite = Sprite::RoundedRect(20);
-    Slider* slider = bar->AddComponent<Slider>();
+    Slider* slider = bar->Add<Slider>();
     slider->fillImage = fillImage;
     slider->SetValue(0.6f);
   }
   const char* names[] = {"RESUME", "RETRY", "HOME", "SOUND"};
   for (int i = 0; i < 4; ++i) {
     SceneObject* b = Ui(*canvas, "button", {0.5f, 0.5f}, {0, -100.0f - 170.0f * static_cast<float>(i)}, {600, 140});
-    Image* image = b->AddComponent<Image>();
+    Image* image = b->Add<Image>();
     image->color = {255, 170, 40, 255};
     image->sprite = Sprite::RoundedRect(40);
-    b->AddComponent<Button>()->interactable = i != 2;
+    b->Add<Button>()->takesPresses = i != 2;
     Label(*b, names[i], 56, {0.5f, 0.5f}, {0, 0});
   }
   SceneObject* pause = Ui(*canvas, "pause", {1, 1}, {-90, -300}, {110, 110});
-  pause->AddComponent<Image>()->sprite = Sprite::Named("Pause");
+  pause->Add<Image>()->sprite = Sprite::Named("Pause");
   SceneObject* stick = Ui(*canvas, "joystick", {0.5f, 0}, {0, 300}, {320, 320});
-  Image* ring = stick->AddComponent<Image>();
+  Image* ring = stick->Add<Image>();
   ring->sprite = Sprite::Circle();
   ring->color = {255, 255, 255, 60};
-  Image* knob = Ui(*stick, "knob", {0.5f, 0.5f}, {40, 20}, {140, 140})->AddComponent<Image>();
+  Image* knob = Ui(*stick, "knob", {0.5f, 0.5f}, {40, 20}, {140, 140})->Add<Image>();
   knob->sprite = Sprite::Circle();
 }
 

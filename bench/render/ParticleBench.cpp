@@ -14,7 +14,7 @@ void BM_ParticleFrame(benchmark::State& state) {
   Scene scene;
   FrameLoop loop(scene);
   for (int i = 0; i < state.range(0); ++i) {
-    auto* p = scene.CreateObject("effect")->AddComponent<ParticleSystem>();
+    auto* p = scene.CreateObject("effect")->Add<ParticleSystem>();
     p->rate = 100;  // with 0.4 to 0.6 s lives: about 50 alive
     p->minLifetime = 0.4f;
     p->maxLifetime = 0.6f;

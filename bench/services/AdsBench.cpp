@@ -59,7 +59,7 @@ void BM_ServicesIdle(benchmark::State& state) {
     now += kFrame;
     service.network().Pump(now);
     g.handles.adsManager->Update();
-    g.handles.adView->LateUpdate();
+    g.handles.adView->AfterUpdate();
   }
   Allocations(state, before);
 }

@@ -189,7 +189,7 @@ double IdleAllocations(const std::string& url, const std::string& ca, const fs::
     engine::AnalyticsUploader::Config upload;
     upload.servicesUrl = url;
     scene.System<engine::AnalyticsUploader>().Configure(&outbox, upload, [] { return true; });
-    scene.CreateObject("SDKController")->AddComponent<game::SDKController>();
+    scene.CreateObject("SDKController")->Add<game::SDKController>();
     for (int i = 0; i < 3000 && scene.System<engine::HttpClient>().pendingCount() > 0; ++i) {
       loop.Frame(1.0f / 30);
       usleep(1000);

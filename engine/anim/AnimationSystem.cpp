@@ -23,7 +23,7 @@ void AnimationSystem::OnAnimate(float dt) {
 }
 
 void AnimationSystem::Add(Animator& animator) {
-  assert(animator.systemIndex_ < 0 && "Animator registered twice: Add and Remove pair with OnEnable and OnDisable");
+  assert(animator.systemIndex_ < 0 && "Animator registered twice: Add and Remove pair with OnWake and OnSleep");
   animator.systemIndex_ = static_cast<int>(animators_.size());
   animators_.push_back(&animator);
 }

@@ -112,12 +112,12 @@ float Animator::normalizedTime() const {
   return s.loop ? std::min(t, std::nextafter(1.0f, 0.0f)) : std::min(t, 1.0f);
 }
 
-void Animator::OnEnable() {
+void Animator::OnWake() {
   system_ = &scene().System<AnimationSystem>();
   system_->Add(*this);
 }
 
-void Animator::OnDisable() {
+void Animator::OnSleep() {
   ++serial_;
   if (system_) system_->Remove(*this);
 }

@@ -42,8 +42,8 @@ public:
   const std::string& stateName() const;
   float normalizedTime() const;
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnWake() override;
+  void OnSleep() override;
 
 private:
   friend class AnimationSystem;

@@ -80,7 +80,7 @@ void TweenRunner::Advance(float dt) {
       Free(i);
       continue;
     }
-    if (!object->activeInHierarchy()) continue;
+    if (!object->liveInTree()) continue;
     Transform& transform = object->transform;
     if (!r.started) {
       r.started = true;

@@ -17,13 +17,13 @@ float Unit(float v) { return v >= 0 ? std::min(v, 1.0f) : 0.0f; }
 // must not leave a dangling pointer in the system.
 AudioSource::~AudioSource() { AudioSource::OnDestroy(); }
 
-void AudioSource::Awake() { EnsureRegistered(); }
+void AudioSource::OnFirstWake() { EnsureRegistered(); }
 
 void AudioSource::EnsureRegistered() {
   if (!system_) id_ = scene().System<AudioSystem>().Register(*this);
 }
 
-void AudioSource::OnDisable() {
+void AudioSource::OnSleep() {
   if (system_) system_->mixer().Stop(id_);
 }
 
@@ -41,11 +41,11 @@ void AudioSource::SyncSettings(AudioMixer& mixer) {
 }
 
 AudioMixer* AudioSource::ReadyMixer(const char* operation) {
-  if (!object().activeInHierarchy()) {
+  if (!object().liveInTree()) {
     scene().log.Debug(std::string("AudioSource.") + operation + " refused: '" + object().name + "' is inactive");
     return nullptr;
   }
-  // A sibling's Awake may call in before this source's own Awake has run.
+  // A sibling's OnFirstWake may call in before this source's own OnFirstWake has run.
   EnsureRegistered();
   AudioMixer& mixer = system_->mixer();
   SyncSettings(mixer);
@@ -70,15 +70,15 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShotClip, float volumeScale
 
 // Nothing plays on an inactive object, so these have nothing to do there.
 void AudioSource::Stop() {
-  if (system_ && object().activeInHierarchy()) system_->mixer().Stop(id_);
+  if (system_ && object().liveInTree()) system_->mixer().Stop(id_);
 }
 
 void AudioSource::Pause() {
-  if (system_ && object().activeInHierarchy()) system_->mixer().Pause(id_);
+  if (system_ && object().liveInTree()) system_->mixer().Pause(id_);
 }
 
 void AudioSource::UnPause() {
-  if (!system_ || !object().activeInHierarchy()) return;
+  if (!system_ || !object().liveInTree()) return;
   // Settings changed while paused apply from the first resumed sample.
   if (AudioMixer* mixer = ReadyMixer("UnPause")) mixer->Resume(id_);
 }

@@ -40,8 +40,8 @@ public:
 
   AudioSourceId id() const { return id_; }  // 0 until the object first becomes active
 
-  void Awake() override;
-  void OnDisable() override;
+  void OnFirstWake() override;
+  void OnSleep() override;
   void OnDestroy() override;
 
 private:

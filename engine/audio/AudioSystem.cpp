@@ -15,7 +15,7 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::OnFrameBegin() {
   for (AudioSource* s : sources_) s->SyncSettings(*mixer_);
-  mixer_->Update(scene_.time.unscaledDeltaTime);
+  mixer_->Update(scene_.time.realDeltaTime);
 }
 
 void AudioSystem::SetMixer(std::unique_ptr<AudioMixer> mixer) {

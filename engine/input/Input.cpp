@@ -102,7 +102,7 @@ bool Input::Bindings::Spare(std::string_view key) const {
 }
 
 void Input::PressPointer(glm::vec2 position) {
-  if (listener_) listener_->OnPointerDown(position);
+  if (listener_) listener_->OnPressDown(position);
   device_ = Device::Pointer;
   pointerPosition_ = position;
   if (pointerHeld_) return;
@@ -116,7 +116,7 @@ void Input::MovePointer(glm::vec2 position) {
 }
 
 void Input::ReleasePointer(glm::vec2 position) {
-  if (listener_) listener_->OnPointerUp(position);
+  if (listener_) listener_->OnPressUp(position);
   pointerPosition_ = position;
   if (!pointerHeld_) return;
   pointerHeld_ = false;

@@ -178,9 +178,9 @@ public:
   virtual ~InputListener() = default;
   virtual void BeforePoll(Input& /*input*/) {}
   virtual void AfterPoll(Input& /*input*/) {}
-  virtual void OnPointerDown(glm::vec2 /*position*/) {}
+  virtual void OnPressDown(glm::vec2 /*position*/) {}
   virtual void OnPointerMove(glm::vec2 /*position*/) {}
-  virtual void OnPointerUp(glm::vec2 /*position*/) {}
+  virtual void OnPressUp(glm::vec2 /*position*/) {}
   virtual void OnBack() {}
   virtual void OnDeviceAxis(std::string_view /*name*/, float /*value*/) {}
   virtual void OnBackground(bool /*background*/) {}

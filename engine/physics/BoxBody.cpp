@@ -11,14 +11,14 @@ namespace engine {
 BoxBody::BoxBody() = default;
 
 BoxBody::~BoxBody() {
-  // Normally OnDisable has already unregistered the body; this covers a component that is
+  // Normally OnSleep has already unregistered the body; this covers a component that is
   // torn down while still counted live.
   if (world_) world_->Unregister(*this);
 }
 
-void BoxBody::OnEnable() { scene().System<PhysicsWorld>().Register(*this); }
+void BoxBody::OnWake() { scene().System<PhysicsWorld>().Register(*this); }
 
-void BoxBody::OnDisable() {
+void BoxBody::OnSleep() {
   if (world_) world_->Unregister(*this);
 }
 

@@ -25,8 +25,8 @@ public:
   glm::vec3 size{1.0f};    // edge lengths in local units; the object's scale applies on top
   bool isTrigger = false;  // a trigger volume; contacts are reported for triggers and solids alike
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnWake() override;
+  void OnSleep() override;
 
   // The body's box in world space as its object stands now.
   OrientedBox WorldBox() const;

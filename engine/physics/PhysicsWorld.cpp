@@ -70,7 +70,7 @@ void Notify(const Ref<SceneObject>& receiver, const Ref<SceneObject>& other, boo
     SceneObject* with = other.get();
     if (!object || !with) return;
     Component& c = *object->components()[i];
-    if (!c.isActiveAndEnabled()) continue;
+    if (!c.isLiveAndEnabled()) continue;
     if (enter) {
       c.OnContactEnter(*with);
     } else {

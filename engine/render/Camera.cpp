@@ -31,8 +31,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSiz
   return {(ndc.x * 0.5f + 0.5f) * screenSize.x, (ndc.y * 0.5f + 0.5f) * screenSize.y, view.z};
 }
 
-void Camera::OnEnable() { scene().System<RenderWorld>().Add(*this); }
-void Camera::OnDisable() { scene().System<RenderWorld>().Remove(*this); }
+void Camera::OnWake() { scene().System<RenderWorld>().Add(*this); }
+void Camera::OnSleep() { scene().System<RenderWorld>().Remove(*this); }
 
 Camera::~Camera() {
   if (worldIndex_ >= 0)

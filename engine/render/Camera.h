@@ -34,8 +34,8 @@ public:
   // the camera; a point behind it gets a negative z.
   glm::vec3 WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const;
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnWake() override;
+  void OnSleep() override;
   ~Camera() override;
 
 private:

@@ -78,7 +78,7 @@ void DrawList::Capture(const RenderWorld& world, double sceneTime) {
     light = {true, l->direction(), l->color * l->intensity, l->ambient};
   for (const MeshRenderer* r : world.meshRenderers()) {
     if (!r->enabled || !r->mesh || r->mesh->indices.empty() || r->material.alpha <= 0.0f) continue;
-    Add({r->mesh, r->transform().localToWorldMatrix(), r->material, r->object().ref()});
+    Add({r->mesh, r->transform().toWorld(), r->material, r->object().ref()});
   }
   for (const ParticleSystem* system : world.particleSystems()) {
     if (!system->enabled) continue;

@@ -9,8 +9,8 @@ namespace engine {
 
 glm::vec3 Light::direction() const { return glm::normalize(transform().forward()); }
 
-void Light::OnEnable() { scene().System<RenderWorld>().Add(*this); }
-void Light::OnDisable() { scene().System<RenderWorld>().Remove(*this); }
+void Light::OnWake() { scene().System<RenderWorld>().Add(*this); }
+void Light::OnSleep() { scene().System<RenderWorld>().Remove(*this); }
 
 Light::~Light() {
   if (worldIndex_ >= 0)

@@ -15,8 +15,8 @@ public:
 
   glm::vec3 direction() const;  // world, unit length
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnWake() override;
+  void OnSleep() override;
   ~Light() override;
 
 private:

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-void MeshRenderer::OnEnable() { scene().System<RenderWorld>().Add(*this); }
-void MeshRenderer::OnDisable() { scene().System<RenderWorld>().Remove(*this); }
+void MeshRenderer::OnWake() { scene().System<RenderWorld>().Add(*this); }
+void MeshRenderer::OnSleep() { scene().System<RenderWorld>().Remove(*this); }
 
 MeshRenderer::~MeshRenderer() {
   if (worldIndex_ >= 0)

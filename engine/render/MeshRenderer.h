@@ -15,8 +15,8 @@ public:
   MeshPtr mesh;  // empty: nothing is drawn
   Material material;
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnWake() override;
+  void OnSleep() override;
   ~MeshRenderer() override;
 
 private:

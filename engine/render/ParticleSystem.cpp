@@ -134,13 +134,13 @@ glm::vec4 ParticleSystem::ColorOf(const Particle& p) const {
   return startColor + (endColor - startColor) * t;
 }
 
-void ParticleSystem::OnEnable() {
+void ParticleSystem::OnWake() {
   scene().System<RenderWorld>().Add(*this);
   if (rngState_ == 0) rngState_ = MixSeed(seed ? seed : scene().System<RenderWorld>().NextParticleSeed());
-  if (playOnEnable) Play();
+  if (playOnWake) Play();
 }
 
-void ParticleSystem::OnDisable() {
+void ParticleSystem::OnSleep() {
   Stop();
   Clear();
   scene().System<RenderWorld>().Remove(*this);

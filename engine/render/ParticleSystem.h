@@ -9,7 +9,7 @@
 namespace engine {
 
 // Glowing particles drawn as additive camera-facing squares, driven by activation: with
-// `playOnEnable` the system plays each time its object becomes active (a burst, then a
+// `playOnWake` the system plays each time its object becomes active (a burst, then a
 // stream while it plays) and deactivation ends it and clears its particles.
 //
 // Playing takes effect in the frame's animation phase, after the frame's tasks: the
@@ -32,7 +32,7 @@ public:
   int burstCount = 20;  // emitted at once when playing starts
   float rate = 0;       // particles a second while playing
   float duration = 0;   // seconds the stream runs after Play; 0: until Stop
-  bool playOnEnable = true;
+  bool playOnWake = true;
   float radius = 0;    // units: emitted from within a sphere around the object
   float spread = 180;  // degrees: half-angle of the cone around forward (180: all around)
 
@@ -61,8 +61,8 @@ public:
   // Emits `count` particles now, from where the object is, playing or not.
   void Emit(int count);
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnWake() override;
+  void OnSleep() override;
   ~ParticleSystem() override;
 
 private:

@@ -57,7 +57,7 @@ Light* RenderWorld::light() const { return lights_.empty() ? nullptr : lights_.f
 Camera* RenderWorld::mainCamera() const {
   Camera* best = nullptr;
   for (Camera* c : cameras_) {
-    if (c->object().CompareTag("MainCamera")) return c;
+    if (c->object().HasTag("MainCamera")) return c;
     if (!best || c->depth < best->depth) best = c;
   }
   return best;

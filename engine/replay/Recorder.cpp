@@ -34,8 +34,8 @@ void Recorder::BeforePoll(Input& /*input*/) {
   const int64_t frame = time_.frameCount;
   // The state after the frame before: this frame's input has not arrived yet.
   if (frame > 1 && (frame - 1) % kCheckEveryFrames == 0) State(text_, frame - 1);
-  if (time_.unscaledDeltaTime != lastFrameSeconds_) {
-    lastFrameSeconds_ = time_.unscaledDeltaTime;
+  if (time_.realDeltaTime != lastFrameSeconds_) {
+    lastFrameSeconds_ = time_.realDeltaTime;
     StartLine(frame);
     text_.Append("dt ");
     text_.AppendFloat(lastFrameSeconds_);

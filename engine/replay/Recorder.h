@@ -29,9 +29,9 @@ public:
 
   void BeforePoll(Input& input) override;
   void AfterPoll(Input& input) override;
-  void OnPointerDown(glm::vec2 position) override { Point("down", position); }
+  void OnPressDown(glm::vec2 position) override { Point("down", position); }
   void OnPointerMove(glm::vec2 position) override { Point("move", position); }
-  void OnPointerUp(glm::vec2 position) override { Point("up", position); }
+  void OnPressUp(glm::vec2 position) override { Point("up", position); }
   void OnBack() override { Bare("back"); }
   void OnDeviceAxis(std::string_view name, float value) override;
   void OnBackground(bool background) override { Bare(background ? "background" : "foreground"); }

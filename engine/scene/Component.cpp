@@ -13,14 +13,14 @@ Component::~Component() {
 }
 
 void Component::Update() { noUpdate_ = true; }
-void Component::LateUpdate() { noLateUpdate_ = true; }
+void Component::AfterUpdate() { noAfterUpdate_ = true; }
 
 Transform& Component::transform() const { return object_->transform; }
 Scene& Component::scene() const { return object_->scene(); }
-bool Component::isActiveAndEnabled() const { return enabled && object_->activeInHierarchy(); }
+bool Component::isLiveAndEnabled() const { return enabled && object_->liveInTree(); }
 
 TaskHandle Component::StartTask(Task task) {
-  if (!object_ || !object_->activeInHierarchy()) {
+  if (!object_ || !object_->liveInTree()) {
     Log::Current().Debug("StartTask refused: '" + (object_ ? object_->name : std::string("?")) + "' is inactive");
     return {};
   }

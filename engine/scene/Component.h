@@ -14,22 +14,22 @@ class SceneObject;
 class Transform;
 
 // A behaviour attached to a scene object. Hooks, in the order they can run:
-//   Awake (first activation only) -> OnEnable -> Start (once, before the first Update)
-//   -> Update / LateUpdate each frame -> OnDisable (deactivation, tasks stopped first)
+//   OnFirstWake (first activation only) -> OnWake -> Start (once, before the first Update)
+//   -> Update / AfterUpdate each frame -> OnSleep (deactivation, tasks stopped first)
 //   -> OnDestroy. Nothing runs while the object is inactive in the hierarchy.
 class Component : public RefTarget, public TaskOwner {
 public:
   Component() = default;
   virtual ~Component();
 
-  virtual void Awake() {}
-  virtual void OnEnable() {}
+  virtual void OnFirstWake() {}
+  virtual void OnWake() {}
   virtual void Start() {}
-  // Once a component is seen to keep the empty Update or LateUpdate of this class, the
+  // Once a component is seen to keep the empty Update or AfterUpdate of this class, the
   // frame stops calling it (an override never calls these).
   virtual void Update();
-  virtual void LateUpdate();
-  virtual void OnDisable() {}
+  virtual void AfterUpdate();
+  virtual void OnSleep() {}
   virtual void OnDestroy() {}
   virtual void OnContactEnter(SceneObject& /*other*/) {}
   virtual void OnContactExit(SceneObject& /*other*/) {}
@@ -41,12 +41,12 @@ public:
   SceneObject& object() const { return *object_; }
   Transform& transform() const;
   Scene& scene() const;
-  bool isActiveAndEnabled() const;
+  bool isLiveAndEnabled() const;
 
   template <class T>
-  T* GetComponent() const;
+  T* Find() const;
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const;
+  T* FindInTree(bool includeInactive = false) const;
 
   // Runs the task at once until its first wait. Refused (the task is dropped, a debug
   // line is written) while the object is inactive. Returns empty when it already ended.
@@ -70,12 +70,12 @@ private:
   SceneObject* object_ = nullptr;
   bool awoken_ = false;
   bool started_ = false;
-  bool live_ = false;  // between OnEnable and OnDisable
+  bool live_ = false;  // between OnWake and OnSleep
   bool pendingStart_ = false;
   bool noUpdate_ = false;  // keeps the empty Update
-  bool noLateUpdate_ = false;
+  bool noAfterUpdate_ = false;
   int updateIndex_ = -1;        // place in the update list's Update pass, -1 when not in it
-  int lateUpdateIndex_ = -1;    // and in its LateUpdate pass
+  int afterUpdateIndex_ = -1;   // and in its AfterUpdate pass
   size_t typeSlot_ = SIZE_MAX;  // its class's TypeSlot, set when it is added
   std::vector<TaskHandle> tasks_;
 };

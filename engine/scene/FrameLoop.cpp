@@ -16,7 +16,7 @@ void FrameLoop::Frame(float realDeltaSeconds, FrameRenderer* renderer) {
   scene_.updateList().RunUpdates();
   scene_.tasks.ResumeFrameWaiters();
   scene_.ForEachSystem([&](SceneSystem& s) { s.OnAnimate(scene_.time.deltaTime); });
-  scene_.updateList().RunLateUpdates();
+  scene_.updateList().RunAfterUpdates();
   scene_.ForEachSystem([](SceneSystem& s) { s.OnBeforeRender(); });
   if (renderer) renderer->Render(scene_);
   scene_.FlushDestroys();

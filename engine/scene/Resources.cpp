@@ -45,11 +45,11 @@ SceneObject* Resources::BuildObject(const ObjectTemplate* objectTemplate, SceneO
   }
   SceneObject* root = scene_.CreateObject(LastPart(objectTemplate->path), parent);
   // Built inactive, so that no hook runs on a half-built tree.
-  root->activeSelf_ = false;
-  root->activeInHierarchy_ = false;
+  root->switchedOn_ = false;
+  root->liveInTree_ = false;
   root->templatePath_ = objectTemplate->path;
   if (objectTemplate->build) objectTemplate->build(*root);
-  root->SetActive(objectTemplate->active);
+  root->SetSwitchedOn(objectTemplate->active);
   return root;
 }
 
@@ -65,14 +65,14 @@ SceneObject* Resources::BuildObject(const SceneObject* original, SceneObject* pa
   }
   const ObjectTemplate& t = it->second;
   SceneObject* root = scene_.CreateObject(original->name, parent);
-  root->activeSelf_ = false;
-  root->activeInHierarchy_ = false;
+  root->switchedOn_ = false;
+  root->liveInTree_ = false;
   root->templatePath_ = t.path;
   if (t.build) t.build(*root);
   root->transform.localPosition = original->transform.localPosition;
   root->transform.localRotation = original->transform.localRotation;
   root->transform.localScale = original->transform.localScale;
-  root->SetActive(original->activeSelf());
+  root->SetSwitchedOn(original->switchedOn());
   return root;
 }
 

@@ -36,7 +36,7 @@ public:
     for (const auto& entry : templates_) fn(entry.second);
   }
 
-  // Builds a new object tree under `parent`; an active copy gets Awake and OnEnable
+  // Builds a new object tree under `parent`; an active copy gets OnFirstWake and OnWake
   // before this returns, Start before its first Update.
   SceneObject* BuildObject(const ObjectTemplate* objectTemplate, SceneObject* parent);
   // Rebuilds the template that `original` came from, with its placement and active state.

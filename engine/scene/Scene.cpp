@@ -17,11 +17,11 @@ Scene::Scene(uint64_t seed) : random(seed), previous_(g_current) { g_current = t
 
 Scene::~Scene() {
   tearingDown_ = true;
-  // Every root is switched off before any is freed: a component's OnDisable may still call a
+  // Every root is switched off before any is freed: a component's OnSleep may still call a
   // manager that lives on another root (the menu hides the promotion video through the
   // services controller).
   for (size_t i = roots_.size(); i-- > 0;)
-    if (i < roots_.size()) roots_[i]->SetActive(false);
+    if (i < roots_.size()) roots_[i]->SetSwitchedOn(false);
   while (!roots_.empty()) DestroyNow(*roots_.back());
   destroyQueue_.clear();
   systems_.clear();
@@ -55,7 +55,7 @@ SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
   auto object = std::make_unique<SceneObject>(*this, std::move(name));
   SceneObject* raw = object.get();
   raw->parent_ = parent;
-  raw->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+  raw->liveInTree_ = parent ? parent->liveInTree_ : true;
   OwnerList(parent).push_back(std::move(object));
   if (parent) parent->TreeChanged();
   return raw;
@@ -78,7 +78,7 @@ void Scene::Destroy(SceneObject* object, float delaySeconds) {
   destroyQueue_.push_back({object->ref(), time.time + std::max(0.0f, delaySeconds)});
 }
 
-void Scene::DestroyImmediate(SceneObject* object) {
+void Scene::DestroyAtOnce(SceneObject* object) {
   if (object) DestroyNow(*object);
 }
 
@@ -97,8 +97,8 @@ void Scene::FlushDestroys() {
 }
 
 void Scene::DestroyNow(SceneObject& object) {
-  if (object.activeSelf_) {
-    object.activeSelf_ = false;
+  if (object.switchedOn_) {
+    object.switchedOn_ = false;
     object.RefreshHierarchyActivation();
   }
   // OnDestroy children first, for components that ever woke up.
@@ -115,7 +115,7 @@ void Scene::DestroyNow(SceneObject& object) {
 
 SceneObject* Scene::Find(std::string_view name) const {
   std::function<SceneObject*(SceneObject&)> search = [&](SceneObject& o) -> SceneObject* {
-    if (!o.activeInHierarchy_) return nullptr;
+    if (!o.liveInTree_) return nullptr;
     if (o.name == name) return &o;
     for (const auto& child : o.children_)
       if (SceneObject* found = search(*child)) return found;

@@ -28,8 +28,8 @@ public:
   virtual void OnFrameBegin() {}             // input phase
   virtual void OnFixedStep(float /*dt*/) {}  // each physics step, before its tasks resume
   virtual void OnStepsDone() {}              // after the frame's physics steps, before Start + Update
-  virtual void OnAnimate(float /*dt*/) {}    // after the frame tasks, before LateUpdate
-  virtual void OnBeforeRender() {}           // after LateUpdate, before the frame is drawn
+  virtual void OnAnimate(float /*dt*/) {}    // after the frame tasks, before AfterUpdate
+  virtual void OnBeforeRender() {}           // after AfterUpdate, before the frame is drawn
 };
 
 // What Instance keeps for one singleton class, per scene.
@@ -65,7 +65,7 @@ public:
   // Removes the object and its subtree at the end of the frame in which `delaySeconds`
   // of game time have passed.
   void Destroy(SceneObject* object, float delaySeconds = 0);
-  void DestroyImmediate(SceneObject* object);
+  void DestroyAtOnce(SceneObject* object);
   void FlushDestroys();
   size_t pendingDestroyCount() const { return destroyQueue_.size(); }
 
@@ -118,13 +118,13 @@ private:
 template <class T>
 T* Scene::FindComponent(bool includeInactive) const {
   for (const auto& root : roots_)
-    if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
+    if (T* found = root->FindInTree<T>(includeInactive)) return found;
   return nullptr;
 }
 
 template <class T>
 void Scene::FindComponents(std::vector<T*>& out, bool includeInactive) const {
-  for (const auto& root : roots_) root->GetComponentsInChildren<T>(out, includeInactive);
+  for (const auto& root : roots_) root->FindAllInTree<T>(out, includeInactive);
 }
 
 template <class T>

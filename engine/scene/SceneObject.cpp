@@ -16,9 +16,9 @@ SceneObject::~SceneObject() {
   children_.clear();
 }
 
-void SceneObject::SetActive(bool active) {
-  if (active == activeSelf_) return;
-  activeSelf_ = active;
+void SceneObject::SetSwitchedOn(bool active) {
+  if (active == switchedOn_) return;
+  switchedOn_ = active;
   RefreshHierarchyActivation();
 }
 
@@ -79,34 +79,34 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   c.object_ = this;
   components_.push_back(std::move(component));
   TreeChanged();
-  if (!activeInHierarchy_) return;
+  if (!liveInTree_) return;
   c.awoken_ = true;
-  c.Awake();
-  if (!activeInHierarchy_ || c.live_) return;
+  c.OnFirstWake();
+  if (!liveInTree_ || c.live_) return;
   c.live_ = true;
   scene_.updateList().Add(c);
-  c.OnEnable();
+  c.OnWake();
 }
 
 void SceneObject::MarkSubtree(bool active) {
   auto& scratch = scene_.activationScratch();
   if (active) {
-    activeInHierarchy_ = true;
+    liveInTree_ = true;
     for (const auto& c : components_) scratch.push_back(c.get());
     for (const auto& child : children_)
-      if (child->activeSelf_) child->MarkSubtree(true);
+      if (child->switchedOn_) child->MarkSubtree(true);
   } else {
     for (auto it = children_.rbegin(); it != children_.rend(); ++it)
-      if ((*it)->activeInHierarchy_) (*it)->MarkSubtree(false);
-    activeInHierarchy_ = false;
+      if ((*it)->liveInTree_) (*it)->MarkSubtree(false);
+    liveInTree_ = false;
     for (auto it = components_.rbegin(); it != components_.rend(); ++it) scratch.push_back(it->get());
   }
 }
 
 void SceneObject::RefreshHierarchyActivation() {
-  const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
-  const bool now = activeSelf_ && parentActive;
-  if (now == activeInHierarchy_) return;
+  const bool parentActive = parent_ ? parent_->liveInTree_ : true;
+  const bool now = switchedOn_ && parentActive;
+  if (now == liveInTree_) return;
 
   auto& scratch = scene_.activationScratch();
   const size_t begin = scratch.size();
@@ -116,23 +116,23 @@ void SceneObject::RefreshHierarchyActivation() {
   // Indices, not iterators: a nested activation appends past `end` and trims back.
   for (size_t i = begin; i < end; ++i) {
     Component* c = scratch[i];
-    const bool objectActive = c->object_->activeInHierarchy_;
+    const bool objectActive = c->object_->liveInTree_;
     if (now) {
       if (!objectActive || c->live_) continue;
       if (!c->awoken_) {
         c->awoken_ = true;
-        c->Awake();
-        if (!c->object_->activeInHierarchy_ || c->live_) continue;
+        c->OnFirstWake();
+        if (!c->object_->liveInTree_ || c->live_) continue;
       }
       c->live_ = true;
       updates.Add(*c);
-      c->OnEnable();
+      c->OnWake();
     } else {
       if (objectActive || !c->live_) continue;
       c->live_ = false;
       updates.Remove(*c);
       c->StopAllTasks();
-      c->OnDisable();
+      c->OnSleep();
     }
   }
   scratch.resize(begin);

@@ -21,9 +21,9 @@ class Scene;
 //
 // Activation order: when an object becomes active in the hierarchy, it and its subtree
 // are notified parent first, children in order, each object's components in the order
-// they were added (Awake on the first activation, then OnEnable). On deactivation the
+// they were added (OnFirstWake on the first activation, then OnWake). On deactivation the
 // walk runs backwards: children in reverse before their parent, components in reverse
-// (tasks stopped, then OnDisable). A hook may change activation again; the walk then
+// (tasks stopped, then OnSleep). A hook may change activation again; the walk then
 // skips every component whose state no longer matches, so hooks pair up exactly.
 class SceneObject : public RefTarget {
 public:
@@ -38,10 +38,10 @@ public:
       false;  // only one scene is ever loaded today; the flag keeps the rule for when there are more
   Transform transform{*this};
 
-  bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const { return activeInHierarchy_; }
-  void SetActive(bool active);
-  bool CompareTag(std::string_view t) const { return tag == t; }
+  bool switchedOn() const { return switchedOn_; }
+  bool liveInTree() const { return liveInTree_; }
+  void SetSwitchedOn(bool active);
+  bool HasTag(std::string_view t) const { return tag == t; }
 
   SceneObject* parent() const { return parent_; }
   size_t childCount() const { return children_.size(); }
@@ -58,13 +58,13 @@ public:
   uint64_t treeVersion() const { return treeVersion_; }
 
   template <class T, class... Args>
-  T* AddComponent(Args&&... args);
+  T* Add(Args&&... args);
   template <class T>
-  T* GetComponent() const;
+  T* Find() const;
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const;
+  T* FindInTree(bool includeInactive = false) const;
   template <class T>
-  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  void FindAllInTree(std::vector<T*>& out, bool includeInactive = false) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   Scene& scene() const { return scene_; }
@@ -96,15 +96,15 @@ private:
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
+  bool switchedOn_ = true;
+  bool liveInTree_ = true;
   bool destroyQueued_ = false;
   uint64_t treeVersion_ = 0;
   std::string templatePath_;
 };
 
 template <class T, class... Args>
-T* SceneObject::AddComponent(Args&&... args) {
+T* SceneObject::Add(Args&&... args) {
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = component.get();
   component->typeSlot_ = TypeSlot<T>();
@@ -124,37 +124,37 @@ T* SceneObject::As(Component* c) const {
 }
 
 template <class T>
-T* SceneObject::GetComponent() const {
+T* SceneObject::Find() const {
   for (const auto& c : components_)
     if (T* t = As<T>(c.get())) return t;
   return nullptr;
 }
 
 template <class T>
-T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-  if (!includeInactive && !activeInHierarchy_) return nullptr;
-  if (T* own = GetComponent<T>()) return own;
+T* SceneObject::FindInTree(bool includeInactive) const {
+  if (!includeInactive && !liveInTree_) return nullptr;
+  if (T* own = Find<T>()) return own;
   for (const auto& child : children_)
-    if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+    if (T* found = child->FindInTree<T>(includeInactive)) return found;
   return nullptr;
 }
 
 template <class T>
-void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-  if (!includeInactive && !activeInHierarchy_) return;
+void SceneObject::FindAllInTree(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !liveInTree_) return;
   for (const auto& c : components_)
     if (T* t = As<T>(c.get())) out.push_back(t);
-  for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+  for (const auto& child : children_) child->FindAllInTree<T>(out, includeInactive);
 }
 
 template <class T>
-T* Component::GetComponent() const {
-  return object_->GetComponent<T>();
+T* Component::Find() const {
+  return object_->Find<T>();
 }
 
 template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
-  return object_->GetComponentInChildren<T>(includeInactive);
+T* Component::FindInTree(bool includeInactive) const {
+  return object_->FindInTree<T>(includeInactive);
 }
 
 }  // namespace engine

@@ -45,7 +45,7 @@ T* SingletonComponent<T>::Instance() {
     return found.front();
   }
   SceneObject* holder = scene->CreateObject("(SINGLETON) " + ReadableTypeName(typeid(T)));
-  T* created = holder->AddComponent<T>();
+  T* created = holder->Add<T>();
   state.instance = created->ref();
   holder->survivesSceneChange = true;
   return created;

@@ -12,21 +12,21 @@ const Transform* Transform::parent() const {
   return p ? &p->transform : nullptr;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
+glm::mat4 Transform::toWorld() const {
   glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                     glm::scale(glm::mat4(1.0f), localScale);
   const Transform* p = parent();
-  return p ? p->localToWorldMatrix() * local : local;
+  return p ? p->toWorld() * local : local;
 }
 
 glm::vec3 Transform::position() const {
   const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition) : localPosition;
+  return p ? p->PointToWorld(localPosition) : localPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
   const Transform* p = parent();
-  localPosition = p ? p->InverseTransformPoint(world) : world;
+  localPosition = p ? p->PointFromWorld(world) : world;
 }
 
 glm::quat Transform::rotation() const {
@@ -39,10 +39,10 @@ void Transform::SetRotation(const glm::quat& world) {
   localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
 }
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+glm::vec3 Transform::worldAngles() const { return QuatToEuler(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = EulerToQuat(degrees); }
+glm::vec3 Transform::localAngles() const { return QuatToEuler(localRotation); }
+void Transform::SetLocalAngles(const glm::vec3& degrees) { localRotation = EulerToQuat(degrees); }
 
 glm::vec3 Transform::lossyScale() const {
   const Transform* p = parent();
@@ -53,19 +53,19 @@ glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+glm::vec3 Transform::PointToWorld(const glm::vec3& local) const {
   const glm::vec3 inParent = localPosition + localRotation * (localScale * local);
   const Transform* p = parent();
-  return p ? p->TransformPoint(inParent) : inParent;
+  return p ? p->PointToWorld(inParent) : inParent;
 }
 
-glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+glm::vec3 Transform::PointFromWorld(const glm::vec3& world) const {
   const Transform* p = parent();
-  const glm::vec3 inParent = p ? p->InverseTransformPoint(world) : world;
+  const glm::vec3 inParent = p ? p->PointFromWorld(world) : world;
   return (glm::inverse(localRotation) * (inParent - localPosition)) / localScale;
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+glm::vec3 Transform::DirectionToWorld(const glm::vec3& local) const { return rotation() * local; }
 
 void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
   const glm::vec3 dir = worldTarget - position();

@@ -22,20 +22,20 @@ public:
   void SetPosition(const glm::vec3& world);
   glm::quat rotation() const;
   void SetRotation(const glm::quat& world);
-  glm::vec3 eulerAngles() const;  // degrees, in [0, 360)
+  glm::vec3 worldAngles() const;  // degrees, in [0, 360)
   void SetEulerAngles(const glm::vec3& degrees);
-  glm::vec3 localEulerAngles() const;
-  void SetLocalEulerAngles(const glm::vec3& degrees);
+  glm::vec3 localAngles() const;
+  void SetLocalAngles(const glm::vec3& degrees);
   glm::vec3 lossyScale() const;
 
   glm::vec3 forward() const;
   glm::vec3 right() const;
   glm::vec3 up() const;
 
-  glm::mat4 localToWorldMatrix() const;
-  glm::vec3 TransformPoint(const glm::vec3& local) const;
-  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
-  glm::vec3 TransformDirection(const glm::vec3& local) const;
+  glm::mat4 toWorld() const;
+  glm::vec3 PointToWorld(const glm::vec3& local) const;
+  glm::vec3 PointFromWorld(const glm::vec3& world) const;
+  glm::vec3 DirectionToWorld(const glm::vec3& local) const;
 
   void Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
   void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});

@@ -13,9 +13,9 @@ void UpdateList::Add(Component& c) {
     c.updateIndex_ = static_cast<int>(updates_.list.size());
     updates_.list.push_back(&c);
   }
-  if (!c.noLateUpdate_) {
-    c.lateUpdateIndex_ = static_cast<int>(lateUpdates_.list.size());
-    lateUpdates_.list.push_back(&c);
+  if (!c.noAfterUpdate_) {
+    c.afterUpdateIndex_ = static_cast<int>(afterUpdates_.list.size());
+    afterUpdates_.list.push_back(&c);
   }
   if (!c.started_ && !c.pendingStart_) {
     c.pendingStart_ = true;
@@ -32,7 +32,7 @@ void UpdateList::Drop(Pass& pass, Component& c, int Component::*index) {
 
 void UpdateList::Remove(Component& c) {
   Drop(updates_, c, &Component::updateIndex_);
-  Drop(lateUpdates_, c, &Component::lateUpdateIndex_);
+  Drop(afterUpdates_, c, &Component::afterUpdateIndex_);
   if (c.pendingStart_) {
     c.pendingStart_ = false;
     std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
@@ -77,8 +77,8 @@ void UpdateList::RunUpdates() {
   Walk(updates_, &Component::updateIndex_, &Component::noUpdate_, [](Component& c) { c.Update(); });
 }
 
-void UpdateList::RunLateUpdates() {
-  Walk(lateUpdates_, &Component::lateUpdateIndex_, &Component::noLateUpdate_, [](Component& c) { c.LateUpdate(); });
+void UpdateList::RunAfterUpdates() {
+  Walk(afterUpdates_, &Component::afterUpdateIndex_, &Component::noAfterUpdate_, [](Component& c) { c.AfterUpdate(); });
 }
 
 void UpdateList::Compact(Pass& pass, int Component::*index) {

@@ -18,7 +18,7 @@ public:
 
   void RunStarts();
   void RunUpdates();
-  void RunLateUpdates();
+  void RunAfterUpdates();
 
 private:
   // The components of one per-frame call; a component's place in it is kept in the
@@ -34,7 +34,7 @@ private:
   static void Compact(Pass& pass, int Component::*index);
 
   Pass updates_;
-  Pass lateUpdates_;
+  Pass afterUpdates_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;
 };

@@ -7,7 +7,7 @@ namespace engine {
 int Time::BeginFrame(float realDelta) {
   const float capped = std::clamp(realDelta, 0.0f, kMaximumDeltaTime);
   ++frameCount;
-  unscaledDeltaTime = capped;
+  realDeltaTime = capped;
   if (held) {
     deltaTime = 0;
     return 0;

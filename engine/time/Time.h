@@ -10,16 +10,16 @@ public:
   static constexpr float kFixedDeltaTime = 0.02f;       // seconds per physics step
   static constexpr float kMaximumDeltaTime = 1.0f / 3;  // a stalled frame counts at most this
 
-  float deltaTime = 0;          // scaled seconds of this frame
-  float unscaledDeltaTime = 0;  // real seconds of this frame, capped
-  double time = 0;              // scaled seconds since the scene began
-  double unscaledTime = 0;      // real seconds since the scene began
+  float deltaTime = 0;      // scaled seconds of this frame
+  float realDeltaTime = 0;  // real seconds of this frame, capped
+  double time = 0;          // scaled seconds since the scene began
+  double unscaledTime = 0;  // real seconds since the scene began
   float timeScale = 1;
   int64_t frameCount = 0;        // frames begun
   int64_t physicsStepCount = 0;  // physics steps run
   int targetFrameRate = -1;      // frames a second the backend paces to; -1: as fast as vsync allows
   // While set, the game stands still whatever the time scale: frames still begin and count,
-  // and unscaledDeltaTime still says how long each was (for what plays over the held game),
+  // and realDeltaTime still says how long each was (for what plays over the held game),
   // but neither clock moves, no physics step runs and no wait, scaled or real, comes due.
   bool held = false;
 

@@ -1,11 +1,11 @@
 #pragma once
-#include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 
-// A push button: a completed press (see Selectable) on an interactable button runs onClick.
-class Button : public Selectable {
+// A push button: a completed press (see Widget) on an takesPresses button runs onClick.
+class Button : public Widget {
 public:
   UIEvent<> onClick;
 

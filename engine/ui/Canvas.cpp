@@ -5,8 +5,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
@@ -33,9 +33,9 @@ glm::vec2 Canvas::ScreenToCanvas(glm::vec2 pixels) const {
 }
 
 void Canvas::ListTargets(SceneObject& o, size_t parent) {
-  const Image* image = o.GetComponent<Image>();
+  const Image* image = o.Find<Image>();
   const size_t at = targets_.size();
-  targets_.push_back({&o, image, image ? o.GetComponent<RectTransform>() : nullptr, parent});
+  targets_.push_back({&o, image, image ? o.Find<UiRect>() : nullptr, parent});
   for (size_t i = 0; i < o.childCount(); ++i) ListTargets(*o.Child(i), at);
 }
 
@@ -50,17 +50,17 @@ SceneObject* Canvas::Raycast(glm::vec2 screenPoint, bool* drawn) {
   // Front to back: the last drawn is asked first.
   for (size_t i = targets_.size(); i-- > 0;) {
     const Target& t = targets_[i];
-    if (!t.object->activeInHierarchy()) {
+    if (!t.object->liveInTree()) {
       // Everything listed from the highest switched-off ancestor up to here is in its
       // subtree, so off as well: carry on before it.
       size_t top = i;
-      while (targets_[top].parent != kNoParent && !targets_[targets_[top].parent].object->activeInHierarchy())
+      while (targets_[top].parent != kNoParent && !targets_[targets_[top].parent].object->liveInTree())
         top = targets_[top].parent;
       i = top;
       continue;
     }
     if (!t.image || !t.image->enabled || !t.rect) continue;
-    if (t.image->raycastTarget && t.rect->Contains(screenPoint)) {
+    if (t.image->takesPointer && t.rect->Contains(screenPoint)) {
       if (drawn) *drawn = true;  // it hides what is below, drawn or invisible
       return t.object;
     }
@@ -69,11 +69,11 @@ SceneObject* Canvas::Raycast(glm::vec2 screenPoint, bool* drawn) {
   return nullptr;
 }
 
-void Canvas::Awake() { RectTransform::Of(object()); }
+void Canvas::OnFirstWake() { UiRect::Of(object()); }
 
-void Canvas::OnEnable() { scene().System<UISystem>().Register(*this); }
+void Canvas::OnWake() { scene().System<UISystem>().Register(*this); }
 
-void Canvas::OnDisable() {
+void Canvas::OnSleep() {
   if (auto* ui = scene().FindSystem<UISystem>()) ui->Unregister(*this);
 }
 

@@ -9,32 +9,32 @@
 namespace engine {
 
 class Image;
-class RectTransform;
+class UiRect;
 
 // The root of a UI tree. Layout is written in canvas units against a portrait reference
 // resolution and scaled to the screen (Input's screenSize) by one factor:
 //   Expand (default): scale = min(screenW / refW, screenH / refH). The whole reference
 //     area always fits on screen; the canvas grows along the other axis, so a layout
 //     anchored to the edges and the centre never falls off a wider or taller screen.
-//   MatchWidthOrHeight: scale = 2^lerp(log2(screenW / refW), log2(screenH / refH), match),
+//   BlendWidthAndHeight: scale = 2^lerp(log2(screenW / refW), log2(screenH / refH), match),
 //     0 matching the width, 1 the height, 0.5 in between.
 // Canvas (0, 0) is the screen's lower left corner: pixels = canvas units × scaleFactor.
 //
 // Drawing order is hierarchy order: a parent before its children, siblings in order, so a
 // later sibling is drawn over an earlier one and receives the pointer first. Canvases draw
-// in ascending sortingOrder, then in the order they went live; a disabled canvas is
+// in ascending drawOrder, then in the order they went live; a disabled canvas is
 // neither drawn nor hit. Within one canvas an image that is not a raycast target lets the
 // pointer through to what is below it (a label over its button); across canvases whatever
 // a canvas draws at a point hides every canvas below from the pointer there. Canvases do
 // not nest: a canvas inside another's tree is not supported.
 class Canvas : public Component {
 public:
-  enum class ScaleMode { Expand, MatchWidthOrHeight };
+  enum class ScaleMode { Expand, BlendWidthAndHeight };
 
   glm::vec2 referenceResolution{1080.0f, 1920.0f};  // canvas units
   ScaleMode scaleMode = ScaleMode::Expand;
-  float matchWidthOrHeight = 0.5f;  // MatchWidthOrHeight only: 0 width .. 1 height
-  int sortingOrder = 0;             // higher draws on top; a change counts from the next frame
+  float matchWidthOrHeight = 0.5f;  // BlendWidthAndHeight only: 0 width .. 1 height
+  int drawOrder = 0;                // higher draws on top; a change counts from the next frame
 
   float scaleFactor() const;  // pixels per canvas unit; 0 while the screen has no size
   glm::vec2 size() const;     // the whole canvas in canvas units
@@ -50,14 +50,14 @@ public:
   }
 
   // The topmost raycast target of this tree under a screen point, or nullptr: the last
-  // drawn active, enabled image with raycastTarget set whose rect holds the point (an
+  // drawn active, enabled image with takesPointer set whose rect holds the point (an
   // object's first image alone counts). With `drawn`, also tells whether the tree draws
   // anything at the point: an active, enabled, not fully transparent image, target or not.
   SceneObject* Raycast(glm::vec2 screenPoint, bool* drawn = nullptr);
 
-  void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnFirstWake() override;
+  void OnWake() override;
+  void OnSleep() override;
 
 private:
   // Every object of the tree, active or not, in drawing order, with its first image if it
@@ -67,7 +67,7 @@ private:
   struct Target {
     SceneObject* object;
     const Image* image;
-    const RectTransform* rect;
+    const UiRect* rect;
     size_t parent;  // index in the list; kNoParent for the canvas's own object
   };
   static constexpr size_t kNoParent = SIZE_MAX;
@@ -78,7 +78,7 @@ private:
 
   template <class Fn>
   static void VisitBackToFront(SceneObject& o, Fn& fn) {
-    if (!o.activeInHierarchy()) return;
+    if (!o.liveInTree()) return;
     fn(o);
     for (size_t i = 0; i < o.childCount(); ++i) VisitBackToFront(*o.Child(i), fn);
   }

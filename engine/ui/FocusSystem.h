@@ -8,11 +8,11 @@
 namespace engine {
 
 class Input;
-class Selectable;
+class Widget;
 class UISystem;
 
 // Keyboard and pad navigation of the UI, in the input phase after the pointer's dispatch.
-// The candidates are the live, interactable, navigable widgets the pointer could press:
+// The candidates are the live, takesPresses, navigable widgets the pointer could press:
 // those whose centre the UI's raycast finds them at, so a widget under a dialog's scrim
 // is out of reach for the keys as it is for the pointer.
 //
@@ -36,28 +36,28 @@ public:
   void OnFrameBegin() override;
   void OnBeforeRender() override;
 
-  Selectable* focused() const;
+  Widget* focused() const;
   // The ring shows while the keys are in use; the renderer draws it around focusedRect().
   bool ringVisible() const { return keysInUse() && focused(); }
   bool keysInUse() const;
   Rect focusedRect() const;
 
   // Live candidates in reading order (top to bottom, then left to right).
-  std::vector<Selectable*> Candidates() const;
-  void Focus(Selectable* selectable);
+  std::vector<Widget*> Candidates() const;
+  void Focus(Widget* selectable);
 
 private:
-  bool IsCandidate(const Selectable& s) const;
+  bool IsCandidate(const Widget& s) const;
   // Drops a focus that went away; with the keys in use, gives an unfocused screen its own.
   void Settle();
-  void Gather(std::vector<Selectable*>& found) const;
-  Selectable* Nearest(glm::vec2 direction) const;
+  void Gather(std::vector<Widget*>& found) const;
+  Widget* Nearest(glm::vec2 direction) const;
 
   Input& input_;
   UISystem& ui_;
   Ref<SceneObject> focused_;
-  bool keysWereInUse_ = false;           // at the end of the last input phase
-  std::vector<Selectable*> candidates_;  // kept between frames so that settling does not allocate
+  bool keysWereInUse_ = false;       // at the end of the last input phase
+  std::vector<Widget*> candidates_;  // kept between frames so that settling does not allocate
 };
 
 }  // namespace engine

@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
 Rect Image::screenRect() const {
-  const auto* rt = GetComponent<RectTransform>();
+  const auto* rt = Find<UiRect>();
   return rt ? rt->screenRect() : Rect{};
 }
 
 Rect Image::FilledScreenRect() const {
   Rect r = screenRect();
-  const float f = fillAmount > 0.0f ? std::min(fillAmount, 1.0f) : 0.0f;  // NaN draws nothing
+  const float f = fillFraction > 0.0f ? std::min(fillFraction, 1.0f) : 0.0f;  // NaN draws nothing
   switch (fillDirection) {
     case FillDirection::LeftToRight:
       r.max.x = r.min.x + r.width() * f;

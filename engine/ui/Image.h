@@ -6,8 +6,8 @@
 
 namespace engine {
 
-// A coloured shape filling its object's RectTransform. It is also what the pointer hits:
-// an active, enabled image with raycastTarget set catches the pointer (even when fully
+// A coloured shape filling its object's UiRect. It is also what the pointer hits:
+// an active, enabled image with takesPointer set catches the pointer (even when fully
 // transparent, which makes invisible touch areas) and hides whatever is drawn below it.
 // The renderer draws active, enabled images only.
 class Image : public Component {
@@ -16,12 +16,12 @@ public:
 
   Color32 color{};            // white
   Sprite sprite{};            // a solid rectangle
-  bool raycastTarget = true;  // catches the pointer
-  float fillAmount = 1.0f;    // 0..1, the share drawn from the fill origin: a bar's level
+  bool takesPointer = true;   // catches the pointer
+  float fillFraction = 1.0f;  // 0..1, the share drawn from the fill origin: a bar's level
   FillDirection fillDirection = FillDirection::LeftToRight;
 
-  Rect screenRect() const;        // pixels; empty without a RectTransform
-  Rect FilledScreenRect() const;  // the part drawn at the current fillAmount
+  Rect screenRect() const;        // pixels; empty without a UiRect
+  Rect FilledScreenRect() const;  // the part drawn at the current fillFraction
 };
 
 }  // namespace engine

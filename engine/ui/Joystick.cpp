@@ -5,33 +5,31 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
 namespace {
-RectTransform* FirstChildRect(SceneObject& o) {
-  return o.childCount() > 0 ? o.Child(0)->GetComponent<RectTransform>() : nullptr;
-}
+UiRect* FirstChildRect(SceneObject& o) { return o.childCount() > 0 ? o.Child(0)->Find<UiRect>() : nullptr; }
 }  // namespace
 
 Joystick* Joystick::Build(SceneObject& area, float backgroundSize, float knobSize) {
-  RectTransform::Of(area);
-  if (!area.GetComponent<Image>()) area.AddComponent<Image>()->color = {255, 255, 255, 0};
+  UiRect::Of(area);
+  if (!area.Find<Image>()) area.Add<Image>()->color = {255, 255, 255, 0};
   SceneObject* back = CreateUIObject(area, "Background");
-  back->GetComponent<RectTransform>()->sizeDelta = {backgroundSize, backgroundSize};
-  auto* backImage = back->AddComponent<Image>();
+  back->Find<UiRect>()->sizeOverAnchors = {backgroundSize, backgroundSize};
+  auto* backImage = back->Add<Image>();
   backImage->sprite = Sprite::Circle();
   backImage->color = {255, 255, 255, 96};
   SceneObject* knobObject = CreateUIObject(*back, "Knob");
-  knobObject->GetComponent<RectTransform>()->sizeDelta = {knobSize, knobSize};
-  auto* knobImage = knobObject->AddComponent<Image>();
+  knobObject->Find<UiRect>()->sizeOverAnchors = {knobSize, knobSize};
+  auto* knobImage = knobObject->Add<Image>();
   knobImage->sprite = Sprite::Circle();
   knobImage->color = {255, 255, 255, 200};
-  return area.AddComponent<Joystick>();
+  return area.Add<Joystick>();
 }
 
-void Joystick::Awake() {
+void Joystick::OnFirstWake() {
   if (!background) background = FirstChildRect(object());
   if (!knob && background) knob = FirstChildRect(background->object());
 }
@@ -52,29 +50,29 @@ void Joystick::Publish(glm::vec2 input) {
 void Joystick::Reset() {
   held_ = false;
   Publish({0.0f, 0.0f});
-  if (background) background->object().SetActive(false);
+  if (background) background->object().SetSwitchedOn(false);
 }
 
-void Joystick::OnPointerDown(const PointerEvent& event) {
+void Joystick::OnPressDown(const PointerEvent& event) {
   if (!background) return;
   held_ = true;
   // Centre the background on the press; if the point cannot be placed it shows where it was.
-  if (RectTransform* parent = background->parentRect()) {
+  if (UiRect* parent = background->parentRect()) {
     glm::vec2 local;
     if (parent->ScreenPointToLocalPoint(event.pressPosition, local)) {
       const glm::vec2 centreOffset = background->localScale() * background->rect().center();
       background->SetLocalPosition(local - centreOffset);
     }
   }
-  background->object().SetActive(true);
+  background->object().SetSwitchedOn(true);
   Follow(event.position);
 }
 
-void Joystick::OnDrag(const PointerEvent& event) {
+void Joystick::OnPressDrag(const PointerEvent& event) {
   if (held_) Follow(event.position);  // a drag left over from before a deactivation is not ours
 }
 
-void Joystick::OnPointerUp(const PointerEvent& /*event*/) {
+void Joystick::OnPressUp(const PointerEvent& /*event*/) {
   if (held_) Reset();
 }
 

@@ -7,14 +7,14 @@
 
 namespace engine {
 
-class RectTransform;
+class UiRect;
 class SceneObject;
 
 // The on-screen joystick that publishes the virtual axes "Horizontal" and "Vertical"
 // (each -1..1) through Input::SetVirtualAxis. Arrow keys and a gamepad stick feed the same
 // axes as Input's device values; Input::GetAxis reports the larger of the two.
 //
-// Dynamic style: the joystick's own RectTransform is its touch area, which needs a
+// Dynamic style: the joystick's own UiRect is its touch area, which needs a
 // raycast-target Image (it may be fully transparent). The background (a child) is hidden
 // until a pointer goes down inside the area; it then appears centred on that point. While
 // the pointer is dragged the knob (a child of the background) follows it: the axes are the
@@ -23,12 +23,12 @@ class SceneObject;
 // pulls the background along behind the finger. On release the axes go to 0, the knob back
 // to the centre and the background hides. Deactivation does the same and forgets a drag in
 // progress; after activation the joystick waits for a new press.
-class Joystick : public Component, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+class Joystick : public Component, public IPressDown, public IPressDrag, public IPressUp {
 public:
-  RectTransform* background = nullptr;  // the first child when unset
-  RectTransform* knob = nullptr;        // the background's first child when unset
-  float radius = 0.0f;                  // canvas units of knob travel; 0: half the background's width
-  float moveThreshold = 1.0f;           // radii; past it the background follows; 0: it stays put
+  UiRect* background = nullptr;  // the first child when unset
+  UiRect* knob = nullptr;        // the background's first child when unset
+  float radius = 0.0f;           // canvas units of knob travel; 0: half the background's width
+  float moveThreshold = 1.0f;    // radii; past it the background follows; 0: it stays put
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";
 
@@ -39,12 +39,12 @@ public:
   // background and a round knob.
   static Joystick* Build(SceneObject& area, float backgroundSize = 320.0f, float knobSize = 140.0f);
 
-  void Awake() override;
-  void OnEnable() override { Reset(); }
-  void OnDisable() override { Reset(); }
-  void OnPointerDown(const PointerEvent& event) override;
-  void OnDrag(const PointerEvent& event) override;
-  void OnPointerUp(const PointerEvent& event) override;
+  void OnFirstWake() override;
+  void OnWake() override { Reset(); }
+  void OnSleep() override { Reset(); }
+  void OnPressDown(const PointerEvent& event) override;
+  void OnPressDrag(const PointerEvent& event) override;
+  void OnPressUp(const PointerEvent& event) override;
 
 private:
   float Radius() const;

@@ -17,22 +17,22 @@ struct PointerEvent {
 // the topmost raycast target under the pointer, or its nearest ancestor with a handler;
 // the drags and the up of that press go to the objects chosen at the down, wherever the
 // pointer has gone since.
-class IPointerDownHandler {
+class IPressDown {
 public:
-  virtual ~IPointerDownHandler() = default;
-  virtual void OnPointerDown(const PointerEvent& event) = 0;
+  virtual ~IPressDown() = default;
+  virtual void OnPressDown(const PointerEvent& event) = 0;
 };
 
-class IDragHandler {
+class IPressDrag {
 public:
-  virtual ~IDragHandler() = default;
-  virtual void OnDrag(const PointerEvent& event) = 0;
+  virtual ~IPressDrag() = default;
+  virtual void OnPressDrag(const PointerEvent& event) = 0;
 };
 
-class IPointerUpHandler {
+class IPressUp {
 public:
-  virtual ~IPointerUpHandler() = default;
-  virtual void OnPointerUp(const PointerEvent& event) = 0;
+  virtual ~IPressUp() = default;
+  virtual void OnPressUp(const PointerEvent& event) = 0;
 };
 
 }  // namespace engine

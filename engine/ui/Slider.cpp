@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ float Slider::Clamp(float v) const {
 
 float Slider::value() const { return Clamp(value_); }
 
-float Slider::normalizedValue() const {
+float Slider::valueFraction() const {
   const float span = maxValue - minValue;
   if (span == 0.0f || !std::isfinite(span)) return 0.0f;
   return std::clamp((value() - minValue) / span, 0.0f, 1.0f);
@@ -34,30 +34,30 @@ void Slider::SetValueWithoutNotify(float v) {
   UpdateVisuals();
 }
 
-void Slider::Awake() {
-  Selectable::Awake();
+void Slider::OnFirstWake() {
+  Widget::OnFirstWake();
   UpdateVisuals();
 }
 
-void Slider::OnPointerDown(const PointerEvent& event) {
-  Selectable::OnPointerDown(event);
+void Slider::OnPressDown(const PointerEvent& event) {
+  Widget::OnPressDown(event);
   if (isHeld()) SetFromPointer(event.position);
 }
 
-void Slider::OnDrag(const PointerEvent& event) {
-  if (isHeld() && interactable) SetFromPointer(event.position);
+void Slider::OnPressDrag(const PointerEvent& event) {
+  if (isHeld() && takesPresses) SetFromPointer(event.position);
 }
 
 bool Slider::Move(glm::vec2 direction) {
   const float along = horizontal() ? direction.x : direction.y;
-  if (!interactable || along == 0.0f) return false;
+  if (!takesPresses || along == 0.0f) return false;
   const float sign = (along > 0) != reversed() ? 1.0f : -1.0f;
   SetValue(value() + sign * keyStep * (maxValue - minValue));
   return true;
 }
 
 void Slider::SetFromPointer(glm::vec2 screenPoint) {
-  const auto* rect = GetComponent<RectTransform>();
+  const auto* rect = Find<UiRect>();
   if (!rect) return;
   const Rect r = rect->screenRect();
   const int axis = horizontal() ? 0 : 1;
@@ -69,9 +69,9 @@ void Slider::SetFromPointer(glm::vec2 screenPoint) {
 }
 
 void Slider::UpdateVisuals() {
-  const float n = normalizedValue();
+  const float n = valueFraction();
   if (fillImage) {
-    fillImage->fillAmount = n;
+    fillImage->fillFraction = n;
     fillImage->fillDirection = direction;
   }
   if (handleRect) {

@@ -1,11 +1,11 @@
 #pragma once
 #include "engine/ui/Image.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 
-class RectTransform;
+class UiRect;
 
 // A bar showing a value within [minValue, maxValue]. A value outside the range is clamped
 // to it, so a slider from 0 to 1 given 22.5 shows 1 and one given -3 shows 0; a NaN is
@@ -13,14 +13,14 @@ class RectTransform;
 // range changed later re-clamps what value() reports.
 //
 // A slider whose object catches the pointer (a raycast-target image on it or a child) is
-// also a control, when interactable:
+// also a control, when takesPresses:
 //   pointer down on it      -> the value jumps to the point under the pointer
 //   dragged (held)          -> the value follows the pointer, wherever it goes
 //   focused, arrow along it -> the value steps by keyStep of the range (the arrow across
 //                              it still moves the focus)
 // Positions map onto the slider's own rectangle along its direction. A display bar that
 // catches nothing (the battery, the loading bar) takes neither the pointer nor the focus.
-class Slider : public Selectable, public IDragHandler {
+class Slider : public Widget, public IPressDrag {
 public:
   using Direction = Image::FillDirection;
 
@@ -29,18 +29,18 @@ public:
   Direction direction = Direction::LeftToRight;
   float keyStep = 0.1f;  // of the range, per arrow press
   UIEvent<float> onValueChanged;
-  Image* fillImage = nullptr;           // gets fillAmount = normalizedValue() and the direction
-  RectTransform* handleRect = nullptr;  // anchored at normalizedValue() along the direction
+  Image* fillImage = nullptr;    // gets fillFraction = valueFraction() and the direction
+  UiRect* handleRect = nullptr;  // anchored at valueFraction() along the direction
 
   float value() const;
-  float normalizedValue() const;  // 0..1 over the range; 0 for an empty range
+  float valueFraction() const;  // 0..1 over the range; 0 for an empty range
   void SetValue(float value);
   void SetValueWithoutNotify(float value);
 
-  void Awake() override;
-  void LateUpdate() override { UpdateVisuals(); }  // follows range edits made in the frame
-  void OnPointerDown(const PointerEvent& event) override;
-  void OnDrag(const PointerEvent& event) override;
+  void OnFirstWake() override;
+  void AfterUpdate() override { UpdateVisuals(); }  // follows range edits made in the frame
+  void OnPressDown(const PointerEvent& event) override;
+  void OnPressDrag(const PointerEvent& event) override;
   bool Move(glm::vec2 direction) override;
 
 protected:

@@ -4,12 +4,12 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
 float Text::pixelFontSize() const {
-  const auto* rt = GetComponent<RectTransform>();
+  const auto* rt = Find<UiRect>();
   if (!rt) return static_cast<float>(fontSize);
   // The scales on the chain count too, so a label that pops with a scale tween grows.
   const float chainScale = std::abs(rt->LocalToCanvas({0.0f, 1.0f}).y - rt->LocalToCanvas({0.0f, 0.0f}).y);
@@ -18,7 +18,7 @@ float Text::pixelFontSize() const {
 }
 
 Rect Text::screenRect() const {
-  const auto* rt = GetComponent<RectTransform>();
+  const auto* rt = Find<UiRect>();
   return rt ? rt->screenRect() : Rect{};
 }
 

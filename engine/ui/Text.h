@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// A label drawn inside its object's RectTransform. Labels never catch the pointer.
+// A label drawn inside its object's UiRect. Labels never catch the pointer.
 class Text : public Component {
 public:
   enum class Alignment {
@@ -32,7 +32,7 @@ public:
   bool shrinkToFit = true;
 
   float pixelFontSize() const;  // fontSize on the current screen
-  Rect screenRect() const;      // pixels; empty without a RectTransform
+  Rect screenRect() const;      // pixels; empty without a UiRect
 };
 
 }  // namespace engine

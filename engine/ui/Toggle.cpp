@@ -4,8 +4,8 @@
 
 namespace engine {
 
-void Toggle::Awake() {
-  Selectable::Awake();
+void Toggle::OnFirstWake() {
+  Widget::OnFirstWake();
   ShowGraphic();
 }
 

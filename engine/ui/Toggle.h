@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 
@@ -8,7 +8,7 @@ class Image;
 
 // An on/off switch. A completed press flips it. onValueChanged runs with the new value
 // only when the value really changes, whether by a press or by SetIsOn.
-class Toggle : public Selectable {
+class Toggle : public Widget {
 public:
   UIEvent<bool> onValueChanged;
   Image* graphic = nullptr;  // the check mark: enabled while on, disabled while off
@@ -17,7 +17,7 @@ public:
   void SetIsOn(bool on);
   void SetIsOnWithoutNotify(bool on);
 
-  void Awake() override;
+  void OnFirstWake() override;
 
 protected:
   void Press() override { SetIsOn(!isOn_); }

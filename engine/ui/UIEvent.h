@@ -8,7 +8,7 @@ namespace engine {
 // A widget's listener list (a button's click, a toggle's or slider's change).
 // A listener may add listeners or remove them all while the event runs: the list is never
 // reallocated or cleared under a running listener. Listeners added during a call are
-// first called by the next one; after RemoveAllListeners no further listener of the
+// first called by the next one; after ClearListeners no further listener of the
 // current call runs.
 template <class... Args>
 class UIEvent {
@@ -17,7 +17,7 @@ public:
 
   void AddListener(Listener listener) { (depth_ > 0 ? added_ : listeners_).push_back(std::move(listener)); }
 
-  void RemoveAllListeners() {
+  void ClearListeners() {
     added_.clear();
     if (depth_ > 0)
       cleared_ = true;

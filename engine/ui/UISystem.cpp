@@ -12,7 +12,7 @@ namespace {
 template <class Handler>
 bool HasHandler(const SceneObject& o) {
   for (const auto& c : o.components())
-    if (c->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) return true;
+    if (c->isLiveAndEnabled() && dynamic_cast<Handler*>(c.get())) return true;
   return false;
 }
 
@@ -32,7 +32,7 @@ void Send(const Ref<SceneObject>& target, Call call) {
   const size_t count = target->components().size();
   for (size_t i = 0; target && i < count && i < target->components().size(); ++i) {
     Component* c = target->components()[i].get();
-    if (!c->isActiveAndEnabled()) continue;
+    if (!c->isLiveAndEnabled()) continue;
     if (auto* h = dynamic_cast<Handler*>(c)) call(*h);
   }
 }
@@ -54,7 +54,7 @@ void UISystem::SortCanvases() {
   for (size_t i = 1; i < canvases_.size(); ++i) {
     Canvas* c = canvases_[i];
     size_t j = i;
-    for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j) canvases_[j] = canvases_[j - 1];
+    for (; j > 0 && canvases_[j - 1]->drawOrder > c->drawOrder; --j) canvases_[j] = canvases_[j - 1];
     canvases_[j] = c;
   }
 }
@@ -97,11 +97,11 @@ void UISystem::Begin(glm::vec2 position) {
   press_.open = true;
   press_.pressPosition = position;
   press_.lastPosition = position;
-  press_.down = FindReceiver<IPointerDownHandler>(hit);
-  press_.drag = FindReceiver<IDragHandler>(hit);
-  press_.up = FindReceiver<IPointerUpHandler>(hit);
+  press_.down = FindReceiver<IPressDown>(hit);
+  press_.drag = FindReceiver<IPressDrag>(hit);
+  press_.up = FindReceiver<IPressUp>(hit);
   const PointerEvent event = MakeEvent(position, hit);
-  Send<IPointerDownHandler>(press_.down, [&](IPointerDownHandler& h) { h.OnPointerDown(event); });
+  Send<IPressDown>(press_.down, [&](IPressDown& h) { h.OnPressDown(event); });
 }
 
 void UISystem::Drag(glm::vec2 position) {
@@ -109,7 +109,7 @@ void UISystem::Drag(glm::vec2 position) {
   hovered_ = hit ? hit->ref() : Ref<SceneObject>();
   const PointerEvent event = MakeEvent(position, hit);
   press_.lastPosition = position;
-  Send<IDragHandler>(press_.drag, [&](IDragHandler& h) { h.OnDrag(event); });
+  Send<IPressDrag>(press_.drag, [&](IPressDrag& h) { h.OnPressDrag(event); });
 }
 
 void UISystem::End(glm::vec2 position) {
@@ -119,7 +119,7 @@ void UISystem::End(glm::vec2 position) {
   // Closed before the call, so a handler that starts anything new sees no open press.
   Press ended = press_;
   press_ = {};
-  Send<IPointerUpHandler>(ended.up, [&](IPointerUpHandler& h) { h.OnPointerUp(event); });
+  Send<IPressUp>(ended.up, [&](IPressUp& h) { h.OnPressUp(event); });
 }
 
 }  // namespace engine

@@ -40,7 +40,7 @@ public:
   // The object that took the open press's down, if any.
   SceneObject* pressTarget() const { return press_.open ? press_.down.get() : nullptr; }
 
-  // Live canvases in drawing order (back to front): by sortingOrder as of this frame's
+  // Live canvases in drawing order (back to front): by drawOrder as of this frame's
   // start, then by when they went live.
   const std::vector<Canvas*>& canvases() const { return canvases_; }
   void Register(Canvas& canvas);

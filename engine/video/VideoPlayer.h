@@ -33,7 +33,7 @@ public:
   std::string CachePath(const std::string& clipUrl) const;
 
   void Update() override;
-  void OnDisable() override { Stop(); }
+  void OnSleep() override { Stop(); }
 
 private:
   void Open(const std::string& path);

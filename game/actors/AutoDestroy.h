@@ -8,7 +8,7 @@ namespace game {
 class AutoDestroy : public engine::Component {
 public:
   static constexpr float DELAY = 1.0f;  // seconds
-  void OnEnable() override { StartTask(Destroy()); }
+  void OnWake() override { StartTask(Destroy()); }
   engine::Task Destroy();
 };
 

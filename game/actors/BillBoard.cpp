@@ -18,7 +18,7 @@ void BillBoard::Update() {
   const glm::quat r = runner->cam->transform().rotation();
   engine::Transform& t = transform();
   t.LookAt(t.position() + r * glm::vec3(0, 0, 1), r * glm::vec3(0, 1, 0));
-  const glm::vec3 euler = t.eulerAngles();
+  const glm::vec3 euler = t.worldAngles();
   rotationTemp = {0, euler.y, euler.z};
   t.SetEulerAngles(rotationTemp);
 }

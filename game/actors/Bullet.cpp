@@ -14,20 +14,20 @@
 
 namespace game {
 
-void Bullet::Awake() {
+void Bullet::OnFirstWake() {
   gameMaster = &Require<GameManager>();
   outcomes_ = &scene().System<Outcomes>();
   arena_ = scene().System<ArenaSlot>().arena;
 }
 
-void Bullet::OnEnable() {
+void Bullet::OnWake() {
   // Every weapon sounds like a rifle as it comes into play.
   outcomes_->Push(Outcome::Kind::ShotFired, transform().position());
   isDeflect = true;
-  if (auto* blast = Optional(bombArea)) blast->SetActive(false);
+  if (auto* blast = Optional(bombArea)) blast->SetSwitchedOn(false);
 }
 
-void Bullet::OnDisable() { StopAllTasks(); }
+void Bullet::OnSleep() { StopAllTasks(); }
 
 // A bullet taken over while still active keeps its isDeflect: only a real activation
 // clears it. Speed and direction are reset at every hand-out.
@@ -42,12 +42,12 @@ void Bullet::SetSource(engine::SceneObject* source) {
 
 engine::Task Bullet::Deactivate() {
   co_await engine::Seconds(0.6f);
-  object().SetActive(false);
+  object().SetSwitchedOn(false);
 }
 
 bool Bullet::ShooterGone() const {
   const engine::SceneObject* s = shooter.get();
-  return !s || !s->activeInHierarchy();
+  return !s || !s->liveInTree();
 }
 
 void Bullet::Update() {
@@ -66,20 +66,20 @@ void Bullet::Update() {
     t.Translate(t.forward() * step);
   }
   if (ShooterGone()) {
-    object().SetActive(false);
+    object().SetSwitchedOn(false);
     return;
   }
-  if (glm::distance(t.position(), back->transform.position()) <= ARRIVAL_DISTANCE) object().SetActive(false);
+  if (glm::distance(t.position(), back->transform.position()) <= ARRIVAL_DISTANCE) object().SetSwitchedOn(false);
 }
 
 // The first test that matches acts; anything else (a deflected bullet meeting the shield
 // or the player, an outbound one meeting a robot, scenery) lets the bullet fly on.
 void Bullet::OnContactEnter(engine::SceneObject& other) {
-  if (other.CompareTag(Tags::SHIELD) && isDeflect) {
+  if (other.HasTag(Tags::SHIELD) && isDeflect) {
     Deflect(other);
-  } else if (other.CompareTag(Tags::PLAYER) && goDestroy) {
+  } else if (other.HasTag(Tags::PLAYER) && goDestroy) {
     HitPlayer(other);
-  } else if (other.CompareTag(Tags::ENEMY) && !goDestroy) {
+  } else if (other.HasTag(Tags::ENEMY) && !goDestroy) {
     HitEnemy(other);
   }
 }
@@ -97,12 +97,12 @@ void Bullet::Deflect(engine::SceneObject& shield) {
   // The combo already raised: its effects show the grade this deflection reached.
   outcomes_->Push(Outcome::Kind::Deflected, shield.transform.position(), gameMaster->combo());
   // Its robot is already gone: nothing to fly back to.
-  if (ShooterGone()) object().SetActive(false);
+  if (ShooterGone()) object().SetSwitchedOn(false);
 }
 
 void Bullet::HitPlayer(engine::SceneObject& player) {
   outcomes_->Push(Outcome::Kind::PlayerHit, player.transform.position());
-  object().SetActive(false);
+  object().SetSwitchedOn(false);
 }
 
 // The one place that decides a robot's hit: whichever of the two bodies hears the
@@ -110,11 +110,11 @@ void Bullet::HitPlayer(engine::SceneObject& player) {
 void Bullet::HitEnemy(engine::SceneObject& robot) {
   engine::SceneObject* blastArea = Optional(bombArea);
   const bool blast = blastArea != nullptr;
-  if (blastArea) blastArea->SetActive(true);
+  if (blastArea) blastArea->SetSwitchedOn(true);
   gameMaster->SetScorePlayerEnemy();
   outcomes_->Push(Outcome::Kind::RobotHit, robot.transform.position(), gameMaster->combo(), blast);
-  if (Enemy* enemy = robot.GetComponent<Enemy>()) enemy->TakeHit(object().CompareTag(Tags::ROCKET));
-  object().SetActive(false);
+  if (Enemy* enemy = robot.Find<Enemy>()) enemy->TakeHit(object().HasTag(Tags::ROCKET));
+  object().SetSwitchedOn(false);
 }
 
 }  // namespace game

@@ -32,9 +32,9 @@ public:
   bool isDeflect = true;                    // the shield may still deflect it
   engine::SceneObject* bombArea = nullptr;  // blast shown on a robot hit; template data
 
-  void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnFirstWake() override;
+  void OnWake() override;
+  void OnSleep() override;
   void Update() override;
   void OnContactEnter(engine::SceneObject& other) override;
 

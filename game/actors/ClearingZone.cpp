@@ -7,15 +7,15 @@
 namespace game {
 
 void ClearingZone::Start() {
-  if (auto* body = GetComponent<engine::BoxBody>()) body->isTrigger = true;
+  if (auto* body = Find<engine::BoxBody>()) body->isTrigger = true;
 }
 
 void ClearingZone::OnContactEnter(engine::SceneObject& other) {
-  if (clearType == CLEARTYPE::PARTICLE && other.CompareTag(Tags::PARTICLE)) other.SetActive(false);
+  if (clearType == CLEARTYPE::PARTICLE && other.HasTag(Tags::PARTICLE)) other.SetSwitchedOn(false);
 }
 
 void ClearingZone::OnContactExit(engine::SceneObject& other) {
-  if (!other.CompareTag(Tags::GROUND) || clearType != CLEARTYPE::ENVIRONMENT) return;
+  if (!other.HasTag(Tags::GROUND) || clearType != CLEARTYPE::ENVIRONMENT) return;
   // Back onto the track's axis: the tiles lie along x = 0.
   const float z = other.transform.position().z;
   other.transform.SetPosition({0, 0, z + TRACK_LOOP});

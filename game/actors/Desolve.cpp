@@ -9,17 +9,17 @@ void Desolve::ListRequiredParts(PartList& parts) { parts.Required("particleDead"
 void Desolve::CallParticleDead() { StartTask(Hide()); }
 
 engine::Task Desolve::Hide() {
-  particleDead->SetActive(true);
+  particleDead->SetSwitchedOn(true);
   co_await engine::RealSeconds(EFFECT_TIME);
-  particleDead->SetActive(false);
+  particleDead->SetSwitchedOn(false);
   co_await engine::RealSeconds(HIDE_DELAY);
   engine::SceneObject* body = Optional(meshCharacter);
-  if (body && body->activeInHierarchy()) body->SetActive(false);
+  if (body && body->liveInTree()) body->SetSwitchedOn(false);
 }
 
 void Desolve::StopParticle() {
   StopAllTasks();
-  particleDead->SetActive(false);
+  particleDead->SetSwitchedOn(false);
 }
 
 }  // namespace game

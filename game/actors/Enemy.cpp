@@ -19,10 +19,10 @@ namespace {
 constexpr glm::vec3 kSpawnLookPoint{0, 0, 1};
 }  // namespace
 
-void Enemy::Awake() {
+void Enemy::OnFirstWake() {
   gameMaster = &Require<GameManager>();
   arena = &Wired(scene().System<ArenaSlot>().arena, "world");
-  box = GetComponent<engine::BoxBody>();
+  box = Find<engine::BoxBody>();
 }
 
 void Enemy::ListRequiredParts(PartList& parts) {
@@ -48,7 +48,7 @@ void Enemy::HealthFromGrade() {
 }
 
 // Before OnObjectSpawn when a pool hands the robot out.
-void Enemy::OnEnable() {
+void Enemy::OnWake() {
   if (isFirst) {
     temp = static_cast<int32_t>(bulletType);
     isFirst = false;
@@ -109,10 +109,10 @@ void Enemy::Update() {
 
 // Put away mid-dissolve (a fallen boss, a revive, the end of a game), the death effect
 // would otherwise stay on and burst at the robot's next appearance.
-void Enemy::OnDisable() {
+void Enemy::OnSleep() {
   anim->SetBool(AnimationNames::DEATH, false);
   anim->SetBool(AnimationNames::SHOOT, false);
-  if (auto* effect = Optional(deadParticle)) effect->SetActive(false);
+  if (auto* effect = Optional(deadParticle)) effect->SetSwitchedOn(false);
 }
 
 // Runs after the pool has placed and activated the robot, so the health set here is
@@ -145,7 +145,7 @@ void Enemy::ComeAlive() {
   isDeath = false;
   canShoot = true;
   if (box) box->enabled = true;
-  target->SetActive(true);
+  target->SetSwitchedOn(true);
 }
 
 void Enemy::StartShoot() {
@@ -172,9 +172,9 @@ void Enemy::Shoot() {
 }
 
 void Enemy::Deactive() {
-  if (auto* effect = Optional(deadParticle)) effect->SetActive(false);
-  target->SetActive(false);
-  object().SetActive(false);
+  if (auto* effect = Optional(deadParticle)) effect->SetSwitchedOn(false);
+  target->SetSwitchedOn(false);
+  object().SetSwitchedOn(false);
 }
 
 // The death animation takes it from here: the dissolve, then Deactive.
@@ -182,16 +182,16 @@ void Enemy::Kill() {
   canShoot = false;
   anim->SetBool(AnimationNames::DEATH, true);
   isDeath = true;
-  target->SetActive(false);
+  target->SetSwitchedOn(false);
   if (box) box->enabled = false;
 }
 
 void Enemy::OnContactEnter(engine::SceneObject& other) {
-  if (other.CompareTag(Tags::DESPAWNER)) Deactive();  // passed the runner: away at once, without the death animation
+  if (other.HasTag(Tags::DESPAWNER)) Deactive();  // passed the runner: away at once, without the death animation
 }
 
 void Enemy::TakeHit(bool rocket) {
-  if (!isActiveAndEnabled()) return;
+  if (!isLiveAndEnabled()) return;
   if (rocket && isBoss()) return;  // rockets do not harm a boss
   // A dying robot takes no more hits: two bullets on a boss in one step would win twice.
   if (isDeath) return;

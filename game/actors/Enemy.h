@@ -53,11 +53,11 @@ public:
   engine::SceneObject* muzzle = nullptr;  // where its bullets appear
   int32_t health = 0;
 
-  void Awake() override;
-  void OnEnable() override;
+  void OnFirstWake() override;
+  void OnWake() override;
   void Start() override;
   void Update() override;
-  void OnDisable() override;
+  void OnSleep() override;
   void OnContactEnter(engine::SceneObject& other) override;
 
   void OnObjectSpawn() override;

@@ -14,7 +14,7 @@ void FlyingRobot::ListRequiredParts(PartList& parts) {
   parts.Required("anim", anim);
 }
 
-void FlyingRobot::OnEnable() {
+void FlyingRobot::OnWake() {
   transform().SetRotation(glm::quat(1, 0, 0, 0));
   anim->Play(AnimationNames::IDLE);
 }

@@ -18,7 +18,7 @@ public:
   engine::Animator* anim = nullptr;
 
   void ListRequiredParts(PartList& parts) override;
-  void OnEnable() override;
+  void OnWake() override;
 
   void AnimationOne();
   void AnimationTwo();

@@ -4,6 +4,6 @@
 
 namespace game {
 
-void ImmuneBarrier::Dead() { object().SetActive(false); }
+void ImmuneBarrier::Dead() { object().SetSwitchedOn(false); }
 
 }  // namespace game

@@ -18,7 +18,7 @@
 
 namespace game {
 
-void Player::Awake() {
+void Player::OnFirstWake() {
   gameMaster = &Require<GameManager>();
   upgrades_ = &Wired(scene().FindComponent<UpgradeManager>(), "upgrades");
   arena_ = &Wired(scene().System<ArenaSlot>().arena, "world");
@@ -39,7 +39,7 @@ void Player::ListRequiredParts(PartList& parts) {
 void Player::Start() {
   screens_ = &Wired(gameMaster->uiMaster, "screens");
   // The camera the controller was given, the one the camera mover drives.
-  if (!cam && gameMaster->cam) cam = gameMaster->cam->GetComponent<engine::Camera>();
+  if (!cam && gameMaster->cam) cam = gameMaster->cam->Find<engine::Camera>();
 }
 
 void Player::TakeScore() { score = gameMaster->score(); }
@@ -47,8 +47,8 @@ void Player::TakeScore() { score = gameMaster->score(); }
 void Player::SetFlag(const char* flag, bool value) { anim->SetBool(flag, value); }
 
 void Player::HideShield() {
-  shield->SetActive(false);
-  particle->SetActive(false);
+  shield->SetSwitchedOn(false);
+  particle->SetSwitchedOn(false);
 }
 
 // The barrier goes down with its object, so its state does too: a death or a reset never
@@ -58,12 +58,12 @@ void Player::BarrierOff() {
   isBarrier = false;
   isCounting = false;
   IdleBarrier();
-  immuneObject->SetActive(false);
+  immuneObject->SetSwitchedOn(false);
 }
 
 void Player::ResetPlayer() {
   TakeScore();
-  meshPlayer->SetActive(true);
+  meshPlayer->SetSwitchedOn(true);
   isDeath = false;
   isBoss = false;
   SetFlag(AnimationNames::IS_DEAD, false);
@@ -77,7 +77,7 @@ void Player::ResetPlayer() {
 
 void Player::CallMeshPlayer() {
   TakeScore();
-  meshPlayer->SetActive(true);
+  meshPlayer->SetSwitchedOn(true);
   SetFlag(AnimationNames::IS_DEAD, false);
   if (isBoss) {
     SetFlag(AnimationNames::IS_RUN, false);
@@ -89,11 +89,11 @@ void Player::CallMeshPlayer() {
 }
 
 bool Player::CallBarrier() {
-  if (immuneObject->activeInHierarchy()) return false;  // still closing
+  if (immuneObject->liveInTree()) return false;  // still closing
   Bduration = upgrades_->barrierDuration;
   isBarrier = true;
   isCounting = true;
-  immuneObject->SetActive(true);
+  immuneObject->SetSwitchedOn(true);
   return true;
 }
 
@@ -106,9 +106,9 @@ void Player::BarrierDuration() { Bduration -= scene().time.deltaTime; }
 void Player::CallDead() { StartTask(CallParticleDeadPlayer()); }
 
 engine::Task Player::CallParticleDeadPlayer() {
-  deadParticle->SetActive(true);
+  deadParticle->SetSwitchedOn(true);
   co_await engine::RealSeconds(DEAD_PARTICLE_TIME);
-  deadParticle->SetActive(false);
+  deadParticle->SetSwitchedOn(false);
 }
 
 void Player::StopCallDead() { desolve->StopParticle(); }
@@ -157,10 +157,10 @@ void Player::Update() {
 }
 
 void Player::OnContactEnter(engine::SceneObject& other) {
-  if (!other.CompareTag(Tags::BULLET) && !other.CompareTag(Tags::ROCKET)) return;
+  if (!other.HasTag(Tags::BULLET) && !other.HasTag(Tags::ROCKET)) return;
   // Only a shot on its way in hurts: one sent back, even one sent back in this very step
   // after a long move carried it through the shield into the body, flies home harmless.
-  if (const auto* bullet = other.GetComponent<Bullet>(); bullet && !bullet->goDestroy) return;
+  if (const auto* bullet = other.Find<Bullet>(); bullet && !bullet->goDestroy) return;
   // One hit ends the character until a reset or revive: several bullets in one step
   // would otherwise open the revive offer and end the game at once, or end it twice.
   if (isDeath) return;

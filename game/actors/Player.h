@@ -55,7 +55,7 @@ public:
   int32_t t = 0;                                   // index of the current character material
   GameManager* gameMaster = nullptr;               // taken when made
 
-  void Awake() override;
+  void OnFirstWake() override;
   void Start() override;
   void Update() override;
   void ListRequiredParts(PartList& parts) override;

@@ -7,12 +7,12 @@
 namespace game {
 
 void SafeZone::Start() {
-  if (auto* body = GetComponent<engine::BoxBody>()) body->isTrigger = true;
+  if (auto* body = Find<engine::BoxBody>()) body->isTrigger = true;
 }
 
 // Only an Enemy on the entering object itself counts, not one on a parent.
 void SafeZone::OnContactEnter(engine::SceneObject& other) {
-  if (Enemy* robot = other.GetComponent<Enemy>()) robot->canShoot = false;
+  if (Enemy* robot = other.Find<Enemy>()) robot->canShoot = false;
 }
 
 }  // namespace game

@@ -44,8 +44,8 @@ void Shield::Update() {
   }
   if (gameMaster->isGameStarted() && !gameMaster->isGamePaused()) FaceTarget();
   if (battery_->charging()) {
-    shield->SetActive(false);
-    particleShield->SetActive(false);
+    shield->SetSwitchedOn(false);
+    particleShield->SetSwitchedOn(false);
   }
 }
 
@@ -75,16 +75,16 @@ void Shield::FaceTarget() {
   // The shield key (or pad button) is a finger held on the play area.
   using Command = engine::Input::Command;
   if ((input.GetPointerUp() && inPlayArea) || input.GetCommandUp(Command::Shield)) {
-    shield->SetActive(false);
-    particleShield->SetActive(false);
+    shield->SetSwitchedOn(false);
+    particleShield->SetSwitchedOn(false);
     battery_->Lower();
     screens_->HideJoystickIcon();
   }
   if ((input.GetPointerDown() && inPlayArea) || input.GetCommandDown(Command::Shield)) {
     screens_->ShowJoystickIcon();
     scene().System<Outcomes>().Push(Outcome::Kind::ShieldRaised, transform().position());
-    particleShield->SetActive(true);
-    shield->SetActive(true);
+    particleShield->SetSwitchedOn(true);
+    shield->SetSwitchedOn(true);
     battery_->Raise();
   }
 }

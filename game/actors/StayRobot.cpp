@@ -10,7 +10,7 @@ namespace game {
 // A boss turns to face the runner at every appearance. Turning it only at the first one
 // would leave it facing away from the second fight on, and which appearance counts as
 // the first would depend on whether the load's frames let it run its first frame.
-void StayRobot::OnEnable() {
+void StayRobot::OnWake() {
   const Enums::ENEMY kind = e ? e->enemyType : Enums::ENEMY::LIGHT;
   float yaw = 0;
   if (kind == Enums::ENEMY::BOSS) {

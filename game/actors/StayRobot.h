@@ -11,7 +11,7 @@ public:
 
   bool isFirst = true;
 
-  void OnEnable() override;
+  void OnWake() override;
   void Start() override { isFirst = true; }
 };
 

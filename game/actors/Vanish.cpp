@@ -6,7 +6,7 @@ namespace game {
 
 engine::Task Vanish::VanishItem(float time) {
   co_await engine::Seconds(time);
-  object().SetActive(false);
+  object().SetSwitchedOn(false);
 }
 
 }  // namespace game

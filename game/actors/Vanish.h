@@ -12,7 +12,7 @@ public:
 
   float delay;  // seconds; read at each activation
 
-  void OnEnable() override { StartTask(VanishItem(delay)); }
+  void OnWake() override { StartTask(VanishItem(delay)); }
   engine::Task VanishItem(float time);
 };
 

@@ -51,8 +51,8 @@ ParticleSystem* AddEmitter(SceneObject& root, const std::string& name, const Emi
   SceneObject* node = root.AddChild(name);
   node->tag = Tags::PARTICLE;
   node->transform.localPosition = e.offset;
-  node->transform.SetLocalEulerAngles(e.euler);
-  auto* ps = node->AddComponent<ParticleSystem>();
+  node->transform.SetLocalAngles(e.euler);
+  auto* ps = node->Add<ParticleSystem>();
   ps->burstCount = e.burst;
   ps->rate = e.rate;
   ps->duration = e.duration;
@@ -291,7 +291,7 @@ void RegisterCombo(engine::Resources& resources, const Recipes& recipes, const s
     resources.Register(PARTICLE + name + std::to_string(level), [emitters, life](SceneObject& root) {
       root.tag = Tags::PARTICLE;
       for (size_t i = 0; i < emitters.size(); ++i) AddEmitter(root, "Emitter" + std::to_string(i), emitters[i]);
-      root.AddComponent<Vanish>(life);
+      root.Add<Vanish>(life);
     });
   }
 }

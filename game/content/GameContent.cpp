@@ -26,7 +26,7 @@ void GameContent::Install(engine::Scene& scene, Targets targets) {
     ReadAll(scene, targets);
     Replay(scene, targets);
   });
-  targets.gameMaster->object().AddComponent<ContentReloadKey>();
+  targets.gameMaster->object().Add<ContentReloadKey>();
 }
 
 void GameContent::ReadAll(engine::Scene& scene, const Targets& targets) {
@@ -65,7 +65,7 @@ void GameContent::RemakeSharedEffects(engine::Scene& scene, ParticleManager& par
     const std::string path = std::string("Prefabs/Particles/") + shared.name;
     engine::SceneObject* fresh = scene.resources.BuildObject(scene.resources.Find(path), slot->parent());
     if (!fresh) continue;  // the old one keeps playing; Resources wrote the line
-    fresh->SetActive(false);
+    fresh->SetSwitchedOn(false);
     scene.Destroy(slot);
     slot = fresh;
   }

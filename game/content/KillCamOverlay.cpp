@@ -2,8 +2,8 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiRect.h"
 #include "game/content/UiBuilder.h"
 #include "game/ui/KillCam.h"
 
@@ -13,7 +13,7 @@ using namespace game::ui;
 namespace pal = game::ui::palette;
 
 KillCam& BuildKillCam(engine::SceneObject& canvasRoot) {
-  auto* cam = canvasRoot.AddComponent<KillCam>();
+  auto* cam = canvasRoot.Add<KillCam>();
   engine::SceneObject& layer = *engine::CreateUIObject(canvasRoot, "Replay");
   Screen(layer, pal::CLEAR, true);  // the pointer reaches nothing underneath while it plays
   // Solid bands over the HUD's top and bottom, so the replay is not read as play.
@@ -29,7 +29,7 @@ KillCam& BuildKillCam(engine::SceneObject& canvasRoot) {
                           pal::ACCENT);
   cam->skip->preferredFocus = true;
   cam->overlay = &layer;
-  layer.SetActive(false);
+  layer.SetSwitchedOn(false);
   return *cam;
 }
 

@@ -3,8 +3,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiRect.h"
 #include "game/content/UiBuilder.h"
 #include "game/ui/HouseAdView.h"
 #include "game/ui/ServerAdView.h"
@@ -28,10 +28,10 @@ const Sprite CROSS = Sprite::Named("Cross");
 // An empty object stretched over its parent.
 SceneObject& Stretched(SceneObject& parent, const char* name) {
   SceneObject& o = *engine::CreateUIObject(parent, name);
-  auto& rect = engine::RectTransform::Of(o);
+  auto& rect = engine::UiRect::Of(o);
   rect.anchorMin = {0, 0};
   rect.anchorMax = {1, 1};
-  rect.sizeDelta = {0, 0};
+  rect.sizeOverAnchors = {0, 0};
   return o;
 }
 
@@ -50,12 +50,12 @@ engine::Toggle& Switch(SceneObject& parent, const char* name, float y, const cha
   Label(r, "Title", At(0.5f, 0.5f, 520, 70, -120, 45), title, type::BODY, pal::TEXT, LEFT, true);
   Label(r, "Note", At(0.5f, 0.5f, 520, 110, -120, -40), note, type::SMALL, pal::DIM, LEFT);
   engine::Image& track = Panel(r, "Switch", At(0.5f, 0.5f, 200, 110, 280, 0), pal::TRACK, 55);
-  track.raycastTarget = true;  // panels are decoration; this one is pressed
+  track.takesPointer = true;  // panels are decoration; this one is pressed
   engine::Image& on = Panel(track.object(), "On", Fill({200, 110}), pal::GOOD, 55);
-  on.raycastTarget = false;
+  on.takesPointer = false;
   state = &Label(track.object(), "State", Fill({200, 110}), "OFF", type::SMALL, pal::TEXT, CENTRE, true);
-  auto* toggle = track.object().AddComponent<engine::Toggle>();
-  toggle->targetGraphic = &track;
+  auto* toggle = track.object().Add<engine::Toggle>();
+  toggle->tintTarget = &track;
   toggle->graphic = &on;
   return *toggle;
 }
@@ -98,7 +98,7 @@ SceneObject& Creative(SceneObject& parent, int index, const Place& place, float 
   if (index == 0) ShieldArt(art, scale);
   if (index == 1) RobotsArt(art, scale);
   if (index == 2) UpgradesArt(art, scale);
-  art.SetActive(false);
+  art.SetSwitchedOn(false);
   return art;
 }
 
@@ -106,7 +106,7 @@ SceneObject& Creative(SceneObject& parent, int index, const Place& place, float 
 
 UIConsent& BuildConsentDialog(SceneObject& overlay) {
   SceneObject& holder = Stretched(overlay, "Consent");
-  auto* consent = holder.AddComponent<UIConsent>();
+  auto* consent = holder.Add<UIConsent>();
   SceneObject& root = Layer(holder, "Dialog", pal::SCRIM, true);
   consent->dialog = &root;
   SceneObject& card = Card(root, "Card", At(0.5f, 0.5f, 900, 1180)).object();
@@ -118,30 +118,30 @@ UIConsent& BuildConsentDialog(SceneObject& overlay) {
                                     consent->analyticsState);
   Label(card, "Later", At(0.5f, 0.5f, 800, 70, 0, -290), "You can change this from the menu.", type::SMALL, pal::DIM);
   consent->confirm = &TextButton(card, "Confirm", At(0.5f, 0.5f, 640, BUTTON_HEIGHT, 0, -440), "CONTINUE");
-  root.SetActive(false);
+  root.SetSwitchedOn(false);
   return *consent;
 }
 
 HouseAdView& BuildHouseAdView(SceneObject& overlay) {
   SceneObject& holder = Stretched(overlay, "HouseAds");
-  auto* view = holder.AddComponent<HouseAdView>();
+  auto* view = holder.Add<HouseAdView>();
 
   // The banner: the standard 320 x 50 size, three canvas units to a density-independent
   // pixel, along the bottom edge, where the in-game screen keeps nothing.
   SceneObject& strip = Group(holder, "Banner", At(0.5f, 0.0f, 960, 150, 0, 75));
   engine::Image& back = Panel(strip, "Back", Fill({960, 150}), pal::PANEL_SOLID, 0);
-  back.raycastTarget = false;
-  Panel(strip, "Rim", At(0.5f, 1.0f, 960, 4, 0, -2), pal::EDGE, 0).raycastTarget = false;
+  back.takesPointer = false;
+  Panel(strip, "Rim", At(0.5f, 1.0f, 960, 4, 0, -2), pal::EDGE, 0).takesPointer = false;
   for (int i = 0; i < 3; ++i) {
     SceneObject& c = Group(strip, HEADLINES[i], Fill({960, 150}));
-    Creative(c, i, At(0.5f, 0.5f, 200, 150, -380, 0), 0.2f).SetActive(true);
+    Creative(c, i, At(0.5f, 0.5f, 200, 150, -380, 0), 0.2f).SetSwitchedOn(true);
     // Clear of the tag at the strip's right end.
     Label(c, "Headline", At(0.5f, 0.5f, 580, 80, 20, 0), HEADLINES[i], type::SMALL, pal::TEXT, LEFT, true);
     Label(c, "Tag", At(1.0f, 0.5f, 150, 60, -90, 0), "AD", type::SMALL, pal::WARM, CENTRE, true);
-    c.SetActive(false);
+    c.SetSwitchedOn(false);
     view->bannerCreatives[i] = &c;
   }
-  strip.SetActive(false);
+  strip.SetSwitchedOn(false);
   view->banner = &strip;
 
   SceneObject& full = Layer(holder, "FullScreen", pal::PANEL_SOLID, true);
@@ -155,7 +155,7 @@ HouseAdView& BuildHouseAdView(SceneObject& overlay) {
   view->countdown = &Label(full, "Countdown", At(0.5f, 0.0f, 900, 80, 0, 380), "", type::BODY, pal::DIM);
   view->closeButton =
       &RoundButton(full, "Close", At(1.0f, 1.0f, 140, 140, -110, -110), CROSS, pal::PANEL_RAISED, pal::TEXT);
-  full.SetActive(false);
+  full.SetSwitchedOn(false);
   view->fullScreen = &full;
   return *view;
 }
@@ -163,23 +163,23 @@ HouseAdView& BuildHouseAdView(SceneObject& overlay) {
 ServerAdView& BuildServerAdView(engine::SceneObject& overlay) {
   constexpr engine::Color32 kWhite{255, 255, 255, 255};  // the creative's own colours
   engine::SceneObject& holder = *engine::CreateUIObject(overlay, "ServerAds");
-  auto& area = engine::RectTransform::Of(holder);  // the whole overlay
+  auto& area = engine::UiRect::Of(holder);  // the whole overlay
   area.anchorMin = {0, 0};
   area.anchorMax = {1, 1};
-  area.sizeDelta = {0, 0};
-  auto* view = holder.AddComponent<ServerAdView>();
+  area.sizeOverAnchors = {0, 0};
+  auto* view = holder.Add<ServerAdView>();
 
   // The banner: the standard 320 x 50 size at three canvas units to a point, along the
   // bottom edge, with the creative at its left.
   engine::SceneObject& strip = Group(holder, "Banner", At(0.5f, 0.0f, 960, 150, 0, 75));
   // The whole strip is the banner's button.
   engine::Image& back = Panel(strip, "Back", Fill({960, 150}), pal::PANEL_SOLID, 0);
-  back.raycastTarget = true;
-  back.object().AddComponent<engine::Button>()->onClick.AddListener([view] { view->BannerClicked(); });
+  back.takesPointer = true;
+  back.object().Add<engine::Button>()->onClick.AddListener([view] { view->BannerClicked(); });
   engine::Image& bannerPicture = Panel(strip, "Picture", At(0.0f, 0.5f, 84, 150, 42, 0), kWhite, 0);
   Label(strip, "Headline", At(0.5f, 0.5f, 620, 80, 0, 0), "Sponsored", type::SMALL, pal::TEXT, LEFT, true);
   Label(strip, "Tag", At(1.0f, 0.5f, 150, 60, -90, 0), "AD", type::SMALL, pal::WARM, CENTRE, true);
-  strip.SetActive(false);
+  strip.SetSwitchedOn(false);
   view->banner = &strip;
   view->bannerPicture = &bannerPicture;
 
@@ -187,11 +187,11 @@ ServerAdView& BuildServerAdView(engine::SceneObject& overlay) {
   engine::SceneObject& full = *engine::CreateUIObject(holder, "FullScreen");
   Screen(full, pal::PANEL_SOLID, true);
   engine::Image& picture = Panel(full, "Picture", At(0.5f, 0.5f, 900, 1600, 0, 40), kWhite, 0);
-  picture.raycastTarget = true;
-  picture.object().AddComponent<engine::Button>()->onClick.AddListener([view] { view->Clicked(); });
+  picture.takesPointer = true;
+  picture.object().Add<engine::Button>()->onClick.AddListener([view] { view->Clicked(); });
   Label(full, "Tag", At(0.0f, 1.0f, 200, 70, 130, -60), "AD", type::SMALL, pal::WARM, CENTRE, true);
   view->countdown = &Label(full, "Countdown", At(0.5f, 0.0f, 900, 80, 0, 80), "", type::BODY, pal::DIM);
-  full.SetActive(false);
+  full.SetSwitchedOn(false);
   view->fullScreen = &full;
   view->picture = &picture;
   return *view;

@@ -15,22 +15,22 @@ using namespace game::ui;
 CPVideo& BuildPromoPanel(engine::SceneObject& canvas) {
   // Between the menu's stage pill and its buttons, in the clips' 9:16 shape.
   engine::Image& frame = Panel(canvas, "CPVideo", At(0.5f, 0.5f, 400, 780, 0, -40), palette::PANEL_SOLID, 28);
-  frame.raycastTarget = true;  // the whole panel is the link's button: a tap never goes through it
+  frame.takesPointer = true;  // the whole panel is the link's button: a tap never goes through it
   engine::SceneObject& panel = frame.object();
   engine::Image& picture = Panel(panel, "Video", At(0.5f, 1.0f, 370, 658, 0, -345), palette::CLEAR, 0);
   picture.sprite = engine::Sprite::Named(engine::VideoService::kPictureSprite);
   picture.color = {255, 255, 255, 255};
-  picture.raycastTarget = false;
+  picture.takesPointer = false;
 
-  auto* video = panel.AddComponent<CPVideo>();
-  video->videoPlayer = panel.AddComponent<engine::VideoPlayer>();
+  auto* video = panel.Add<CPVideo>();
+  video->videoPlayer = panel.Add<engine::VideoPlayer>();
   video->frame = &frame;
   video->picture = &picture;
   video->gameTitle = &Label(panel, "Title", At(0.5f, 0.0f, 380, 90, 0, 55), "", type::SMALL, palette::TEXT,
                             engine::Text::Alignment::MiddleCenter, true);
-  auto* button = panel.AddComponent<engine::Button>();
+  auto* button = panel.Add<engine::Button>();
   button->onClick.AddListener([video] { video->Clicked(); });
-  panel.SetActive(false);
+  panel.SetSwitchedOn(false);
   return *video;
 }
 

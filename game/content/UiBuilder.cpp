@@ -6,36 +6,36 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiRect.h"
 
 namespace game::ui {
 
 namespace {
 engine::SceneObject& Placed(engine::SceneObject& parent, const std::string& name, const Place& place) {
   engine::SceneObject* o = engine::CreateUIObject(parent, name);
-  auto& rect = engine::RectTransform::Of(*o);
+  auto& rect = engine::UiRect::Of(*o);
   rect.anchorMin = rect.anchorMax = place.anchor;
-  rect.sizeDelta = place.size;
-  rect.anchoredPosition = place.position;
+  rect.sizeOverAnchors = place.size;
+  rect.anchorOffset = place.position;
   return *o;
 }
 
-void Stretch(engine::RectTransform& rect) {
+void Stretch(engine::UiRect& rect) {
   rect.anchorMin = {0, 0};
   rect.anchorMax = {1, 1};
-  rect.sizeDelta = {0, 0};
-  rect.anchoredPosition = {0, 0};
+  rect.sizeOverAnchors = {0, 0};
+  rect.anchorOffset = {0, 0};
 }
 
 constexpr float SHADOW_DROP = 10.0f;  // canvas units below the widget
 }  // namespace
 
 engine::SceneObject& Screen(engine::SceneObject& root, engine::Color32 backdrop, bool catchesPointer) {
-  Stretch(engine::RectTransform::Of(root));
-  auto* image = root.AddComponent<engine::Image>();
+  Stretch(engine::UiRect::Of(root));
+  auto* image = root.Add<engine::Image>();
   image->color = backdrop;
-  image->raycastTarget = catchesPointer;
+  image->takesPointer = catchesPointer;
   return root;
 }
 
@@ -45,19 +45,19 @@ engine::SceneObject& Group(engine::SceneObject& parent, const std::string& name,
 
 engine::Image& Panel(engine::SceneObject& parent, const std::string& name, const Place& place, engine::Color32 color,
                      float cornerRadius) {
-  auto* image = Placed(parent, name, place).AddComponent<engine::Image>();
+  auto* image = Placed(parent, name, place).Add<engine::Image>();
   image->color = color;
   image->sprite = cornerRadius > 0 ? engine::Sprite::RoundedRect(cornerRadius) : engine::Sprite::Solid();
-  image->raycastTarget = false;
+  image->takesPointer = false;
   return *image;
 }
 
 engine::Image& Icon(engine::SceneObject& parent, const std::string& name, const Place& place,
                     const engine::Sprite& sprite, engine::Color32 color) {
-  auto* image = Placed(parent, name, place).AddComponent<engine::Image>();
+  auto* image = Placed(parent, name, place).Add<engine::Image>();
   image->color = color;
   image->sprite = sprite;
-  image->raycastTarget = false;
+  image->takesPointer = false;
   return *image;
 }
 
@@ -75,7 +75,7 @@ engine::Image& Card(engine::SceneObject& parent, const std::string& name, const 
 
 engine::Text& Label(engine::SceneObject& parent, const std::string& name, const Place& place, const std::string& text,
                     int fontSize, engine::Color32 color, engine::Text::Alignment alignment, bool bold) {
-  auto* label = Placed(parent, name, place).AddComponent<engine::Text>();
+  auto* label = Placed(parent, name, place).Add<engine::Text>();
   label->text = text;
   label->fontSize = fontSize;
   label->color = color;
@@ -95,11 +95,11 @@ engine::Button& ButtonBase(engine::SceneObject& parent, const std::string& name,
   shadow.position.y = -drop;
   engine::Image& shade = Panel(o, "Shadow", shadow, palette::SHADOW, 0);
   shade.sprite = shape;
-  auto* face = Placed(o, "Face", Fill(place.size)).AddComponent<engine::Image>();
+  auto* face = Placed(o, "Face", Fill(place.size)).Add<engine::Image>();
   face->color = color;
   face->sprite = shape;
-  auto* button = o.AddComponent<engine::Button>();
-  button->targetGraphic = face;
+  auto* button = o.Add<engine::Button>();
+  button->tintTarget = face;
   // Dimmed but opaque: a locked button's caption (a price) stays readable on its face.
   button->disabledColor = {150, 150, 150, 255};
   return *button;
@@ -150,13 +150,13 @@ engine::Button& RoundButton(engine::SceneObject& parent, const std::string& name
 engine::Slider& Bar(engine::SceneObject& parent, const std::string& name, const Place& place, engine::Color32 fill,
                     float maxValue) {
   engine::SceneObject& o = Placed(parent, name, place);
-  auto* track = o.AddComponent<engine::Image>();
+  auto* track = o.Add<engine::Image>();
   track->color = palette::TRACK;
   track->sprite = engine::Sprite::RoundedRect(place.size.y * 0.5f);
-  track->raycastTarget = false;
+  track->takesPointer = false;
   const float inset = place.size.y > 30 ? 8.0f : 6.0f;
   engine::Image& fillImage = Panel(o, "Fill", Fill(place.size - glm::vec2(inset)), fill, (place.size.y - inset) * 0.5f);
-  auto* slider = o.AddComponent<engine::Slider>();
+  auto* slider = o.Add<engine::Slider>();
   slider->maxValue = maxValue;
   slider->fillImage = &fillImage;
   slider->navigable = false;  // it shows a value; the keys never step it

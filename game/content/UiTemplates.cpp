@@ -6,9 +6,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiRect.h"
 #include "game/content/UiBuilder.h"
 #include "game/core/AnimationNames.h"
 #include "game/ui/AdsReward.h"
@@ -90,7 +90,7 @@ void BottomVeil(SceneObject& root, float height) { Veil(root, "BottomVeil", fals
 
 void LoadingScreen(SceneObject& root) {
   Screen(root, pal::PANEL_SOLID, true);
-  auto* loading = root.AddComponent<UILoading>();
+  auto* loading = root.Add<UILoading>();
   Icon(root, "Halo", At(0.5f, 0.5f, 420, 420, 0, 330), Sprite::Circle(), {40, 220, 255, 28});
   Icon(root, "Shield", At(0.5f, 0.5f, 300, 300, 0, 330), RING, pal::ACCENT);
   Icon(root, "Core", At(0.5f, 0.5f, 110, 110, 0, 330), Sprite::Circle(), pal::WARM);
@@ -104,20 +104,20 @@ void LoadingScreen(SceneObject& root) {
 // The touch area of the shield's joystick, under the HUD's top bar. Its second child is
 // the icon that shows while the shield is up.
 void VirtualJoystick(SceneObject& root) {
-  auto& rect = engine::RectTransform::Of(root);
+  auto& rect = engine::UiRect::Of(root);
   rect.anchorMin = {0, 0};
   rect.anchorMax = {1, 0.82f};
-  rect.sizeDelta = {0, -BANNER_SPACE};
-  rect.anchoredPosition = {0, BANNER_SPACE * 0.5f};
+  rect.sizeOverAnchors = {0, -BANNER_SPACE};
+  rect.anchorOffset = {0, BANNER_SPACE * 0.5f};
   engine::Joystick::Build(root, 340.0f, 150.0f);
-  root.AddComponent<StickGate>();
-  auto* background = root.Child(0)->GetComponent<engine::Image>();
+  root.Add<StickGate>();
+  auto* background = root.Child(0)->Find<engine::Image>();
   background->sprite = RING;
   background->color = {40, 220, 255, 150};
-  background->object().Child(0)->GetComponent<engine::Image>()->color = {40, 220, 255, 215};
+  background->object().Child(0)->Find<engine::Image>()->color = {40, 220, 255, 215};
   engine::Image& icon = Icon(root, "Icon", At(0.5f, 0.0f, 120, 120, 0, 340), RING, pal::ACCENT);
   Icon(icon.object(), "Glow", Fill({180, 180}), Sprite::Circle(), {40, 220, 255, 50});
-  icon.object().SetActive(false);
+  icon.object().SetSwitchedOn(false);
 }
 
 // The sound button: a note, and a badge that is green with a tick while sound is on
@@ -127,11 +127,11 @@ engine::Toggle& SoundButton(SceneObject& root, UIMainMenu& menu, const Place& pl
   shadow.position.y -= 6;
   Icon(root, "SoundShadow", shadow, Sprite::Circle(), pal::SHADOW);
   SceneObject& o = *engine::CreateUIObject(root, "Sound");
-  auto& rect = engine::RectTransform::Of(o);
+  auto& rect = engine::UiRect::Of(o);
   rect.anchorMin = rect.anchorMax = place.anchor;
-  rect.sizeDelta = place.size;
-  rect.anchoredPosition = place.position;
-  auto* back = o.AddComponent<engine::Image>();
+  rect.sizeOverAnchors = place.size;
+  rect.anchorOffset = place.position;
+  auto* back = o.Add<engine::Image>();
   back->sprite = Sprite::Circle();
   back->color = pal::PANEL;
   Icon(o, "NoteHead", At(0.5f, 0.5f, 50, 42, -14, -24), Sprite::Circle(), pal::TEXT);
@@ -141,8 +141,8 @@ engine::Toggle& SoundButton(SceneObject& root, UIMainMenu& menu, const Place& pl
   engine::Image& on = Icon(o, "On", At(0.5f, 0.5f, 62, 62, 46, -46), Sprite::Circle(), pal::GOOD);
   menu.soundImage = &Icon(o, "Mark", At(0.5f, 0.5f, 34, 34, 46, -46), CHECK, pal::TEXT);
   menu.spriteSound = {CHECK, CROSS};
-  auto* toggle = o.AddComponent<engine::Toggle>();
-  toggle->targetGraphic = back;
+  auto* toggle = o.Add<engine::Toggle>();
+  toggle->tintTarget = back;
   toggle->graphic = &on;
   return *toggle;
 }
@@ -155,7 +155,7 @@ void OptionsButton(SceneObject& root, const Place& place) {
 
 void HomeScreen(SceneObject& root) {
   Screen(root, pal::CLEAR, false);
-  auto* menu = root.AddComponent<UIMainMenu>();
+  auto* menu = root.Add<UIMainMenu>();
   TopVeil(root, 720);
   BottomVeil(root, 640);
   menu->sound = &SoundButton(root, *menu, At(0.0f, 1.0f, 150, 150, 115, -115));
@@ -169,10 +169,10 @@ void HomeScreen(SceneObject& root) {
   menu->upgradeButton =
       &TextButton(root, "Upgrades", At(0.5f, 0.0f, 600, BUTTON_HEIGHT, 0, 210), "UPGRADES", pal::WARM);
   menu->saveProblem = &Label(root, "SaveProblem", At(0.5f, 0.0f, 1000, 60, 0, 90), "", type::SMALL, pal::BAD, CENTRE);
-  menu->saveProblem->object().SetActive(false);
+  menu->saveProblem->object().SetSwitchedOn(false);
   // Back to the consent question, beside the sound switch.
   engine::Button& privacy = TextButton(root, "Privacy", At(0.0f, 1.0f, 260, 110, 330, -115), "PRIVACY", pal::DIM);
-  privacy.object().AddComponent<ConsentButton>();
+  privacy.object().Add<ConsentButton>();
   menu->startButton->preferredFocus = true;
   OptionsButton(root, At(0.5f, 1.0f, 440, BUTTON_HEIGHT_SMALL, 0, -730));
 }
@@ -202,7 +202,7 @@ SceneObject& UpgradeRow(SceneObject& root, const std::string& name, float y, con
 
 void UpgradeScreen(SceneObject& root) {
   Screen(root, pal::CLEAR, false);
-  auto* up = root.AddComponent<UIUpgrade>();
+  auto* up = root.Add<UIUpgrade>();
   TopVeil(root, 480);
   BottomVeil(root, 380);
   Label(root, "Title", At(0.5f, 1.0f, 1000, 140, 0, -190), "UPGRADES", type::TITLE, pal::ACCENT, CENTRE, true);
@@ -230,7 +230,7 @@ void UpgradeScreen(SceneObject& root) {
 
 // A label that names the input the player uses (see DeviceHint).
 void SpeaksOfTheInput(engine::Text& label, const std::string& touch, const std::string& keys, const std::string& pad) {
-  auto* hint = label.object().AddComponent<DeviceHint>();
+  auto* hint = label.object().Add<DeviceHint>();
   hint->label = &label;
   hint->touch = touch;
   hint->keys = keys;
@@ -239,7 +239,7 @@ void SpeaksOfTheInput(engine::Text& label, const std::string& touch, const std::
 
 void InGame(SceneObject& root) {
   Screen(root, pal::CLEAR, false);
-  auto* hud = root.AddComponent<UIGameplay>();
+  auto* hud = root.Add<UIGameplay>();
   hud->colorBar = {MAGENTA, CYAN, LIME, AMBER};
   TopVeil(root, 420);
   BottomVeil(root, 300 + BANNER_SPACE);
@@ -271,9 +271,9 @@ void InGame(SceneObject& root) {
                 {.name = "Pop", .length = 0.3f, .events = {{0.3f, lowerFlag}}}};
   pop.transitions = {{.from = AnimationNames::IDLE, .to = "Pop", .flag = AnimationNames::IS_ACTIVE},
                      {.from = "Pop", .to = AnimationNames::IDLE, .flag = AnimationNames::IS_ACTIVE, .value = false}};
-  hud->comboAnim = hud->combo->AddComponent<engine::Animator>(std::move(pop));
-  hud->combo->AddComponent<ComboPop>()->animator = hud->comboAnim;
-  hud->combo->SetActive(false);
+  hud->comboAnim = hud->combo->Add<engine::Animator>(std::move(pop));
+  hud->combo->Add<ComboPop>()->animator = hud->comboAnim;
+  hud->combo->SetSwitchedOn(false);
 
   // The touch hint, above the runner, in the half of the screen the thumb goes to.
   engine::Image& hint = Icon(root, "TouchHint", At(0.5f, 0.0f, 170, 170, 0, 1040), RING, {40, 220, 255, 170});
@@ -284,7 +284,7 @@ void InGame(SceneObject& root) {
                          type::SMALL, pal::TEXT, CENTRE, true),
                    "Hold and drag to raise the shield", "Hold {shield} to raise the shield, {turn} to turn it",
                    "Hold {shield} to raise the shield, the stick turns it");
-  hud->tutorial->SetActive(false);
+  hud->tutorial->SetSwitchedOn(false);
 
   // Bottom: the barrier gauge and the battery, each with its icon and caption, above
   // the banner's strip, on a panel of their own: the track's bright edges pass behind.
@@ -304,7 +304,7 @@ void InGame(SceneObject& root) {
 
 void PauseScreen(SceneObject& root) {
   Screen(root, pal::SCRIM, true);
-  auto* pause = root.AddComponent<UIPause>();
+  auto* pause = root.Add<UIPause>();
   // Every choice sits on the card, OPTIONS last and quietest.
   SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 840, 1000, 0, -60)).object();
   Label(card, "Title", At(0.5f, 0.5f, 760, 130, 0, 350), "PAUSED", type::TITLE, pal::ACCENT, CENTRE, true);
@@ -327,7 +327,7 @@ SceneObject& TutorialStep(SceneObject& card, const std::string& name, float y, c
 
 void TutorialScreen(SceneObject& root) {
   Screen(root, {2, 4, 14, 140}, true);
-  root.AddComponent<UITutorial>();
+  root.Add<UITutorial>();
   SceneObject& card = Card(root, "Card", At(0.5f, 0.5f, 920, 1000, 0, 40)).object();
   Label(card, "Title", At(0.5f, 0.5f, 840, 110, 0, 390), "HOW TO PLAY", type::HEADING, pal::ACCENT, CENTRE, true);
   SceneObject& raise = TutorialStep(card, "Raise", 210, "Hold to raise the shield", "Hold {shield} to raise the shield",
@@ -346,7 +346,7 @@ void TutorialScreen(SceneObject& root) {
 
 void ResultScreen(SceneObject& root) {
   Screen(root, pal::SCRIM, true);
-  auto* result = root.AddComponent<UIResult>();
+  auto* result = root.Add<UIResult>();
   SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 880, 1080, 0, 30)).object();
   Label(card, "Title", At(0.5f, 0.5f, 820, 130, 0, 410), "GAME OVER", type::TITLE, pal::ACCENT, CENTRE, true);
   Label(card, "ScoreCaption", At(0.5f, 0.5f, 600, 60, 0, 275), "SCORE", type::SMALL, pal::DIM, CENTRE, true);
@@ -361,7 +361,7 @@ void ResultScreen(SceneObject& root) {
 
 void LeaveConfirmation(SceneObject& root) {
   Screen(root, pal::SCRIM, true);
-  auto* leave = root.AddComponent<UILeaveConfirmation>();
+  auto* leave = root.Add<UILeaveConfirmation>();
   constexpr float CARD_WIDTH = 860;
   SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, CARD_WIDTH, 620)).object();
   Label(card, "Ask", At(0.5f, 0.5f, 800, 110, 0, 170), "Leave the game?", type::HEADING, pal::TEXT, CENTRE, true);
@@ -382,12 +382,12 @@ void DeflectScreen(SceneObject& root) {
   engine::AnimatorDefinition flash;
   flash.states = {{.name = AnimationNames::IDLE, .length = 0.1f},
                   {.name = AnimationNames::DEFLECT, .length = UIDeflect::SHOW_TIME}};
-  auto* anim = root.AddComponent<engine::Animator>(std::move(flash));
-  auto* deflect = root.AddComponent<UIDeflect>();
+  auto* anim = root.Add<engine::Animator>(std::move(flash));
+  auto* deflect = root.Add<UIDeflect>();
   deflect->anim = anim;
-  deflect->deflectImage = root.GetComponent<engine::Image>();
+  deflect->deflectImage = root.Find<engine::Image>();
   deflect->colorChange = {MAGENTA, CYAN, LIME, AMBER};
-  auto* fade = root.AddComponent<FlashFade>();
+  auto* fade = root.Add<FlashFade>();
   fade->animator = anim;
   fade->image = deflect->deflectImage;
   fade->peakAlpha = 80;
@@ -395,7 +395,7 @@ void DeflectScreen(SceneObject& root) {
 
 void RewardedAds(SceneObject& root) {
   Screen(root, pal::SCRIM, true);
-  auto* reward = root.AddComponent<AdsReward>();
+  auto* reward = root.Add<AdsReward>();
   SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 860, 900, 0, 20)).object();
   Icon(card, "Halo", At(0.5f, 0.5f, 200, 200, 0, 280), Sprite::Circle(), {60, 220, 120, 40});
   Icon(card, "Ring", At(0.5f, 0.5f, 170, 170, 0, 280), RING, pal::GOOD);
@@ -413,7 +413,7 @@ Text& OptionCaption(SceneObject& card, float y, const std::string& caption) {
 }
 
 Text& CaptionOf(engine::Button& button) {
-  return *button.object().Child(button.object().childCount() - 1)->GetComponent<Text>();
+  return *button.object().Child(button.object().childCount() - 1)->Find<Text>();
 }
 
 UIOptions::Switch OptionSwitch(SceneObject& card, float y, const std::string& caption, float x = 230, float w = 380) {
@@ -426,16 +426,16 @@ UIOptions::Switch OptionSwitch(SceneObject& card, float y, const std::string& ca
 // taller transparent strip that takes the pointer.
 engine::Slider& OptionSlider(SceneObject& card, const std::string& name, const Place& place) {
   engine::Image& strip = Panel(card, name, place, pal::CLEAR, 0);
-  strip.raycastTarget = true;
+  strip.takesPointer = true;
   SceneObject& o = strip.object();
   const glm::vec2 track{place.size.x, 26};
   engine::Image& groove = Panel(o, "Track", Fill(track), pal::TRACK, track.y * 0.5f);
   engine::Image& fill = Panel(groove.object(), "Fill", Fill(track - glm::vec2(8)), pal::ACCENT, (track.y - 8) * 0.5f);
   engine::Image& handle = Icon(o, "Handle", At(0.0f, 0.5f, 64, 64), Sprite::Circle(), pal::TEXT);
-  auto* slider = o.AddComponent<engine::Slider>();
+  auto* slider = o.Add<engine::Slider>();
   slider->fillImage = &fill;
-  slider->handleRect = &engine::RectTransform::Of(handle.object());
-  slider->targetGraphic = &handle;  // darkens while held
+  slider->handleRect = &engine::UiRect::Of(handle.object());
+  slider->tintTarget = &handle;  // darkens while held
   return *slider;
 }
 
@@ -444,7 +444,7 @@ engine::Slider& OptionSlider(SceneObject& card, const std::string& name, const P
 UIOptions::OnOff OnOffSwitch(SceneObject& card, float y, const std::string& caption) {
   UIOptions::OnOff s;
   static_cast<UIOptions::Switch&>(s) = OptionSwitch(card, y, caption);
-  s.face = s.button->targetGraphic;
+  s.face = s.button->tintTarget;
   s.on = {pal::ACCENT, s.caption->color};
   s.off = {pal::EDGE, pal::TEXT};
   return s;
@@ -460,7 +460,7 @@ UIOptions::Volume OptionVolume(SceneObject& card, float y, const std::string& ca
 
 void OptionsScreen(SceneObject& root) {
   Screen(root, pal::SCRIM, true);
-  auto* options = root.AddComponent<UIOptions>();
+  auto* options = root.Add<UIOptions>();
   SceneObject& card = Card(root, "Dialog", At(0.5f, 0.5f, 1000, 1800)).object();
 
   SceneObject& general = Group(card, "General", Fill({1000, 1800}));

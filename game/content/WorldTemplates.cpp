@@ -77,19 +77,19 @@ SceneObject* Part(SceneObject& parent, std::string name, PrimitiveType type, glm
   SceneObject* part = parent.AddChild(std::move(name));
   part->transform.localPosition = position;
   part->transform.localScale = scale;
-  part->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh(type), look);
+  part->Add<engine::MeshRenderer>(engine::PrimitiveMesh(type), look);
   return part;
 }
 
 SceneObject* Point(SceneObject& parent, std::string name, glm::vec3 position, bool active = true) {
   SceneObject* point = parent.AddChild(std::move(name));
   point->transform.localPosition = position;
-  point->SetActive(active);
+  point->SetSwitchedOn(active);
   return point;
 }
 
 engine::BoxBody* Body(SceneObject& object, glm::vec3 center, glm::vec3 size, bool trigger = false) {
-  auto* body = object.AddComponent<engine::BoxBody>();
+  auto* body = object.Add<engine::BoxBody>();
   body->center = center;
   body->size = size;
   body->isTrigger = trigger;
@@ -99,7 +99,7 @@ engine::BoxBody* Body(SceneObject& object, glm::vec3 center, glm::vec3 size, boo
 // A burst of sparks in `colour`, played each time its object is shown.
 SceneObject* Sparks(SceneObject& parent, std::string name, glm::vec3 position, glm::vec3 colour, int count) {
   SceneObject* effect = Point(parent, std::move(name), position, false);
-  auto* sparks = effect->AddComponent<engine::ParticleSystem>();
+  auto* sparks = effect->Add<engine::ParticleSystem>();
   sparks->burstCount = count;
   sparks->maxParticles = count;
   sparks->startColor = glm::vec4(colour, 1.0f);
@@ -198,7 +198,7 @@ AnimatorDefinition RobotClips(const char* walk, const Rhythm& rhythm, SceneObjec
       {.name = walk,
        .length = rhythm.canShoot + 0.2f,
        .loop = true,
-       .events = {{0.0f, [body] { body->SetActive(true); }}, {rhythm.canShoot, [robot] { robot->CanShoot(); }}}},
+       .events = {{0.0f, [body] { body->SetSwitchedOn(true); }}, {rhythm.canShoot, [robot] { robot->CanShoot(); }}}},
       {.name = AnimationNames::SHOOT, .length = rhythm.shootLength, .events = std::move(shooting)},
       {.name = AnimationNames::DEATH,
        .length = DEATH_LENGTH,
@@ -218,7 +218,7 @@ void BuildRobot(SceneObject& root, const RobotDesign& design) {
   SceneObject* body = root.AddChild("Body");
   BuildRobotShape(*body, design);
 
-  auto* enemy = root.AddComponent<Enemy>();
+  auto* enemy = root.Add<Enemy>();
   enemy->enemyType = design.kind;
   enemy->bulletType = design.weapon;
   enemy->preHealth = design.health;
@@ -228,26 +228,26 @@ void BuildRobot(SceneObject& root, const RobotDesign& design) {
   enemy->deadParticle = Sparks(root, "DeadParticle", glm::vec3(0, 1.0f, 0) * s, design.light, 24);
 
   // The death effect is the dissolve: sparks, then the body goes.
-  auto* desolve = root.AddComponent<Desolve>();
+  auto* desolve = root.Add<Desolve>();
   desolve->particleDead = enemy->deadParticle;
   desolve->meshCharacter = body;
 
   if (design.flies) {
-    auto* fly = root.AddComponent<FlyingRobot>();
+    auto* fly = root.Add<FlyingRobot>();
     fly->e = enemy;
     fly->d = desolve;
-    fly->anim = root.AddComponent<engine::Animator>(RobotClips(AnimationNames::IDLE, design.rhythm, body, fly));
+    fly->anim = root.Add<engine::Animator>(RobotClips(AnimationNames::IDLE, design.rhythm, body, fly));
     enemy->anim = fly->anim;
     // Starts the bob once, the first time the robot is in play; the tweens then hand over
     // to each other for good, waiting while the robot is in its pool.
     AnimatorDefinition hover;
     hover.states = {{.name = "Lift", .length = 0.0f, .events = {{0.0f, [fly] { fly->AnimationOne(); }}}}};
-    root.AddChild("Hover")->AddComponent<engine::Animator>(std::move(hover));
+    root.AddChild("Hover")->Add<engine::Animator>(std::move(hover));
   } else {
-    auto* stay = root.AddComponent<StayRobot>();
+    auto* stay = root.Add<StayRobot>();
     stay->e = enemy;
     stay->d = desolve;
-    enemy->anim = root.AddComponent<engine::Animator>(RobotClips("Walk", design.rhythm, body, stay));
+    enemy->anim = root.Add<engine::Animator>(RobotClips("Walk", design.rhythm, body, stay));
   }
 }
 
@@ -263,7 +263,7 @@ constexpr glm::vec3 BULLET_BODY{0.6f, 0.6f, 0.6f};
 Bullet* BulletRoot(SceneObject& root, const char* tag, glm::vec3 bodySize = BULLET_BODY) {
   root.tag = tag;
   Body(root, glm::vec3(0.0f), bodySize, true);
-  return root.AddComponent<Bullet>();
+  return root.Add<Bullet>();
 }
 
 // Each weapon's bullet has its own silhouette as well as its colour, so that a player
@@ -284,7 +284,7 @@ constexpr OrbShape ORB_SHAPES[] = {
 void BuildOrb(SceneObject& root, glm::vec3 colour, float diameter, const OrbShape& shape = ORB_SHAPES[0]) {
   BulletRoot(root, Tags::BULLET);
   SceneObject* core = Part(root, "Orb", shape.core, glm::vec3(0.0f), shape.scale * diameter, Glow(colour, 1.4f));
-  core->transform.SetLocalEulerAngles(shape.euler);
+  core->transform.SetLocalAngles(shape.euler);
   Part(root, "Halo", PrimitiveType::Sphere, glm::vec3(0.0f), glm::vec3(diameter * 1.6f), Glow(colour, 1.0f, 0.35f));
 }
 
@@ -401,8 +401,8 @@ SceneObject* Zone(SceneObject& parent, std::string name, glm::vec3 position, glm
 void BuildPlayer(SceneObject& root) {
   root.tag = Tags::PLAYER;
   Body(root, glm::vec3(0, 1.0f, 0), glm::vec3(0.8f, 2.0f, 0.8f));
-  auto* player = root.AddComponent<Player>();
-  auto* desolve = root.AddComponent<Desolve>();
+  auto* player = root.Add<Player>();
+  auto* desolve = root.Add<Desolve>();
   player->desolve = desolve;
 
   // 0: the visible body
@@ -413,7 +413,7 @@ void BuildPlayer(SceneObject& root) {
   Part(*mesh, "Visor", PrimitiveType::Box, glm::vec3(0, 1.97f, 0.2f), glm::vec3(0.36f, 0.12f, 0.14f),
        Glow(PLAYER_CYAN, 1.6f));
   player->meshPlayer = mesh;
-  player->materialChange = torso->GetComponent<engine::MeshRenderer>();
+  player->materialChange = torso->Find<engine::MeshRenderer>();
 
   Point(root, "BulletTarget", glm::vec3(0, AIM_HEIGHT, 0));           // 1
   Point(root, "EnvironmentSpawn", glm::vec3(0, 0, TILE_LENGTH * 5));  // 2: where the far tile lies
@@ -427,17 +427,17 @@ void BuildPlayer(SceneObject& root) {
                             Glow(PLAYER_CYAN, 1.0f, 0.45f));
   player->shield = shield;
   player->particle = Sparks(*pivot, "ShieldParticle", glm::vec3(0, 0, 1.3f), PLAYER_CYAN, 16);
-  auto* control = pivot->AddComponent<Shield>();
+  auto* control = pivot->Add<Shield>();
   control->shield = shield;
   control->particleShield = player->particle;
-  control->shieldRend = plate->GetComponent<engine::MeshRenderer>();
+  control->shieldRend = plate->Find<engine::MeshRenderer>();
   for (size_t k = 0; k < control->colorChange.size(); ++k) control->colorChange[k] = SHIELD_TINTS[k];
 
   // 4..9: spawner slots ahead of the character, off until a stage starts them
   for (int k = 0; k < 6; ++k) {
     SceneObject* slot =
         Point(root, "Spawner" + std::to_string(k + 1), glm::vec3(0, 0, FIRST_SLOT_Z + SLOT_STEP_Z * k), false);
-    slot->AddComponent<Spawner>();
+    slot->Add<Spawner>();
   }
 
   // 10: the immunity barrier; bullets meet it before the body and are sent back
@@ -446,17 +446,16 @@ void BuildPlayer(SceneObject& root) {
   Body(*barrier, glm::vec3(0, 1.0f, 0), glm::vec3(3.2f), true);
   SceneObject* bubble = Part(*barrier, "Bubble", PrimitiveType::Sphere, glm::vec3(0, 1.0f, 0), glm::vec3(3.2f),
                              Glow(PLAYER_CYAN, 0.9f, 0.3f));
-  auto* immune = barrier->AddComponent<ImmuneBarrier>();
+  auto* immune = barrier->Add<ImmuneBarrier>();
   player->immuneObject = barrier;
-  player->barrier = barrier->AddComponent<engine::Animator>(
-      BarrierClips(player, immune, bubble->GetComponent<engine::MeshRenderer>()));
+  player->barrier = barrier->Add<engine::Animator>(BarrierClips(player, immune, bubble->Find<engine::MeshRenderer>()));
 
   Point(root, "BossSpawn", glm::vec3(0, 0, BOSS_SPAWN_Z));                                       // 11
   player->deadParticle = Sparks(root, "DeadParticle", glm::vec3(0, 1.0f, 0), PLAYER_WHITE, 40);  // 12
 
   // 13: the dissolve: motes rising off the body
   SceneObject* dissolve = Sparks(root, "Dissolve", glm::vec3(0, 1.0f, 0), PLAYER_CYAN, 60);
-  auto* motes = dissolve->GetComponent<engine::ParticleSystem>();
+  auto* motes = dissolve->Find<engine::ParticleSystem>();
   motes->radius = 0.6f;
   motes->minSpeed = 0.5f;
   motes->maxSpeed = 1.5f;
@@ -468,16 +467,16 @@ void BuildPlayer(SceneObject& root) {
   Zone(root, "Despawner", glm::vec3(0, 0, DESPAWN_Z), glm::vec3(ZONE_WIDTH, 12.0f, 2.0f))->tag = Tags::DESPAWNER;
   const float safeDepth = SAFE_FRONT_Z - SAFE_BACK_Z;
   Zone(root, "SafeZone", glm::vec3(0, 0, (SAFE_FRONT_Z + SAFE_BACK_Z) * 0.5f), glm::vec3(ZONE_WIDTH, 12.0f, safeDepth))
-      ->AddComponent<SafeZone>();
+      ->Add<SafeZone>();
   // Meets only the floor slabs, below the robots' feet.
   Zone(root, "FloorRecycler", glm::vec3(0, -0.6f, FLOOR_RECYCLE_Z), glm::vec3(4.0f, 0.4f, 1.0f))
-      ->AddComponent<ClearingZone>()
+      ->Add<ClearingZone>()
       ->clearType = ClearingZone::CLEARTYPE::ENVIRONMENT;
   Zone(root, "EffectSweeper", glm::vec3(0, 2.0f, EFFECT_SWEEP_Z), glm::vec3(60.0f, 20.0f, 2.0f))
-      ->AddComponent<ClearingZone>()
+      ->Add<ClearingZone>()
       ->clearType = ClearingZone::CLEARTYPE::PARTICLE;
 
-  player->anim = root.AddComponent<engine::Animator>(CharacterClips(player, desolve));
+  player->anim = root.Add<engine::Animator>(CharacterClips(player, desolve));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ public:
   }
   std::span<const Outcome> pending() const { return pending_; }
 
-  // Readers are told in the order they were added; they add themselves in Awake and
+  // Readers are told in the order they were added; they add themselves in OnFirstWake and
   // leave in OnDestroy, so a manager shows outcomes whether or not its object is active
   // (the deflect flash switches itself on). One added or removed while the list is read
   // takes part from the next reading on.

@@ -70,7 +70,7 @@ void StageManager::ObjectPool(glm::vec3 SpawnPosition, glm::vec3 Scale) {
     engine::SceneObject* dust = hieDust[activeIndex];
     dust->transform.SetPosition(SpawnPosition);
     dust->transform.localScale = Scale;
-    dust->SetActive(true);
+    dust->SetSwitchedOn(true);
     return;
   }
   // Every entry is still playing: the pool grows by one, up to the most shown at once.
@@ -80,16 +80,16 @@ void StageManager::ObjectPool(glm::vec3 SpawnPosition, glm::vec3 Scale) {
   // A copy takes the original's state: hidden if the original has played and switched
   // itself off, or already playing where the original stands. Either way it is shown
   // anew once it is in place, like a reused entry.
-  clone->SetActive(false);
+  clone->SetSwitchedOn(false);
   clone->transform.SetPosition(SpawnPosition);
   clone->transform.localScale = Scale;
-  clone->SetActive(true);
+  clone->SetSwitchedOn(true);
 }
 
 bool StageManager::isPoolActive() {
   flag = true;
   for (i = 0; i < static_cast<int>(hieDust.size()); ++i) {
-    if (!hieDust[i]->activeSelf()) {
+    if (!hieDust[i]->switchedOn()) {
       flag = false;
       return false;
     }
@@ -100,7 +100,7 @@ bool StageManager::isPoolActive() {
 void StageManager::ActiveIndex() {
   flag = true;
   for (i = 0; i < static_cast<int>(hieDust.size()); ++i) {
-    if (!hieDust[i]->activeSelf()) {
+    if (!hieDust[i]->switchedOn()) {
       flag = false;
       activeIndex = i;
       return;

@@ -12,7 +12,7 @@ namespace game {
 void ForEachRequiredPart(engine::SceneObject& root,
                          const std::function<void(TemplateParts& owner, const PartList::Part& part)>& visit) {
   std::vector<TemplateParts*> owners;
-  root.GetComponentsInChildren<TemplateParts>(owners, true);
+  root.FindAllInTree<TemplateParts>(owners, true);
   for (TemplateParts* owner : owners) {
     PartList list;
     owner->ListRequiredParts(list);
@@ -38,12 +38,12 @@ std::vector<std::string> CheckTemplateParts(engine::Scene& scene, const std::vec
     for (std::string& line : MissingParts(*root)) missing.push_back(std::move(line));
   // Under an inactive holder no copy wakes, so building them changes nothing in play.
   engine::SceneObject* holder = scene.CreateObject("TemplateCheck");
-  holder->SetActive(false);
+  holder->SetSwitchedOn(false);
   scene.resources.ForEachTemplate([&](const engine::ObjectTemplate& objectTemplate) {
     engine::SceneObject* copy = scene.resources.BuildObject(&objectTemplate, holder);
     for (std::string& line : MissingParts(*copy)) missing.push_back(std::move(line));
   });
-  scene.DestroyImmediate(holder);
+  scene.DestroyAtOnce(holder);
   for (const std::string& path : needed)
     if (!scene.resources.Find(path)) missing.push_back(path + ": no such template");
   return missing;

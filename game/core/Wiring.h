@@ -25,7 +25,7 @@ T* Existing() {
 }
 
 // The manager of class T that the scene was built with. Call it once, where a component
-// is wired (Awake or Start), and keep the reference: a missing manager is a mistake in how
+// is wired (OnFirstWake or Start), and keep the reference: a missing manager is a mistake in how
 // the scene was put together, so it stops the program here, in every build, with the
 // manager's name, instead of turning each later use into a silent no-op.
 template <class T>

@@ -38,7 +38,7 @@ void CameraMovement::HomeMovement() {
   MoveTo(HOME_OFFSET, HOME_EULER);
 }
 
-void CameraMovement::LateUpdate() {
+void CameraMovement::AfterUpdate() {
   const bool inPlay = gameMaster->isGameStarted() || gameMaster->isGameEnded();
   engine::Transform& t = transform();
   if (!inPlay) {

@@ -32,7 +32,7 @@ public:
   void UpgradeMovement();
   void HomeMovement();
   void Start() override;
-  void LateUpdate() override;
+  void AfterUpdate() override;
 
   int view() const { return view_; }  // 0 home, 1 upgrade
 

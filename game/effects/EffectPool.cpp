@@ -17,11 +17,11 @@ SceneObject* EffectPool::Take(engine::Scene& scene, SceneObject* parent) {
   // Copies destroyed from outside leave empty handles behind.
   copies_.erase(std::remove_if(copies_.begin(), copies_.end(), [](const Copy& c) { return !c.object; }), copies_.end());
   for (Copy& copy : copies_)
-    if (!copy.object->activeSelf()) return HandOut(copy);
+    if (!copy.object->switchedOn()) return HandOut(copy);
   if (copies_.size() >= MAX_COPIES) {
     Copy& oldest = *std::min_element(copies_.begin(), copies_.end(),
                                      [](const Copy& a, const Copy& b) { return a.takenAt < b.takenAt; });
-    oldest.object->SetActive(false);
+    oldest.object->SetSwitchedOn(false);
     return HandOut(oldest);
   }
   SceneObject* made = scene.resources.BuildObject(template_, parent);

@@ -40,7 +40,7 @@ void ParticleManager::OneShot::Push(double when) {
   ++count;
 }
 
-void ParticleManager::Awake() { scene().System<Outcomes>().AddReader(*this); }
+void ParticleManager::OnFirstWake() { scene().System<Outcomes>().AddReader(*this); }
 
 void ParticleManager::Start() { sound_ = &Require<SoundManager>(); }
 
@@ -99,7 +99,7 @@ engine::Task ParticleManager::PreLoad() {
       scene().log.Error(std::string("ParticleManager: cannot load '") + path + "'");
       return nullptr;
     }
-    copy->SetActive(false);
+    copy->SetSwitchedOn(false);
     return copy;
   };
   explode = make(EXPLODE_PATH);
@@ -123,7 +123,7 @@ SceneObject* ParticleManager::CallCombo(ComboKind kind, int32_t combo, glm::vec3
   // The copy held before is left to play out and switch itself off.
   slots[static_cast<size_t>(combo)] = copy->ref();
   copy->transform.SetPosition(pos);
-  if (!copy->activeSelf()) copy->SetActive(true);
+  if (!copy->switchedOn()) copy->SetSwitchedOn(true);
   return copy;
 }
 
@@ -146,7 +146,7 @@ void ParticleManager::PlayOneShot(SceneObject* instance, OneShot& pending, glm::
     return;
   }
   instance->transform.SetPosition(pos);
-  instance->SetActive(true);
+  instance->SetSwitchedOn(true);
   pending.Push(scene().time.unscaledTime + seconds);
 }
 
@@ -157,12 +157,12 @@ void ParticleManager::SwitchOffDue(SceneObject* instance, OneShot& pending, doub
     --pending.count;
     off = true;
   }
-  if (off && instance) instance->SetActive(false);
+  if (off && instance) instance->SetSwitchedOn(false);
 }
 
 void ParticleManager::PlayExplode(glm::vec3 pos) {
   // Off first, so a running explosion starts over at the new place.
-  if (explode) explode->SetActive(false);
+  if (explode) explode->SetSwitchedOn(false);
   PlayOneShot(explode, explodeDue_, pos, EXPLODE_TIME, "explosion");
   if (explode) sound_->PlayExplosionSound();
 }
@@ -200,12 +200,12 @@ engine::Task ParticleManager::SpawnVfx(std::string id, glm::vec3 vec, float life
   copy->transform.SetPosition(vec);
   copy->transform.SetRotation(glm::quat(1, 0, 0, 0));
   // Switched off after its lifetime, to be handed out again.
-  if (auto* vanish = copy->GetComponent<Vanish>()) {
+  if (auto* vanish = copy->Find<Vanish>()) {
     vanish->delay = lifeTime;
-    if (!copy->activeSelf()) copy->SetActive(true);
+    if (!copy->switchedOn()) copy->SetSwitchedOn(true);
   } else {
-    if (!copy->activeSelf()) copy->SetActive(true);
-    copy->AddComponent<Vanish>(lifeTime);
+    if (!copy->switchedOn()) copy->SetSwitchedOn(true);
+    copy->Add<Vanish>(lifeTime);
   }
 }
 

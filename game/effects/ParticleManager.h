@@ -61,7 +61,7 @@ public:
   engine::TaskQueue queueTasks;  // named-effect requests not started yet
 
   ParticleManager();
-  void Awake() override;
+  void OnFirstWake() override;
   void Start() override;
   void OnDestroy() override;
   void Update() override;

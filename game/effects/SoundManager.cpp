@@ -8,7 +8,7 @@
 
 namespace game {
 
-void SoundManager::Awake() { scene().System<Outcomes>().AddReader(*this); }
+void SoundManager::OnFirstWake() { scene().System<Outcomes>().AddReader(*this); }
 
 void SoundManager::OnDestroy() {
   if (auto* outcomes = scene().FindSystem<Outcomes>()) outcomes->RemoveReader(*this);

@@ -58,7 +58,7 @@ public:
   void MuteSFX();
   void CallSFX();
 
-  void Awake() override;
+  void OnFirstWake() override;
   void OnDestroy() override;
   void Read(std::span<const Outcome> outcomes) override;
 

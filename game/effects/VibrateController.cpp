@@ -9,7 +9,7 @@ namespace game {
 // The haptics service ignores a count of zero or less, so a bad duration is a no-op.
 void VibrateController::DoVibrate(int64_t ms) { scene().System<engine::HapticsSystem>().Vibrate(ms); }
 
-void VibrateController::Awake() { scene().System<Outcomes>().AddReader(*this); }
+void VibrateController::OnFirstWake() { scene().System<Outcomes>().AddReader(*this); }
 
 void VibrateController::OnDestroy() {
   if (auto* outcomes = scene().FindSystem<Outcomes>()) outcomes->RemoveReader(*this);

@@ -18,7 +18,7 @@ public:
   void Vib(int ms) { DoVibrate(static_cast<int64_t>(ms)); }
   void DoVibrate(int64_t ms);
 
-  void Awake() override;
+  void OnFirstWake() override;
   void OnDestroy() override;
   void Read(std::span<const Outcome> outcomes) override;
 };

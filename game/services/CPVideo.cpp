@@ -30,7 +30,7 @@ void CPVideo::Play(const std::string& title, const std::string& urlVideo, const 
   videoPlayer->muted = scene().settings().GetInt(SettingsKeys::MUSIC, 0) == 1;  // the game's sound is off
   videoPlayer->Play();
   if (StopOnFailure()) return;
-  object().SetActive(true);
+  object().SetSwitchedOn(true);
   object().SetAsLastSibling();
 }
 
@@ -38,7 +38,7 @@ void CPVideo::Clicked() { OpenCheckedLink(scene(), urlClicked, "cross-promotion"
 
 void CPVideo::Stop() {
   videoPlayer->Stop();
-  object().SetActive(false);
+  object().SetSwitchedOn(false);
 }
 
 // The picture stays live while hidden (see-through), so that its player is still asked
@@ -46,7 +46,7 @@ void CPVideo::Stop() {
 void CPVideo::ShowFace(bool shown) {
   faceShown_ = shown;
   frame->enabled = shown;
-  gameTitle->object().SetActive(shown);
+  gameTitle->object().SetSwitchedOn(shown);
   picture->color.a = shown ? 255 : 0;
 }
 

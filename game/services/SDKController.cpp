@@ -20,12 +20,12 @@ SDKController* SDKController::Instance() {
   engine::SingletonState& state = scene->Singleton(engine::TypeSlot<SDKController>());
   if (auto* known = static_cast<SDKController*>(state.instance.get())) return known;
   SDKController* found = scene->FindComponent<SDKController>(true);
-  if (!found) found = scene->CreateObject("SDKController")->AddComponent<SDKController>();
+  if (!found) found = scene->CreateObject("SDKController")->Add<SDKController>();
   state.instance = found->ref();
   return found;
 }
 
-void SDKController::Awake() {
+void SDKController::OnFirstWake() {
   urlAds_ = scene().System<engine::HttpClient>().settings().servicesUrl;
   if (!urlAds_.empty()) urlAds_ += CP_PATH;
   Init();

@@ -37,7 +37,7 @@ public:
   // object "SDKController" with a new controller.
   static SDKController* Instance();
 
-  void Awake() override;
+  void OnFirstWake() override;
   void Start() override;
 
   void Init();

@@ -11,7 +11,7 @@ void AdsReward::ListRequiredParts(PartList& parts) {
   parts.Required("skipAds", skipAds);
 }
 
-void AdsReward::Awake() { gameMaster = &Require<GameManager>(); }
+void AdsReward::OnFirstWake() { gameMaster = &Require<GameManager>(); }
 
 void AdsReward::Start() {
   watchAds->onClick.AddListener([this] { CheckReward(); });
@@ -22,7 +22,7 @@ void AdsReward::CheckReward() { gameMaster->AcceptRevive(); }
 
 void AdsReward::Skip() {
   gameMaster->DeclineRevive();
-  object().SetActive(false);  // a late tap on a dialog left over still closes it
+  object().SetSwitchedOn(false);  // a late tap on a dialog left over still closes it
 }
 
 }  // namespace game

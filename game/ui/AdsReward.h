@@ -18,7 +18,7 @@ public:
   engine::Button* watchAds = nullptr;
   engine::Button* skipAds = nullptr;
 
-  void Awake() override;
+  void OnFirstWake() override;
   void Start() override;
   void CheckReward();
   void Skip();

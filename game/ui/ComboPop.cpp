@@ -8,13 +8,13 @@
 
 namespace game {
 
-void ComboPop::LateUpdate() {
+void ComboPop::AfterUpdate() {
   float scale = 1.0f;
   if (animator && animator->stateName() == state)
     scale += amount * std::sin(std::numbers::pi_v<float> * animator->normalizedTime());
   transform().localScale = {scale, scale, 1.0f};
 }
 
-void ComboPop::OnDisable() { transform().localScale = {1.0f, 1.0f, 1.0f}; }
+void ComboPop::OnSleep() { transform().localScale = {1.0f, 1.0f, 1.0f}; }
 
 }  // namespace game

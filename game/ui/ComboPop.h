@@ -18,8 +18,8 @@ public:
   std::string state = "Pop";
   float amount = 0.35f;  // extra scale at the peak
 
-  void LateUpdate() override;
-  void OnDisable() override;
+  void AfterUpdate() override;
+  void OnSleep() override;
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@
 namespace game {
 
 void ConsentButton::Start() {
-  auto* button = GetComponent<engine::Button>();
+  auto* button = Find<engine::Button>();
   if (!button) return;
   button->onClick.AddListener([this] {
     if (auto* consent = scene().FindComponent<UIConsent>(true)) consent->Open();

@@ -86,7 +86,7 @@ engine::Input::Binding& DesktopOptions::BindingOf(Bindable what) {
   return scene().System<engine::Input>().bindings.*InfoOf(what).binding;
 }
 
-void DesktopOptions::Awake() {
+void DesktopOptions::OnFirstWake() {
   sound_ = &Require<SoundManager>();
   uiMaster = &Require<UIManager>();
   engine::SettingsStore& store = scene().settings();
@@ -125,7 +125,7 @@ void DesktopOptions::Apply() {
   scene().System<engine::HapticsSystem>().enabled = haptics;
   // The flash screen comes with the boot's screens.
   engine::SceneObject* flashScreen = uiMaster->deflectScreen;
-  if (FlashFade* flash = flashScreen ? flashScreen->GetComponent<FlashFade>() : nullptr) {
+  if (FlashFade* flash = flashScreen ? flashScreen->Find<FlashFade>() : nullptr) {
     if (!flash->fullPeakAlpha) flash->fullPeakAlpha = flash->peakAlpha;
     const float strength = reduceFlashing ? REDUCED_FLASH : 1.0f;
     flash->peakAlpha = static_cast<uint8_t>(static_cast<float>(*flash->fullPeakAlpha) * strength + 0.5f);

@@ -34,7 +34,7 @@ public:
   bool reduceFlashing = false;
 
   // Reads everything from the store into the app and the input; called when added.
-  void Awake() override;
+  void OnFirstWake() override;
   // Volumes, haptics and flashes follow the fields; window changes are stored.
   void Update() override;
 

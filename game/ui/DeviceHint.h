@@ -21,8 +21,8 @@ public:
   std::string keys;
   std::string pad;
 
-  void OnEnable() override { Refresh(); }
-  void LateUpdate() override { Refresh(); }
+  void OnWake() override { Refresh(); }
+  void AfterUpdate() override { Refresh(); }
 
   // The text for `device` with the bindings filled in.
   std::string TextFor(engine::Input::Device device) const;

@@ -7,7 +7,7 @@
 
 namespace game {
 
-void FlashFade::LateUpdate() {
+void FlashFade::AfterUpdate() {
   if (!animator || !image) return;
   float level = 0.0f;
   if (animator->stateName() == state) {

@@ -23,7 +23,7 @@ public:
   uint8_t peakAlpha = 110;
   std::optional<uint8_t> fullPeakAlpha;  // the template's peak, kept while an option weakens it
 
-  void LateUpdate() override;
+  void AfterUpdate() override;
 };
 
 }  // namespace game

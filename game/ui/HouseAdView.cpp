@@ -14,7 +14,7 @@ namespace game {
 namespace {
 void ShowOnly(std::array<engine::SceneObject*, 3>& options, int index) {
   for (int i = 0; i < 3; ++i)
-    if (options[i]) options[i]->SetActive(i == index);
+    if (options[i]) options[i]->SetSwitchedOn(i == index);
 }
 }  // namespace
 
@@ -40,9 +40,9 @@ void HouseAdView::Update() {
   if (engine::HouseAdNetwork* house = network()) house->Close();
 }
 
-bool HouseAdView::fullScreenShown() const { return fullScreen->activeInHierarchy(); }
+bool HouseAdView::fullScreenShown() const { return fullScreen->liveInTree(); }
 
-bool HouseAdView::closeShown() const { return closeButton->object().activeInHierarchy(); }
+bool HouseAdView::closeShown() const { return closeButton->object().liveInTree(); }
 
 void HouseAdView::ShowCountdown(bool rewarded, double remaining) {
   const int seconds = engine::CountdownSeconds(remaining);
@@ -56,15 +56,15 @@ void HouseAdView::ShowCountdown(bool rewarded, double remaining) {
     countdown->text = seconds > 0 ? "Close in " + std::to_string(seconds) + " s" : "";
 }
 
-void HouseAdView::LateUpdate() {
+void HouseAdView::AfterUpdate() {
   engine::HouseAdNetwork* house = network();
   const engine::HouseAdNetwork::BannerState strip = house ? house->banner() : engine::HouseAdNetwork::BannerState{};
-  banner->SetActive(strip.visible);
+  banner->SetSwitchedOn(strip.visible);
   if (strip.visible) ShowOnly(bannerCreatives, static_cast<int>(strip.creative));
 
   const engine::HouseAdNetwork::Presentation shown =
       house ? house->presentation() : engine::HouseAdNetwork::Presentation{};
-  fullScreen->SetActive(shown.active);
+  fullScreen->SetSwitchedOn(shown.active);
   if (!shown.active) {
     shownSeconds_ = -1;
     return;
@@ -74,7 +74,7 @@ void HouseAdView::LateUpdate() {
   ShowCountdown(rewarded, shown.remaining);
   // A rewarded ad may be closed at any time, forfeiting the reward; an interstitial
   // once its countdown has run.
-  closeButton->object().SetActive(rewarded || shown.closable());
+  closeButton->object().SetSwitchedOn(rewarded || shown.closable());
 }
 
 }  // namespace game

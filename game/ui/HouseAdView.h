@@ -29,7 +29,7 @@ public:
 
   void Start() override;
   void Update() override;  // the back key closes the ad where its close button shows
-  void LateUpdate() override;
+  void AfterUpdate() override;
   // The network being drawn, or nullptr while it is not the built-in one.
   engine::HouseAdNetwork* network() const;
   bool fullScreenShown() const;

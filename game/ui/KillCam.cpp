@@ -65,7 +65,7 @@ void KillCam::Start() {
   const engine::DrawHistory::Limits& limits = history_->limits();
   shown_.Reserve(limits.views, limits.items + MARKS, limits.particles);
   ring_ = MakeRing();
-  overlay->SetActive(false);
+  overlay->SetSwitchedOn(false);
   skip->onClick.AddListener([this] { Skip(); });
   if (on_) history_->Start();
 }
@@ -86,7 +86,7 @@ void KillCam::Collect(engine::SceneObject* root, std::vector<const engine::Scene
   out.clear();
   if (!root) return;
   found_.clear();
-  root->GetComponentsInChildren<engine::MeshRenderer>(found_, true);
+  root->FindAllInTree<engine::MeshRenderer>(found_, true);
   for (const engine::MeshRenderer* r : found_) out.push_back(&r->object());
 }
 
@@ -95,9 +95,9 @@ bool KillCam::Play(engine::SceneObject& shot) {
   Collect(&shot, shotParts_);
   // A bullet knows the aim point it left from; the ring goes round the whole robot.
   engine::SceneObject* shooter = nullptr;
-  if (const auto* bullet = shot.GetComponent<Bullet>()) shooter = bullet->shooter.get();
+  if (const auto* bullet = shot.Find<Bullet>()) shooter = bullet->shooter.get();
   for (engine::SceneObject* o = shooter; o; o = o->parent())
-    if (o->GetComponent<Enemy>()) {
+    if (o->Find<Enemy>()) {
       shooter = o;
       break;
     }
@@ -107,9 +107,9 @@ bool KillCam::Play(engine::SceneObject& shot) {
   scene().time.held = true;
   // The revive offer waits behind the replay, so that no key meant for the replay reaches it.
   engine::SceneObject* offer = uiMaster->rewardAds;
-  rewardHidden_ = offer && offer->activeSelf();
-  if (rewardHidden_) offer->SetActive(false);
-  overlay->SetActive(true);
+  rewardHidden_ = offer && offer->switchedOn();
+  if (rewardHidden_) offer->SetSwitchedOn(false);
+  overlay->SetSwitchedOn(true);
   return true;
 }
 
@@ -156,7 +156,7 @@ void KillCam::Update() {
     return;
   }
   const engine::Input& input = scene().System<engine::Input>();
-  Advance(input.inBackground() ? 0.0f : scene().time.unscaledDeltaTime);
+  Advance(input.inBackground() ? 0.0f : scene().time.realDeltaTime);
   if (state_ == State::Playing) Compose();
 }
 
@@ -227,9 +227,9 @@ void KillCam::End() {
     if (on_) history_->Start();
   }
   const bool offered = gameMaster->phaseUnderPause() == Phase::ReviveOffer;
-  if ((rewardHidden_ || offered) && uiMaster->rewardAds) uiMaster->rewardAds->SetActive(true);
+  if ((rewardHidden_ || offered) && uiMaster->rewardAds) uiMaster->rewardAds->SetSwitchedOn(true);
   rewardHidden_ = false;
-  overlay->SetActive(false);
+  overlay->SetSwitchedOn(false);
 }
 
 void KillCam::OnDestroy() {

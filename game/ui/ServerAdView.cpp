@@ -25,18 +25,18 @@ engine::ServerAdNetwork* ServerAdView::network() const {
   return dynamic_cast<engine::ServerAdNetwork*>(&scene().System<engine::AdService>().network());
 }
 
-bool ServerAdView::fullScreenShown() const { return fullScreen->activeInHierarchy(); }
+bool ServerAdView::fullScreenShown() const { return fullScreen->liveInTree(); }
 
 void ServerAdView::Clicked() { OpenCheckedLink(scene(), clickUrl_, "ads"); }
 
 void ServerAdView::BannerClicked() {
-  if (banner->activeInHierarchy()) OpenCheckedLink(scene(), bannerClickUrl_, "ads");
+  if (banner->liveInTree()) OpenCheckedLink(scene(), bannerClickUrl_, "ads");
 }
 
-void ServerAdView::LateUpdate() {
+void ServerAdView::AfterUpdate() {
   engine::ServerAdNetwork* server = network();
   const engine::ServerAdNetwork::BannerState strip = server ? server->banner() : engine::ServerAdNetwork::BannerState{};
-  banner->SetActive(strip.visible);
+  banner->SetSwitchedOn(strip.visible);
   if (strip.visible) {
     ShowBanner(strip.creativePath);
     if (bannerClickUrl_ != strip.clickURL) bannerClickUrl_ = strip.clickURL;
@@ -47,7 +47,7 @@ void ServerAdView::LateUpdate() {
 
   const engine::ServerAdNetwork::Presentation* shown = server ? &server->presentation() : nullptr;
   if (!shown || !shown->active) {
-    fullScreen->SetActive(false);
+    fullScreen->SetSwitchedOn(false);
     fullScreenClip_.Stop(scene());
     shownSeconds_ = -1;
     clickUrl_.clear();
@@ -73,7 +73,7 @@ void ServerAdView::ShowBanner(std::string_view creativePath) {
 }
 
 void ServerAdView::ShowFullScreen(const std::string& creativePath, bool rewarded, double remaining) {
-  fullScreen->SetActive(true);
+  fullScreen->SetSwitchedOn(true);
   if (picture) {
     if (IsClip(creativePath)) {
       fullScreenClip_.Play(scene(), creativePath);

@@ -31,8 +31,8 @@ public:
   engine::Image* picture = nullptr;
   engine::Text* countdown = nullptr;
 
-  void LateUpdate() override;
-  void OnDisable() override { StopClip(); }
+  void AfterUpdate() override;
+  void OnSleep() override { StopClip(); }
   // The network being drawn, or nullptr while it is not the server's.
   engine::ServerAdNetwork* network() const;
   bool fullScreenShown() const;

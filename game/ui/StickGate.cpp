@@ -6,14 +6,14 @@
 
 namespace game {
 
-void StickGate::Awake() {
+void StickGate::OnFirstWake() {
   gameMaster = &Require<GameManager>();
-  if (!touchArea) touchArea = GetComponent<engine::Image>();
+  if (!touchArea) touchArea = Find<engine::Image>();
 }
 
 void StickGate::Apply() {
   if (!touchArea) return;
-  touchArea->raycastTarget = gameMaster->isGameStarted();
+  touchArea->takesPointer = gameMaster->isGameStarted();
 }
 
 }  // namespace game

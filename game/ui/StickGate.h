@@ -16,8 +16,8 @@ class StickGate : public engine::Component {
 public:
   engine::Image* touchArea = nullptr;  // the stick's pointer-catching image; its object's own when unset
 
-  void Awake() override;
-  void OnEnable() override { Apply(); }
+  void OnFirstWake() override;
+  void OnWake() override { Apply(); }
   void Update() override { Apply(); }
 
 private:

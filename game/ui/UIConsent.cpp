@@ -35,14 +35,14 @@ void UIConsent::Update() {
   if (!Consent::Asked(scene().settings())) Open();
 }
 
-bool UIConsent::isOpen() const { return dialog->activeInHierarchy(); }
+bool UIConsent::isOpen() const { return dialog->liveInTree(); }
 
 void UIConsent::Open() {
   const Consent consent = Consent::Load(scene().settings());
   personalisedAds->SetIsOnWithoutNotify(consent.personalisedAds);
   shareAnalytics->SetIsOnWithoutNotify(consent.shareAnalytics);
   ShowStates();
-  dialog->SetActive(true);
+  dialog->SetSwitchedOn(true);
 }
 
 void UIConsent::ShowStates() {
@@ -58,7 +58,7 @@ void UIConsent::Confirm() {
   // Ad requests read the answer as they are made; the analytics sink is told now.
   auto* sink = dynamic_cast<engine::OutboxAnalytics*>(&scene().System<engine::AnalyticsService>().sink());
   if (sink) sink->SetSharing(consent.shareAnalytics);
-  dialog->SetActive(false);
+  dialog->SetSwitchedOn(false);
 }
 
 }  // namespace game

@@ -13,9 +13,9 @@ void UIDeflect::ListRequiredParts(PartList& parts) {
   parts.Required("anim", anim);
 }
 
-void UIDeflect::Awake() { gameMaster = &Require<GameManager>(); }
+void UIDeflect::OnFirstWake() { gameMaster = &Require<GameManager>(); }
 
-void UIDeflect::OnEnable() {
+void UIDeflect::OnWake() {
   const int combo = gameMaster->combo();
   t = combo >= 4 ? (combo - 1) % 4 : combo;
   if (t < 0 || t > 3) t = 0;  // a combo below 0 never happens; the tints have four entries
@@ -26,7 +26,7 @@ void UIDeflect::OnEnable() {
 engine::Task UIDeflect::FadeIn() {
   anim->Play(AnimationNames::DEFLECT);
   co_await engine::RealSeconds(SHOW_TIME);
-  object().SetActive(false);
+  object().SetSwitchedOn(false);
 }
 
 }  // namespace game

@@ -27,8 +27,8 @@ public:
   std::array<engine::Color32, 4> colorChange{};  // flash tints, from the scene
   int t = 0;                                     // tint chosen at the last activation
 
-  void Awake() override;
-  void OnEnable() override;
+  void OnFirstWake() override;
+  void OnWake() override;
 
 private:
   GameManager* gameMaster = nullptr;

@@ -40,10 +40,10 @@ void UIGameplay::StartInit() {
 
 void UIGameplay::PauseClick() { gameMaster->Pause(); }
 
-void UIGameplay::HideComboText() { combo->SetActive(false); }
+void UIGameplay::HideComboText() { combo->SetSwitchedOn(false); }
 
 void UIGameplay::ComboCalling() {
-  if (comboAnim && comboAnim->object().activeInHierarchy()) comboAnim->SetBool(AnimationNames::IS_ACTIVE, true);
+  if (comboAnim && comboAnim->object().liveInTree()) comboAnim->SetBool(AnimationNames::IS_ACTIVE, true);
 }
 
 void UIGameplay::ResetStageDistanceText() {
@@ -56,7 +56,7 @@ void UIGameplay::ResetStageDistanceText() {
 // Runs when a game is started from the main menu or retried. Before StartInit (a
 // template stored active, shown for the step the boot's load takes) the managers are not
 // known yet, and the steps that need them are skipped.
-void UIGameplay::OnEnable() {
+void UIGameplay::OnWake() {
   const bool setUp = uiMaster != nullptr;
   comboGauge->SetValue(0);
   if (setUp) uiMaster->CallJoystick();
@@ -67,10 +67,10 @@ void UIGameplay::OnEnable() {
   }
   if (setUp && resourceMaster->ply) resourceMaster->ply->HideShield();
   ResetStageDistanceText();
-  if (setUp && uiMaster->fadeScreen) uiMaster->fadeScreen->SetActive(false);
+  if (setUp && uiMaster->fadeScreen) uiMaster->fadeScreen->SetSwitchedOn(false);
 }
 
-void UIGameplay::OnDisable() {
+void UIGameplay::OnSleep() {
   scene().app.SetPlaying(false);  // a menu or the result follows: the cursor comes back
   // Before the set-up (a template stored active, switched off at boot) there is no controller yet.
   if (gameMaster && gameMaster->adsManager) gameMaster->adsManager->HideBanner();
@@ -83,7 +83,7 @@ engine::Task UIGameplay::CallMesh() {
 }
 
 void UIGameplay::OnAppPause(bool paused) {
-  if (paused && object().activeInHierarchy()) PauseClick();
+  if (paused && object().liveInTree()) PauseClick();
 }
 
 engine::Color32 UIGameplay::BatteryColor(float value) {
@@ -114,7 +114,7 @@ void UIGameplay::Update() {
 
   comboScore = gameMaster->combo();
   WriteNumber(comboText, comboScore, "Combo ", "X");
-  combo->SetActive(comboScore > 1);
+  combo->SetSwitchedOn(comboScore > 1);
 
   Gauge(dt);
 
@@ -135,12 +135,12 @@ void UIGameplay::Update() {
 void UIGameplay::TouchHint(float dt) {
   if (gameMaster->isGameEnded() || !gameMaster->isGameStarted()) return;
   timerTutorial += dt;
-  if (timerTutorial >= TOUCH_HINT_DELAY && tutorial) tutorial->SetActive(true);
+  if (timerTutorial >= TOUCH_HINT_DELAY && tutorial) tutorial->SetSwitchedOn(true);
   // However the shield is raised: a finger, its key or a pad's button or trigger.
   const engine::Input& input = scene().System<engine::Input>();
   if (input.GetPointer() || input.GetCommand(engine::Input::Command::Shield)) {
     timerTutorial = 0;
-    tutorial->SetActive(false);
+    tutorial->SetSwitchedOn(false);
   }
 }
 

@@ -69,8 +69,8 @@ public:
   void ComboCalling();
   void ResetStageDistanceText();
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnWake() override;
+  void OnSleep() override;
   void Update() override;
   void OnAppPause(bool paused) override;
 

@@ -21,8 +21,8 @@ void UILeaveConfirmation::StartInit() {
 
 void UILeaveConfirmation::NoButtonClick() {
   sound_->PlayCancelSound();
-  if (uiMaster->mainMenu) uiMaster->mainMenu->SetActive(true);
-  if (uiMaster->leaveConfirmation) uiMaster->leaveConfirmation->SetActive(false);
+  if (uiMaster->mainMenu) uiMaster->mainMenu->SetSwitchedOn(true);
+  if (uiMaster->leaveConfirmation) uiMaster->leaveConfirmation->SetSwitchedOn(false);
 }
 
 void UILeaveConfirmation::YesButtonClick() {

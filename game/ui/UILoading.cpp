@@ -12,9 +12,9 @@ namespace game {
 
 void UILoading::ListRequiredParts(PartList& parts) { parts.Required("bar", bar); }
 
-void UILoading::Awake() { uiMaster = &Require<UIManager>(); }
+void UILoading::OnFirstWake() { uiMaster = &Require<UIManager>(); }
 
-void UILoading::OnEnable() {
+void UILoading::OnWake() {
   shown_ = 0;
   bar->SetValue(0);
   WriteNumber(percent, 0, {}, "%");
@@ -22,7 +22,7 @@ void UILoading::OnEnable() {
 
 void UILoading::Update() {
   const float target = uiMaster->boot->progress();
-  const float step = std::min(1.0f, EASE_RATE * scene().time.unscaledDeltaTime);
+  const float step = std::min(1.0f, EASE_RATE * scene().time.realDeltaTime);
   shown_ += (target - shown_) * step;
   if (target - shown_ < 0.002f) shown_ = target;
   bar->SetValue(shown_);

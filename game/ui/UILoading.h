@@ -21,8 +21,8 @@ public:
   engine::Slider* bar = nullptr;
   engine::Text* percent = nullptr;
 
-  void Awake() override;
-  void OnEnable() override;
+  void OnFirstWake() override;
+  void OnWake() override;
   void Update() override;
 
   float shown() const { return shown_; }

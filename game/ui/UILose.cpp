@@ -10,7 +10,7 @@
 
 namespace game {
 
-void UILose::Awake() {
+void UILose::OnFirstWake() {
   uiMaster = &Require<UIManager>();
   gameMaster = &Require<GameManager>();
 }
@@ -20,27 +20,27 @@ void UILose::Start() {
   if (retry) retry->onClick.AddListener([this] { RetryClick(); });
 }
 
-void UILose::OnEnable() {
+void UILose::OnWake() {
   WriteNumber(score, MulCapped(gameMaster->scorePlayer(), gameMaster->StageMultiplier(), GameManager::MAX_COIN),
               "Score : ");
 }
 
 void UILose::MainMenuClick() {
-  if (uiMaster->mainMenu) uiMaster->mainMenu->SetActive(true);
-  if (uiMaster->inGame) uiMaster->inGame->SetActive(false);
-  if (uiMaster->resultScreen) uiMaster->resultScreen->SetActive(false);
+  if (uiMaster->mainMenu) uiMaster->mainMenu->SetSwitchedOn(true);
+  if (uiMaster->inGame) uiMaster->inGame->SetSwitchedOn(false);
+  if (uiMaster->resultScreen) uiMaster->resultScreen->SetSwitchedOn(false);
   gameMaster->EndGame();
-  object().SetActive(false);
+  object().SetSwitchedOn(false);
 }
 
 // Showing the in-game screen alone would leave a HUD over a game that never starts, so
 // the retry goes through the screen manager's fade into a new game.
 void UILose::RetryClick() {
   if (!gameMaster->Retry()) return;
-  if (uiMaster->inGame) uiMaster->inGame->SetActive(true);
+  if (uiMaster->inGame) uiMaster->inGame->SetSwitchedOn(true);
   gameMaster->adsManager->ShowBanner();
   uiMaster->ForRetry();
-  object().SetActive(false);
+  object().SetSwitchedOn(false);
 }
 
 }  // namespace game

@@ -23,9 +23,9 @@ public:
   engine::Button* retry = nullptr;
   engine::Text* highScore = nullptr;  // scene content only
 
-  void Awake() override;
+  void OnFirstWake() override;
   void Start() override;
-  void OnEnable() override;
+  void OnWake() override;
   void MainMenuClick();
   void RetryClick();
 };

@@ -48,11 +48,11 @@ void UIMainMenu::StartInit() {
 void UIMainMenu::StartClick() {
   if (!gameMaster->Allows(Intent::StartRun)) return;  // a second tap as the menu goes
   gameMaster->adsManager->ShowBanner();
-  object().SetActive(false);
-  if (uiMaster->inGame) uiMaster->inGame->SetActive(true);
+  object().SetSwitchedOn(false);
+  if (uiMaster->inGame) uiMaster->inGame->SetSwitchedOn(true);
   const bool tutorialFirst = !uiMaster->isTutorial;
   if (tutorialFirst) {
-    if (uiMaster->tutorialScreen) uiMaster->tutorialScreen->SetActive(true);  // it starts the game itself
+    if (uiMaster->tutorialScreen) uiMaster->tutorialScreen->SetSwitchedOn(true);  // it starts the game itself
     uiMaster->isTutorial = true;
   }
   gameMaster->StartRun(tutorialFirst);
@@ -70,7 +70,7 @@ void UIMainMenu::UpgradeButton() {
   uiMaster->UIState(1);
 }
 
-void UIMainMenu::OnEnable() {
+void UIMainMenu::OnWake() {
   covered_ = false;  // a video started under a dialog gives way at the next update
   if (isFirst)
     isFirst = false;
@@ -88,7 +88,7 @@ void UIMainMenu::ShowSaveProblem() {
   settings.RetryPending();  // the menu is a natural moment to try a busy file again
   const std::string& problem = settings.saveProblem();
   if (!saveProblem) return;
-  saveProblem->object().SetActive(!problem.empty());
+  saveProblem->object().SetSwitchedOn(!problem.empty());
   saveProblem->text = problem.empty() ? std::string() : "Progress cannot be saved: " + problem;
 }
 
@@ -102,13 +102,13 @@ void UIMainMenu::Update() {
   covered_ = covered;
 }
 
-void UIMainMenu::OnDisable() {
+void UIMainMenu::OnSleep() {
   if (hideCPVideo) hideCPVideo();
 }
 
 engine::Task UIMainMenu::CallMesh() {
   co_await engine::RealSeconds(CALL_MESH_DELAY);
-  if (uiMaster && uiMaster->fadeScreen) uiMaster->fadeScreen->SetActive(false);
+  if (uiMaster && uiMaster->fadeScreen) uiMaster->fadeScreen->SetSwitchedOn(false);
 }
 
 }  // namespace game

@@ -51,8 +51,8 @@ public:
   void StartClick();
   void SoundClick(bool act);
   void UpgradeButton();
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnWake() override;
+  void OnSleep() override;
   // The video gives way to a dialog opened over the menu.
   void Update() override;
   // "Progress cannot be saved: <reason>" while the settings store says why, else nothing.

@@ -33,8 +33,8 @@
 namespace game {
 
 namespace {
-void SetActive(engine::SceneObject* object, bool active) {
-  if (object) object->SetActive(active);
+void SetSwitchedOn(engine::SceneObject* object, bool active) {
+  if (object) object->SetSwitchedOn(active);
 }
 }  // namespace
 
@@ -54,16 +54,16 @@ struct UIManager::ScreenLoad {
 const UIManager::ScreenLoad UIManager::ScreenLoad::ALL[SCREEN_COUNT] = {
     {"NewLoadingScreen", &UIManager::loadingScreen, Shown::Show, nullptr},
     {"VirtualJoystick", &UIManager::virtualJoystick, Shown::AsMade,
-     [](UIManager& uiMaster, engine::SceneObject& o) { uiMaster.joystick = o.GetComponent<engine::Joystick>(); }},
+     [](UIManager& uiMaster, engine::SceneObject& o) { uiMaster.joystick = o.Find<engine::Joystick>(); }},
     {"HomeScreen", &UIManager::mainMenu, Shown::Hide,
      [](UIManager& uiMaster, engine::SceneObject& o) {
-       uiMaster.UIMM = o.GetComponent<UIMainMenu>();
+       uiMaster.UIMM = o.Find<UIMainMenu>();
        if (uiMaster.UIMM) uiMaster.UIMM->StartInit();
      }},
     {"Upgrade", &UIManager::upgradeScreen, Shown::Hide, nullptr},
     {"InGame", &UIManager::inGame, Shown::Hide,
      [](UIManager& uiMaster, engine::SceneObject& o) {
-       uiMaster.UIG = o.GetComponent<UIGameplay>();
+       uiMaster.UIG = o.Find<UIGameplay>();
        if (!uiMaster.UIG) return;
        uiMaster.UIG->StartInit();
        uiMaster.battery = uiMaster.UIG->batteryShield;
@@ -71,18 +71,18 @@ const UIManager::ScreenLoad UIManager::ScreenLoad::ALL[SCREEN_COUNT] = {
      }},
     {"PauseScreen", &UIManager::pauseScreen, Shown::Hide,
      [](UIManager& uiMaster, engine::SceneObject& o) {
-       uiMaster.UIP = o.GetComponent<UIPause>();
+       uiMaster.UIP = o.Find<UIPause>();
        if (uiMaster.UIP) uiMaster.UIP->StartInit();
      }},
     {"TutorialScreen", &UIManager::tutorialScreen, Shown::Hide, nullptr},
     {"ResultScreen", &UIManager::resultScreen, Shown::Hide,
      [](UIManager& uiMaster, engine::SceneObject& o) {
-       uiMaster.UIR = o.GetComponent<UIResult>();
+       uiMaster.UIR = o.Find<UIResult>();
        if (uiMaster.UIR) uiMaster.UIR->StartInit();
      }},
     {"LeaveConfirmation", &UIManager::leaveConfirmation, Shown::Hide,
      [](UIManager& uiMaster, engine::SceneObject& o) {
-       uiMaster.UILC = o.GetComponent<UILeaveConfirmation>();
+       uiMaster.UILC = o.Find<UILeaveConfirmation>();
        if (uiMaster.UILC) uiMaster.UILC->StartInit();
      }},
     {"FadeScreen", &UIManager::fadeScreen, Shown::Hide, nullptr},
@@ -90,9 +90,9 @@ const UIManager::ScreenLoad UIManager::ScreenLoad::ALL[SCREEN_COUNT] = {
     {"RewardedAds", &UIManager::rewardAds, Shown::Hide, nullptr},
 };
 
-bool UIManager::Shown(const engine::SceneObject* screen) { return screen && screen->activeInHierarchy(); }
+bool UIManager::Shown(const engine::SceneObject* screen) { return screen && screen->liveInTree(); }
 
-void UIManager::Awake() { scene().System<Outcomes>().AddReader(*this); }
+void UIManager::OnFirstWake() { scene().System<Outcomes>().AddReader(*this); }
 
 void UIManager::Start() {
   gameMaster = &Require<GameManager>();
@@ -102,7 +102,7 @@ void UIManager::Start() {
   particleMaster = &Require<ParticleManager>();
   camera = &Require<CameraMovement>();
   Wired(killCam, "kill-cam");
-  Wired(GetComponent<UpgradeManager>(), "UpgradeManager");
+  Wired(Find<UpgradeManager>(), "UpgradeManager");
 }
 
 void UIManager::OnDestroy() {
@@ -121,7 +121,7 @@ void UIManager::ShowPhase(Phase phase, Phase under) {
   // The pause dialog is up exactly while a pause holds play, and holds the music with it.
   const bool paused = phase == Phase::Paused;
   if (paused != Shown(pauseScreen)) {
-    SetActive(pauseScreen, paused);
+    SetSwitchedOn(pauseScreen, paused);
     if (paused)
       SM->StopGameSound();
     else
@@ -130,9 +130,9 @@ void UIManager::ShowPhase(Phase phase, Phase under) {
   // The HUD's pause button, while a tap on it can still pause.
   const bool pausable =
       under == Phase::Starting || under == Phase::Playing || under == Phase::Boss || under == Phase::ReviveOffer;
-  if (UIG && UIG->pauseButton) UIG->pauseButton->object().SetActive(pausable);
+  if (UIG && UIG->pauseButton) UIG->pauseButton->object().SetSwitchedOn(pausable);
   // The revive offer; one opened by the hit that is being replayed waits behind the replay.
-  SetActive(rewardAds, under == Phase::ReviveOffer && !killCam->isPlaying());
+  SetSwitchedOn(rewardAds, under == Phase::ReviveOffer && !killCam->isPlaying());
   if (phase == Phase::Won || phase == Phase::Lost || phase == Phase::Result) ResetSlider();
   if (phase == Phase::Playing || phase == Phase::Boss) ResetStageDistanceText();
 }
@@ -153,19 +153,19 @@ engine::Task UIManager::LoadScreen(size_t index) {
   const ScreenLoad* row = &ScreenLoad::ALL[index];  // the table outlives the task
   co_await Load(std::string(UI_PATH) + row->name, [this, row](engine::SceneObject* o) {
     this->*(row->field) = o;
-    if (row->shown != ScreenLoad::Shown::AsMade) SetActive(o, row->shown == ScreenLoad::Shown::Show);
+    if (row->shown != ScreenLoad::Shown::AsMade) SetSwitchedOn(o, row->shown == ScreenLoad::Shown::Show);
     if (o && row->setUp) row->setUp(*this, *o);
   });
 }
 
 engine::Task UIManager::ShowMenu() {
   engine::SceneObject* icon = virtualJoystick ? virtualJoystick->Child(1) : nullptr;
-  iconJoystick = icon ? icon->GetComponent<engine::Image>() : nullptr;
-  upgradeManager = GetComponent<UpgradeManager>();  // read now; the screens know it from here on
-  SetActive(mainMenu, true);
-  SetActive(inGame, false);
-  SetActive(loadingScreen, false);
-  SetActive(cameraLoading, false);
+  iconJoystick = icon ? icon->Find<engine::Image>() : nullptr;
+  upgradeManager = Find<UpgradeManager>();  // read now; the screens know it from here on
+  SetSwitchedOn(mainMenu, true);
+  SetSwitchedOn(inGame, false);
+  SetSwitchedOn(loadingScreen, false);
+  SetSwitchedOn(cameraLoading, false);
   SM->CallSFX();
   const int music = scene().settings().GetInt(SettingsKeys::MUSIC, 0);
   if (UIMM && UIMM->sound) UIMM->sound->SetIsOn(music == 0);
@@ -184,13 +184,13 @@ void UIManager::BackKey() {
     if (UIR) UIR->MainMenuClick();
     SM->PlayClickSound();
   } else if (Shown(mainMenu) && !Shown(leaveConfirmation)) {
-    SetActive(mainMenu, false);
-    SetActive(leaveConfirmation, true);
+    SetSwitchedOn(mainMenu, false);
+    SetSwitchedOn(leaveConfirmation, true);
     SM->PlayClickSound();
-    SetActive(fadeScreen, false);
+    SetSwitchedOn(fadeScreen, false);
   } else if (Shown(leaveConfirmation) && !Shown(mainMenu)) {
-    SetActive(mainMenu, true);
-    SetActive(leaveConfirmation, false);
+    SetSwitchedOn(mainMenu, true);
+    SetSwitchedOn(leaveConfirmation, false);
     SM->PlayClickSound();
   }
   if (curState == 1) {
@@ -226,36 +226,36 @@ bool UIManager::PauseKey() {
 void UIManager::UIState(int state) {
   if (state == 1) {
     camera->UpgradeMovement();
-    SetActive(upgradeScreen, true);
-    SetActive(mainMenu, false);
+    SetSwitchedOn(upgradeScreen, true);
+    SetSwitchedOn(mainMenu, false);
   } else if (state == 0) {
     camera->HomeMovement();
-    SetActive(mainMenu, true);
-    SetActive(upgradeScreen, false);
+    SetSwitchedOn(mainMenu, true);
+    SetSwitchedOn(upgradeScreen, false);
   }
   curState = state;
 }
 
 void UIManager::EndGameScreen() {
-  SetActive(resultScreen, true);
+  SetSwitchedOn(resultScreen, true);
   gameMaster->adsManager->ShowInterstitial();
   gameMaster->adsManager->ShowBanner();
-  SetActive(inGame, false);
+  SetSwitchedOn(inGame, false);
 }
 
-void UIManager::CallDeflect() { SetActive(deflectScreen, true); }
-void UIManager::HideResult() { SetActive(resultScreen, false); }
-void UIManager::HideMainmenu() { SetActive(inGame, false); }
+void UIManager::CallDeflect() { SetSwitchedOn(deflectScreen, true); }
+void UIManager::HideResult() { SetSwitchedOn(resultScreen, false); }
+void UIManager::HideMainmenu() { SetSwitchedOn(inGame, false); }
 
 void UIManager::HideCombotxt() {
   if (UIG) UIG->HideComboText();
 }
 
-void UIManager::CallJoystick() { SetActive(virtualJoystick, true); }
-void UIManager::KillJoystick() { SetActive(virtualJoystick, false); }
+void UIManager::CallJoystick() { SetSwitchedOn(virtualJoystick, true); }
+void UIManager::KillJoystick() { SetSwitchedOn(virtualJoystick, false); }
 
 void UIManager::CallVirtualJoystick() {
-  if (joystick) joystick->object().SetActive(true);
+  if (joystick) joystick->object().SetSwitchedOn(true);
 }
 
 void UIManager::ResetSlider() {
@@ -263,11 +263,11 @@ void UIManager::ResetSlider() {
 }
 
 void UIManager::HideJoystickIcon() {
-  if (iconJoystick) iconJoystick->object().SetActive(false);
+  if (iconJoystick) iconJoystick->object().SetSwitchedOn(false);
 }
 
 void UIManager::ShowJoystickIcon() {
-  if (iconJoystick) iconJoystick->object().SetActive(true);
+  if (iconJoystick) iconJoystick->object().SetSwitchedOn(true);
 }
 
 bool UIManager::MenuShown() const { return Shown(mainMenu) || Shown(upgradeScreen); }
@@ -289,25 +289,25 @@ void UIManager::Retry() {
 void UIManager::ForRetry() { StartTask(FadeRetry()); }
 
 engine::Task UIManager::CallFade() {
-  SetActive(fadeScreen, true);
+  SetSwitchedOn(fadeScreen, true);
   co_await engine::Seconds(0.3f);
   gameMaster->Arrive();
   co_await engine::Seconds(0.2f);
-  SetActive(mainMenu, true);
+  SetSwitchedOn(mainMenu, true);
   HideResult();
-  SetActive(fadeScreen, false);
+  SetSwitchedOn(fadeScreen, false);
 }
 
 engine::Task UIManager::FadeRetry() {
-  SetActive(fadeScreen, true);
+  SetSwitchedOn(fadeScreen, true);
   co_await engine::Seconds(0.5f);
   resourceMaster->DespawnEnemy();
   SM->PlayClickSound();
   HideCombotxt();
   CallJoystick();
-  SetActive(resultScreen, false);
-  SetActive(mainMenu, false);
-  SetActive(inGame, true);
+  SetSwitchedOn(resultScreen, false);
+  SetSwitchedOn(mainMenu, false);
+  SetSwitchedOn(inGame, true);
   gameMaster->adsManager->ShowBanner();
   gameMaster->Arrive();
   co_await engine::Seconds(0.45f);

@@ -61,7 +61,7 @@ public:
   engine::Slider* battery = nullptr;
   bool isTutorial = false;  // the tutorial has been shown in this run of the app
 
-  void Awake() override;
+  void OnFirstWake() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;

@@ -55,9 +55,9 @@ void UIOptions::Open(engine::Scene& scene) {
   if (!uiMaster->optionsScreen) {
     uiMaster->optionsScreen = engine::BuildObject(engine::Resources::Load(PATH), uiMaster->canvas);
     if (!uiMaster->optionsScreen) return;
-    if (auto* screen = uiMaster->optionsScreen->GetComponent<UIOptions>()) screen->StartInit(*options);
+    if (auto* screen = uiMaster->optionsScreen->Find<UIOptions>()) screen->StartInit(*options);
   }
-  uiMaster->optionsScreen->SetActive(true);
+  uiMaster->optionsScreen->SetSwitchedOn(true);
   Click();
 }
 
@@ -95,7 +95,7 @@ void UIOptions::StartInit(DesktopOptions& options) {
     Click();
   });
   for (size_t i = 0; i < bindings.size(); ++i)
-    if (bindings[i].pad.button && !DesktopOptions::HasPadButton(kRows[i])) bindings[i].pad.button->interactable = false;
+    if (bindings[i].pad.button && !DesktopOptions::HasPadButton(kRows[i])) bindings[i].pad.button->takesPresses = false;
   ShowControls(false);
   Refresh();
 }
@@ -103,14 +103,14 @@ void UIOptions::StartInit(DesktopOptions& options) {
 void UIOptions::ShowControls(bool shown) {
   waiting_.active = false;
   SetText(status, "");
-  generalPage->SetActive(!shown);
-  controlsPage->SetActive(shown);
+  generalPage->SetSwitchedOn(!shown);
+  controlsPage->SetSwitchedOn(shown);
 }
 
 void UIOptions::Close() {
   ShowControls(false);
   tutorialQueued_ = false;
-  object().SetActive(false);
+  object().SetSwitchedOn(false);
   Click();
 }
 
@@ -135,19 +135,19 @@ void UIOptions::TakeBinding() {
 
 // Late, so that the screen manager has already seen this screen open and left the back
 // key to it.
-void UIOptions::LateUpdate() {
+void UIOptions::AfterUpdate() {
   if (!options_) return;
   if (waiting_.active) {
     TakeBinding();
   } else if (scene().System<engine::Input>().GetBackKeyDown()) {
-    if (controlsPage->activeSelf()) {
+    if (controlsPage->switchedOn()) {
       ShowControls(false);
       Click();
     } else {
       Close();
     }
   }
-  if (object().activeSelf()) Refresh();
+  if (object().switchedOn()) Refresh();
 }
 
 void UIOptions::Refresh() {

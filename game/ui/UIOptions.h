@@ -76,7 +76,7 @@ public:
 
   void StartInit(DesktopOptions& options);
   void Close();
-  void LateUpdate() override;
+  void AfterUpdate() override;
   bool waitingForBinding() const { return waiting_.active; }
 
 private:

@@ -24,13 +24,13 @@ void UIPause::StartInit() {
 void UIPause::ResumeClick() {
   SM->PlayClickSound();
   if (!gameMaster->Resume()) return;
-  if (uiMaster->inGame) uiMaster->inGame->SetActive(true);
+  if (uiMaster->inGame) uiMaster->inGame->SetSwitchedOn(true);
 }
 
 void UIPause::MainMenuClick() {
   if (!gameMaster->ToMenu()) return;
-  if (uiMaster->inGame) uiMaster->inGame->SetActive(false);
-  if (uiMaster->mainMenu) uiMaster->mainMenu->SetActive(true);
+  if (uiMaster->inGame) uiMaster->inGame->SetSwitchedOn(false);
+  if (uiMaster->mainMenu) uiMaster->mainMenu->SetSwitchedOn(true);
   uiMaster->KillJoystick();
 }
 

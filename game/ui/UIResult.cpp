@@ -40,8 +40,8 @@ void UIResult::MainMenuClick() {
   if (!gameMaster->ToMenu()) return;  // the fade is already under way
   sound_->PlayClickSound();
   StartTask(uiMaster->CallFade());
-  if (uiMaster->pauseScreen) uiMaster->pauseScreen->SetActive(false);
-  if (uiMaster->inGame) uiMaster->inGame->SetActive(false);
+  if (uiMaster->pauseScreen) uiMaster->pauseScreen->SetSwitchedOn(false);
+  if (uiMaster->inGame) uiMaster->inGame->SetSwitchedOn(false);
   uiMaster->HideCombotxt();
 }
 
@@ -51,7 +51,7 @@ void UIResult::Retry() {
 
 // A template stored active comes to life as the boot makes it, before StartInit: until
 // then there are no managers to read and nothing to count.
-void UIResult::OnEnable() {
+void UIResult::OnWake() {
   if (!gameMaster) return;
   const float final = static_cast<float>(FinalScore());
   uiMaster->HideJoystickIcon();
@@ -66,7 +66,7 @@ void UIResult::OnEnable() {
   StartTask(CallMesh());
 }
 
-void UIResult::OnDisable() {
+void UIResult::OnSleep() {
   // Before the set-up (a template stored active, switched off at boot) there is no controller yet.
   if (gameMaster && gameMaster->adsManager) gameMaster->adsManager->HideBanner();
 }
@@ -85,7 +85,7 @@ void UIResult::Update() {
 engine::Task UIResult::CallMesh() {
   co_await engine::RealSeconds(0.25f);
   world_->PlayerCharacter().CallMeshPlayer();
-  if (uiMaster->fadeScreen) uiMaster->fadeScreen->SetActive(false);
+  if (uiMaster->fadeScreen) uiMaster->fadeScreen->SetSwitchedOn(false);
 }
 
 }  // namespace game

@@ -35,8 +35,8 @@ public:
   void StartInit();
   void MainMenuClick();
   void Retry();
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnWake() override;
+  void OnSleep() override;
   void Update() override;
 
   int64_t FinalScore() const;

@@ -6,9 +6,9 @@
 
 namespace game {
 
-void UITutorial::Awake() { gameMaster = &Require<GameManager>(); }
+void UITutorial::OnFirstWake() { gameMaster = &Require<GameManager>(); }
 
-void UITutorial::OnEnable() { shownFrame_ = scene().time.frameCount; }
+void UITutorial::OnWake() { shownFrame_ = scene().time.frameCount; }
 
 void UITutorial::Update() {
   timer += scene().time.deltaTime;
@@ -19,7 +19,7 @@ void UITutorial::Update() {
   const bool touched = input.GetPointerDown() || keyed;
   if (!touched && timer < TIMEOUT) return;
   if (!touched) timer = 0;
-  object().SetActive(false);
+  object().SetSwitchedOn(false);
   gameMaster->StartGame();
 }
 

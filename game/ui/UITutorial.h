@@ -12,8 +12,8 @@ class GameManager;
 class UITutorial : public engine::Component {
 public:
   static constexpr float TIMEOUT = 3.0f;  // seconds
-  void Awake() override;
-  void OnEnable() override;
+  void OnFirstWake() override;
+  void OnWake() override;
   void Update() override;
 
 private:

@@ -17,7 +17,7 @@ void Write(engine::Text* label, const std::string& text) {
   if (label) label->text = text;
 }
 void Pressable(engine::Button* button, bool yes) {
-  if (button) button->interactable = yes;
+  if (button) button->takesPresses = yes;
 }
 }  // namespace
 
@@ -28,7 +28,7 @@ void UIUpgrade::ListRequiredParts(PartList& parts) {
   parts.Required("immuneDuration", immuneDuration);
 }
 
-void UIUpgrade::Awake() {
+void UIUpgrade::OnFirstWake() {
   uiMaster = &Require<UIManager>();
   gameMaster = &Require<GameManager>();
   SM = &Require<SoundManager>();

@@ -30,9 +30,9 @@ public:
   engine::Text* immuneLevelText = nullptr;
   engine::Text* coin = nullptr;
 
-  void Awake() override;
+  void OnFirstWake() override;
   void Start() override;
-  void OnEnable() override { CheckIfUpgradeable(); }
+  void OnWake() override { CheckIfUpgradeable(); }
   void CheckIfUpgradeable();
   void HomeButton();
   void ShieldCapacity();

@@ -6,7 +6,7 @@
 
 namespace engine {
 class Image;
-class RectTransform;
+class UiRect;
 }  // namespace engine
 
 namespace game {
@@ -19,29 +19,29 @@ namespace game {
 // image); its first child carries the knob area's image, centred pivot; that child's
 // first child carries the stick's image, anchored at the knob area's centre.
 class VirtualJoystick : public engine::Component,
-                        public engine::IPointerDownHandler,
-                        public engine::IDragHandler,
-                        public engine::IPointerUpHandler {
+                        public engine::IPressDown,
+                        public engine::IPressDrag,
+                        public engine::IPressUp {
 public:
   engine::Image* knobArea = nullptr;   // taken from the first child before the first frame
   engine::Image* knobStick = nullptr;  // taken from the knob area's first child
 
   glm::vec2 inputVector() const { return inputVector_; }
 
-  void Awake() override;
-  void OnPointerDown(const engine::PointerEvent& event) override;
-  void OnDrag(const engine::PointerEvent& event) override;
-  void OnPointerUp(const engine::PointerEvent& event) override;
+  void OnFirstWake() override;
+  void OnPressDown(const engine::PointerEvent& event) override;
+  void OnPressDrag(const engine::PointerEvent& event) override;
+  void OnPressUp(const engine::PointerEvent& event) override;
 
   void SetKnobOn(const engine::PointerEvent& event);
   void SetKnobOff();
 
 private:
-  engine::RectTransform* KnobRect() const;
-  engine::RectTransform* StickRect() const;
+  engine::UiRect* KnobRect() const;
+  engine::UiRect* StickRect() const;
 
   glm::vec2 inputVector_{0.0f};
-  engine::RectTransform* rectT = nullptr;
+  engine::UiRect* rectT = nullptr;
 };
 
 }  // namespace game

@@ -27,7 +27,7 @@ constexpr float IMMEDIATE_THRESHOLD_LATE = 0.3f;
 constexpr int LATE_FROM_STAGE = 6;
 }  // namespace
 
-void ResourceManager::Awake() { scene().System<ArenaSlot>().arena = this; }
+void ResourceManager::OnFirstWake() { scene().System<ArenaSlot>().arena = this; }
 
 void ResourceManager::OnDestroy() {
   ArenaSlot* slot = scene().FindSystem<ArenaSlot>();
@@ -69,7 +69,7 @@ engine::Task ResourceManager::LoadCopies(std::string path, int count, SceneObjec
   for (int n = 0; n < count; ++n) {
     co_await Load(path, [parent, queue](SceneObject* copy) {
       copy->SetParent(parent, true);
-      copy->SetActive(false);
+      copy->SetSwitchedOn(false);
       queue->push_back(copy);
     });
   }
@@ -113,7 +113,7 @@ engine::Task ResourceManager::LoadBoss(std::string path, size_t index) {
   co_await Load(std::move(path), [this, index](SceneObject* copy) {
     boss[index] = copy;
     copy->SetParent(enemyParent, true);
-    copy->SetActive(false);
+    copy->SetSwitchedOn(false);
   });
 }
 
@@ -137,7 +137,7 @@ engine::Task ResourceManager::PreLoad() {
   co_await Load(std::string(PLAYER_PATH) + "Player", [this](SceneObject* copy) {
     player = copy;
     copy->SetParent(playerParent, true);
-    ply = copy->GetComponent<Player>();
+    ply = copy->Find<Player>();
     bulletTarget = copy->Child(CHILD_BULLET_TARGET);
     environmentSpawn = copy->Child(CHILD_ENVIRONMENT_SPAWN);
   });
@@ -145,7 +145,7 @@ engine::Task ResourceManager::PreLoad() {
   if (player) {
     for (size_t k = 0; k < spwn.size(); ++k) {
       spwn[k] = player->Child(CHILD_FIRST_SPAWNER + k);
-      spwnProp[k] = spwn[k] ? spwn[k]->GetComponent<Spawner>() : nullptr;
+      spwnProp[k] = spwn[k] ? spwn[k]->Find<Spawner>() : nullptr;
     }
   }
   co_await engine::NextPhysicsStep();
@@ -161,10 +161,10 @@ SceneObject* ResourceManager::Hand(Queue& queue, glm::vec3 pos, glm::quat rot, S
   std::rotate(queue.begin(), queue.begin() + 1, queue.end());
   object->transform.SetPosition(pos);
   object->transform.SetRotation(rot);
-  object->SetActive(true);
-  if (auto* pooled = object->GetComponent<IPooledObject>()) pooled->OnObjectSpawn();
+  object->SetSwitchedOn(true);
+  if (auto* pooled = object->Find<IPooledObject>()) pooled->OnObjectSpawn();
   if (source) {
-    if (auto* bullet = object->GetComponent<Bullet>()) bullet->SetSource(source);
+    if (auto* bullet = object->Find<Bullet>()) bullet->SetSource(source);
   }
   return object;
 }
@@ -198,7 +198,7 @@ SceneObject* ResourceManager::SpawnEnemy(int weapon, glm::vec3 pos, glm::quat ro
 
 // By index: the queue keeps its order and size whatever the deactivation hooks spawn.
 void ResourceManager::DeactivateAll(Queue& queue) {
-  for (size_t n = 0; n < queue.size(); ++n) queue[n]->SetActive(false);
+  for (size_t n = 0; n < queue.size(); ++n) queue[n]->SetSwitchedOn(false);
 }
 
 void ResourceManager::DespawnBullet() {
@@ -226,7 +226,7 @@ void ResourceManager::StartSpawner(int position, int weapon, float sec) {
     scene().log.Error("ResourceManager: no spawner slot " + std::to_string(position));
     return;
   }
-  spwn[k]->SetActive(true);
+  spwn[k]->SetSwitchedOn(true);
   spwnProp[k]->Set(weapon, sec);
   const float threshold =
       stageMaster->stageCount < LATE_FROM_STAGE ? IMMEDIATE_THRESHOLD_EARLY : IMMEDIATE_THRESHOLD_LATE;
@@ -235,7 +235,7 @@ void ResourceManager::StartSpawner(int position, int weapon, float sec) {
 
 void ResourceManager::DeactivateSpawner() {
   for (SceneObject* slot : spwn)
-    if (slot && slot->activeSelf()) slot->SetActive(false);
+    if (slot && slot->switchedOn()) slot->SetSwitchedOn(false);
 }
 
 void ResourceManager::SpawnBoss(int type) {
@@ -245,14 +245,14 @@ void ResourceManager::SpawnBoss(int type) {
   }
   SceneObject* chosen = boss[type];
   stageMaster->ObjectPool(bossSpawn->transform.position(), BOSS_DUST_SCALE);
-  if (Enemy* enemy = chosen->GetComponent<Enemy>()) enemy->ResetBoss();
+  if (Enemy* enemy = chosen->Find<Enemy>()) enemy->ResetBoss();
   chosen->transform.SetPosition(bossSpawn->transform.position());
-  chosen->SetActive(true);
+  chosen->SetSwitchedOn(true);
 }
 
 void ResourceManager::DespawnBoss() {
   for (SceneObject* b : boss)
-    if (b && b->activeSelf()) b->SetActive(false);
+    if (b && b->switchedOn()) b->SetSwitchedOn(false);
 }
 
 Character& ResourceManager::PlayerCharacter() {
@@ -265,8 +265,8 @@ Character& ResourceManager::PlayerCharacter() {
 void ResourceManager::ResetForRevive() {
   if (ply) ply->ResetForRevive();
   for (SceneObject* b : boss)
-    if (b && b->activeSelf())
-      if (Enemy* enemy = b->GetComponent<Enemy>()) enemy->ResetForRevive();
+    if (b && b->switchedOn())
+      if (Enemy* enemy = b->Find<Enemy>()) enemy->ResetForRevive();
 }
 
 }  // namespace game

@@ -77,7 +77,7 @@ public:
   std::map<int, std::deque<engine::SceneObject*>> enemyDict;
   std::deque<engine::SceneObject*> bossBulletQueue;
 
-  void Awake() override;
+  void OnFirstWake() override;
   void OnDestroy() override;
 
   Player* Runner() override { return ply; }

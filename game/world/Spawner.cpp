@@ -34,7 +34,7 @@ void Spawner::Update() {
   }
 }
 
-void Spawner::OnDisable() { t = 0; }
+void Spawner::OnSleep() { t = 0; }
 
 void Spawner::Spawn() {
   engine::Random& random = scene().random;

@@ -32,7 +32,7 @@ public:
   void Set(int weapon, float sec);
   void Spawn();
   void Update() override;
-  void OnDisable() override;
+  void OnSleep() override;
 };
 
 }  // namespace game

@@ -9,10 +9,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FocusSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/Widget.h"
 
 namespace platform {
 
@@ -414,8 +414,8 @@ void GlUiRenderer::AddCanvas(const engine::Canvas& canvas) {
   tints_.clear();
   canvas.ForEachInDrawOrder([&](engine::SceneObject& o) {
     for (const auto& c : o.components())
-      if (const auto* s = dynamic_cast<const engine::Selectable*>(c.get()); s && s->targetGraphic)
-        tints_.push_back({s->targetGraphic, s->stateColor()});
+      if (const auto* s = dynamic_cast<const engine::Widget*>(c.get()); s && s->tintTarget)
+        tints_.push_back({s->tintTarget, s->stateColor()});
   });
   const float pixelsPerUnit = canvas.scaleFactor();
   canvas.ForEachInDrawOrder([&](engine::SceneObject& o) {
@@ -528,17 +528,17 @@ void GlUiRenderer::AddNote(engine::Scene& scene, glm::ivec2 viewport) {
   const auto* ui = scene.FindSystem<engine::UISystem>();
   controls_.clear();
   scene.FindComponents(controls_);
-  std::erase_if(controls_, [&](const engine::Selectable* c) {
-    const auto* rt = c->GetComponent<engine::RectTransform>();
-    if (!c->isActiveAndEnabled() || !rt || !ui) return true;
+  std::erase_if(controls_, [&](const engine::Widget* c) {
+    const auto* rt = c->Find<engine::UiRect>();
+    if (!c->isLiveAndEnabled() || !rt || !ui) return true;
     for (const engine::SceneObject* o = ui->Raycast(rt->screenRect().center()); o; o = o->parent())
       if (o == &c->object()) return false;
     return true;
   });
   auto box = [&](float y) { return engine::Rect{{x - h * 0.6f, y - h * 0.3f}, {x + w + h * 0.6f, y + h * 1.3f}}; };
   auto clear = [&](const engine::Rect& r) {
-    for (const engine::Selectable* c : controls_) {
-      const engine::Rect b = c->GetComponent<engine::RectTransform>()->screenRect();
+    for (const engine::Widget* c : controls_) {
+      const engine::Rect b = c->Find<engine::UiRect>()->screenRect();
       if (r.min.x < b.max.x && b.min.x < r.max.x && r.min.y < b.max.y && b.min.y < r.max.y) return false;
     }
     return true;

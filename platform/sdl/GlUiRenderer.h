@@ -14,7 +14,7 @@
 #include "platform/sdl/TextCache.h"
 
 namespace engine {
-class Selectable;
+class Widget;
 class Canvas;
 class Image;
 class Scene;
@@ -27,7 +27,7 @@ namespace platform {
 // Draws the live canvases over the 3D picture, each in hierarchy order: images as
 // solid or rounded rectangles, fades, circles and the code-built sprites (shapes computed
 // per pixel, smooth at any size), pictures from files and texture sources, labels through
-// the text cache, widgets tinted by their state (a pressed or non-interactable button is
+// the text cache, widgets tinted by their state (a pressed or non-takesPresses button is
 // darker). Quads in a row that share a texture and a shader family go out in one
 // instanced draw. A layer of one colour over the whole screen is folded into what it
 // covers instead of drawn (see FoldScreenLayers), and what an opaque panel hides is not
@@ -139,7 +139,7 @@ private:
   std::string note_;
   float noteAlpha_ = 0;
   engine::Rect noteRect_;
-  std::vector<engine::Selectable*> controls_;  // kept, so that placing the note does not allocate
+  std::vector<engine::Widget*> controls_;  // kept, so that placing the note does not allocate
   std::vector<Quad> quads_;
   std::vector<unsigned> textures_;  // each quad's, 0 for none
   struct Cover {

@@ -30,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 }  // namespace
 
-// Times the renderer inside the frame loop, where it runs between LateUpdate and the
+// Times the renderer inside the frame loop, where it runs between AfterUpdate and the
 // end-of-frame destroys.
 class SdlRunner::TimedRenderer : public engine::FrameRenderer {
 public:

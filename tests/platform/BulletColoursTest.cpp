@@ -64,17 +64,17 @@ TEST(BulletColours, DrawnBulletsStayApartForColourBlindPlayers) {
   engine::SceneObject* eye = scene.CreateObject("Camera");
   eye->transform.localPosition = {0, 0.4f, -2.4f};
   eye->transform.LookAt({0, 0, 0});
-  eye->AddComponent<engine::Camera>();  // the game's sky
+  eye->Add<engine::Camera>();  // the game's sky
   engine::SceneObject* sun = scene.CreateObject("Sun");
   sun->transform.SetEulerAngles({50, -30, 0});  // as in the game
-  sun->AddComponent<engine::Light>();
+  sun->Add<engine::Light>();
   std::vector<engine::SceneObject*> bullets;
   for (int key = 1; key <= WEAPONS; ++key) {
     engine::SceneObject* b =
         scene.resources.BuildObject(scene.resources.Find("Prefabs/Bullet/Bullet" + std::to_string(key)), nullptr);
     ASSERT_NE(b, nullptr) << key;
-    if (auto* flight = b->GetComponent<game::Bullet>()) flight->enabled = false;  // held still
-    b->SetActive(false);
+    if (auto* flight = b->Find<game::Bullet>()) flight->enabled = false;  // held still
+    b->SetSwitchedOn(false);
     bullets.push_back(b);
   }
 
@@ -90,7 +90,7 @@ TEST(BulletColours, DrawnBulletsStayApartForColourBlindPlayers) {
   runner.onFrame = [&](const platform::SdlRunner::FrameTiming& t) {
     if (t.frame < 2) return;
     for (int i = 0; i <= WEAPONS; ++i) {
-      for (int k = 0; k < WEAPONS; ++k) bullets[k]->SetActive(k + 1 == i);
+      for (int k = 0; k < WEAPONS; ++k) bullets[k]->SetSwitchedOn(k + 1 == i);
       runner.renderer()->Render(scene);
       std::string writeError;
       EXPECT_TRUE(platform::WriteScreenshot(shotPath(i), runner.window().drawableSize(), writeError)) << writeError;

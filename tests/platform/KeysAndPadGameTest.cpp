@@ -16,7 +16,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusSystem.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "game/actors/Player.h"
 #include "game/core/Boot.h"
 #include "game/core/GameManager.h"
@@ -174,19 +174,19 @@ private:
     if (cooldown_ > 0 && --cooldown_ > 0) return;
     if (Shown(ui.resultScreen)) {
       if (!countedLoss_) ++lostGames, countedLoss_ = true;
-      return PressOn(ui.resultScreen->GetComponent<game::UIResult>()->retry);
+      return PressOn(ui.resultScreen->Find<game::UIResult>()->retry);
     }
     countedLoss_ = false;
-    if (Shown(ui.pauseScreen)) return PressOn(ui.pauseScreen->GetComponent<game::UIPause>()->resume);
+    if (Shown(ui.pauseScreen)) return PressOn(ui.pauseScreen->Find<game::UIPause>()->resume);
     if (Shown(ui.tutorialScreen)) {
       hands_.LetGo();
       return Tap([&] { hands_.Press(); });
     }
-    if (Shown(ui.mainMenu)) return PressOn(ui.mainMenu->GetComponent<game::UIMainMenu>()->startButton);
+    if (Shown(ui.mainMenu)) return PressOn(ui.mainMenu->Find<game::UIMainMenu>()->startButton);
     if (Shown(ui.inGame)) Play();
   }
 
-  static bool Shown(const engine::SceneObject* o) { return o && o->activeInHierarchy(); }
+  static bool Shown(const engine::SceneObject* o) { return o && o->liveInTree(); }
 
   void Tap(const std::function<void()>& press) {
     press();
@@ -198,7 +198,7 @@ private:
     hands_.LetGo();
     auto& focus = game_.scene.System<engine::FocusSystem>();
     if (focus.ringVisible() && focus.focused() == button) return Tap([&] { hands_.Press(); });
-    const glm::vec2 at = button->GetComponent<engine::RectTransform>()->screenRect().center();
+    const glm::vec2 at = button->Find<engine::UiRect>()->screenRect().center();
     const glm::vec2 from = focus.ringVisible() ? focus.focusedRect().center() : at;
     Tap([&] { hands_.MoveFocus(at - from); });  // the first key only shows the ring
   }
@@ -214,7 +214,7 @@ private:
     for (size_t i = 0; i < world.bulletParent->childCount(); ++i) {
       const engine::SceneObject* bullet = world.bulletParent->Child(i);
       const glm::vec3 at = bullet->transform.position();
-      const float distance = bullet->activeInHierarchy() ? glm::length(at - chest) : -1;
+      const float distance = bullet->liveInTree() ? glm::length(at - chest) : -1;
       const float closing = distances_[i] >= 0 && distance >= 0 ? distances_[i] - distance : 0;
       distances_[i] = distance;
       if (closing < 0.05f) continue;  // not coming, or not seen a frame ago
@@ -223,7 +223,7 @@ private:
     }
     hands_.Turn(soonest < 30 ? bearing : 0.0f);
     // Held but not up: the battery ran out and forced it down; let go to raise it again.
-    const bool up = shield->activeInHierarchy();
+    const bool up = shield->liveInTree();
     const bool want = holding_ ? soonest <= HOLD_FRAMES && up : soonest <= RAISE_FRAMES;
     holding_ = want;
     hands_.HoldShield(want);

@@ -19,8 +19,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlRunner.h"
@@ -44,14 +44,14 @@ MeshRenderer* AddShape(Scene& scene, const char* name, PrimitiveType type, glm::
   SceneObject* o = scene.CreateObject(name);
   o->transform.localPosition = position;
   o->transform.localScale = glm::vec3(scale);
-  return o->AddComponent<MeshRenderer>(PrimitiveMesh(type), material);
+  return o->Add<MeshRenderer>(PrimitiveMesh(type), material);
 }
 
 // `count` sparks that stay where they are, all of one size and colour.
 void AddSparks(Scene& scene, glm::vec3 position, int count, float size, glm::vec4 color) {
   SceneObject* sparks = scene.CreateObject("sparks");
   sparks->transform.localPosition = position;
-  ParticleSystem* burst = sparks->AddComponent<ParticleSystem>();
+  ParticleSystem* burst = sparks->Add<ParticleSystem>();
   burst->burstCount = count;
   burst->minSpeed = burst->maxSpeed = 0;
   burst->startSize = burst->endSize = size;
@@ -61,19 +61,19 @@ void AddSparks(Scene& scene, glm::vec3 position, int count, float size, glm::vec
 SceneObject* AddUi(SceneObject& parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
                    glm::vec2 position, glm::vec2 size) {
   SceneObject* o = CreateUIObject(parent, name);
-  RectTransform& rt = RectTransform::Of(*o);
+  UiRect& rt = UiRect::Of(*o);
   rt.anchorMin = anchorMin;
   rt.anchorMax = anchorMax;
   rt.pivot = pivot;
-  rt.anchoredPosition = position;
-  rt.sizeDelta = size;
+  rt.anchorOffset = position;
+  rt.sizeOverAnchors = size;
   return o;
 }
 
 // An image placed from the canvas's bottom left corner, in canvas units.
 void AddPlacedImage(SceneObject& canvas, const char* name, glm::vec2 position, glm::vec2 size, Color32 color,
                     Sprite sprite) {
-  Image* i = AddUi(canvas, name, {0, 0}, {0, 0}, {0, 0}, position, size)->AddComponent<Image>();
+  Image* i = AddUi(canvas, name, {0, 0}, {0, 0}, {0, 0}, position, size)->Add<Image>();
   i->color = color;
   i->sprite = sprite;
 }
@@ -114,10 +114,10 @@ TEST_F(WindowPicture, ShowsTheSceneItsEffectsAndTheUserInterface) {
   SceneObject* eye = scene.CreateObject("camera");
   eye->transform.localPosition = {0, 2, -10};
   eye->transform.LookAt({0, 1, 0});
-  Camera* camera = eye->AddComponent<Camera>();
+  Camera* camera = eye->Add<Camera>();
   SceneObject* sun = scene.CreateObject("sun");
   sun->transform.SetEulerAngles({50, 30, 0});
-  Light* light = sun->AddComponent<Light>();
+  Light* light = sun->Add<Light>();
 
   AddShape(scene, "red box", PrimitiveType::Box, {-2.5f, 1, 0}, 1.5f, {{0.9f, 0.1f, 0.1f}, {0, 0, 0}, 1});
   AddShape(scene, "green ball", PrimitiveType::Sphere, {2.5f, 1, 0}, 1.5f, {{0.1f, 0.8f, 0.2f}, {0, 0, 0}, 1});
@@ -131,13 +131,13 @@ TEST_F(WindowPicture, ShowsTheSceneItsEffectsAndTheUserInterface) {
   AddSparks(scene, {0, 4.5f, 0}, 60, 1.5f, {1, 0.9f, 0.3f, 1});
 
   SceneObject* canvasObject = scene.CreateObject("canvas");
-  canvasObject->AddComponent<Canvas>();  // 1080 x 1920 reference: half scale at 540 x 960
+  canvasObject->Add<Canvas>();  // 1080 x 1920 reference: half scale at 540 x 960
   SceneObject* panel = AddUi(*canvasObject, "panel", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 300});
-  Image* panelImage = panel->AddComponent<Image>();
+  Image* panelImage = panel->Add<Image>();
   panelImage->color = {20, 30, 60, 255};
   panelImage->sprite = Sprite::RoundedRect(40);
   SceneObject* label = AddUi(*panel, "score", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 200});
-  Text* text = label->AddComponent<Text>();
+  Text* text = label->Add<Text>();
   text->text = "SCORE 1234";
   text->fontSize = 96;
   text->bold = true;
@@ -145,10 +145,10 @@ TEST_F(WindowPicture, ShowsTheSceneItsEffectsAndTheUserInterface) {
   for (int i = 0; i < 2; ++i) {
     SceneObject* b = AddUi(*canvasObject, i ? "locked" : "play", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
                            {i ? 250.0f : -250.0f, -40}, {300, 120});
-    b->AddComponent<Image>()->color = {255, 160, 0, 255};
-    buttons[i] = b->AddComponent<Button>();
+    b->Add<Image>()->color = {255, 160, 0, 255};
+    buttons[i] = b->Add<Button>();
   }
-  buttons[1]->interactable = false;
+  buttons[1]->takesPresses = false;
 
   if (!Shoot(scene)) GTEST_SKIP() << skipReason_;
   Picture picture(path_);
@@ -188,7 +188,7 @@ TEST_F(WindowPicture, ShowsTheSceneItsEffectsAndTheUserInterface) {
   EXPECT_GE(spark.g, 245);
 
   // The UI: the panel along the bottom, its white label, and the two buttons, the
-  // non-interactable one dimmed.
+  // non-takesPresses one dimmed.
   EXPECT_TRUE(Near(picture.At({30, 40}), {20, 30, 60}, 2)) << "the panel";
   int white = 0;
   for (int y = 45; y < 105; ++y)
@@ -197,7 +197,7 @@ TEST_F(WindowPicture, ShowsTheSceneItsEffectsAndTheUserInterface) {
       if (p.r > 220 && p.g > 220 && p.b > 220) ++white;
     }
   EXPECT_GT(white, 500) << "the label's glyphs";
-  EXPECT_TRUE(Near(picture.At({145, 930}), {255, 160, 0}, 2)) << "the interactable button";
+  EXPECT_TRUE(Near(picture.At({145, 930}), {255, 160, 0}, 2)) << "the takesPresses button";
   const Rgb locked = picture.At({395, 930});
   EXPECT_FALSE(Near(locked, {255, 160, 0}, 30)) << "the locked button looks the same";
   EXPECT_LT(locked.r + locked.g + locked.b, 255 + 160 + 0 + 120) << "the locked button is not dimmed";
@@ -209,7 +209,7 @@ TEST_F(WindowPicture, ShowsTheSceneItsEffectsAndTheUserInterface) {
 TEST_F(WindowPicture, AFadeRampsItsAlphaAndEveryKindOfQuadKeepsItsPlace) {
   Scene scene;
   SceneObject* canvasObject = scene.CreateObject("canvas");
-  canvasObject->AddComponent<Canvas>();  // half scale at 540 x 960
+  canvasObject->Add<Canvas>();  // half scale at 540 x 960
   auto image = [&](const char* name, glm::vec2 position, glm::vec2 size, Color32 color, Sprite sprite) {
     AddPlacedImage(*canvasObject, name, position, size, color, sprite);
   };
@@ -246,15 +246,15 @@ void BuildLayeredScene(Scene& scene, Color32 layer) {
   SceneObject* eye = scene.CreateObject("camera");
   eye->transform.localPosition = {0, 2, -10};
   eye->transform.LookAt({0, 1, 0});
-  eye->AddComponent<Camera>()->clearColor = {0.3f, 0.5f, 0.7f};
-  scene.CreateObject("sun")->AddComponent<Light>();
+  eye->Add<Camera>()->clearColor = {0.3f, 0.5f, 0.7f};
+  scene.CreateObject("sun")->Add<Light>();
   AddShape(scene, "box", PrimitiveType::Box, {-2.5f, 1, 0}, 2.0f, {{0.9f, 0.3f, 0.1f}, {0, 0, 0}, 1});
   AddShape(scene, "glow", PrimitiveType::Box, {2, 1, 0}, 2.0f, {{0, 0, 0}, {2.0f, 0.6f, 1.5f}, 1});
   AddShape(scene, "glass", PrimitiveType::Sphere, {2, 1, -2}, 1.5f, {{0, 0, 0}, {0, 0.4f, 1}, 0.5f});
   AddSparks(scene, {0, 4, 0}, 3, 2.0f, {0.4f, 0.25f, 0.1f, 0.3f});  // all three over the sky stay below white
 
   SceneObject* canvasObject = scene.CreateObject("canvas");
-  canvasObject->AddComponent<Canvas>();  // half scale at 540 x 960
+  canvasObject->Add<Canvas>();  // half scale at 540 x 960
   auto image = [&](const char* name, glm::vec2 position, glm::vec2 size, Color32 color, Sprite sprite) {
     AddPlacedImage(*canvasObject, name, position, size, color, sprite);
   };
@@ -321,9 +321,9 @@ TEST_F(WindowPicture, ALayerOverTheWholeScreenTintsWhatIsUnderIt) {
 // drawn there, and everything around it, its rounded corners too, looks as before.
 TEST_F(WindowPicture, AnOpaqueCardHidesWhatIsUnderItWithoutDrawingIt) {
   Scene scene;
-  scene.CreateObject("camera")->AddComponent<Camera>()->clearColor = {0, 0, 0};
+  scene.CreateObject("camera")->Add<Camera>()->clearColor = {0, 0, 0};
   SceneObject* canvasObject = scene.CreateObject("canvas");
-  canvasObject->AddComponent<Canvas>();  // half scale at 540 x 960
+  canvasObject->Add<Canvas>();  // half scale at 540 x 960
   const Color32 shade{0, 0, 200, 128}, shadow{200, 0, 0, 128}, card{0, 220, 0, 255};
   AddPlacedImage(*canvasObject, "shade", {40, 160}, {1000, 1600}, shade, Sprite::Solid());
   AddPlacedImage(*canvasObject, "shadow", {220, 640}, {640, 640}, shadow, Sprite::RoundedRect(60));
@@ -351,7 +351,7 @@ TEST_F(WindowPicture, AnOpaqueCardHidesWhatIsUnderItWithoutDrawingIt) {
 
 TEST_F(WindowPicture, TakesTheWindowSizeItIsGiven) {
   Scene scene;
-  scene.CreateObject("camera")->AddComponent<Camera>()->clearColor = {1, 0, 0};
+  scene.CreateObject("camera")->Add<Camera>()->clearColor = {1, 0, 0};
   platform::SdlRunner::Options options;
   options.window.width = 320;
   options.window.height = 480;
@@ -386,13 +386,13 @@ TEST_F(WindowPicture, DrawsPictureFilesAndReadsOneWrittenAgain) {
   Scene scene;
   scene.log.StartCapture();
   SceneObject* canvasObject = scene.CreateObject("canvas");
-  canvasObject->AddComponent<Canvas>();
+  canvasObject->Add<Canvas>();
   SceneObject* shown =
       AddUi(*canvasObject, "creative", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-200, 0}, {400, 800});
-  shown->AddComponent<Image>()->sprite = Sprite::Picture(file);
+  shown->Add<Image>()->sprite = Sprite::Picture(file);
   SceneObject* missing =
       AddUi(*canvasObject, "missing", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 0}, {200, 200});
-  Image* missingImage = missing->AddComponent<Image>();
+  Image* missingImage = missing->Add<Image>();
   missingImage->sprite = Sprite::Picture(path_ + ".nowhere.png");
   missingImage->color = {250, 200, 0, 255};
 

@@ -29,10 +29,10 @@
 #include "engine/sdk/HouseAdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/Widget.h"
 #include "game/GameScene.h"
 #include "game/content/UiBuilder.h"
 #include "game/core/Boot.h"
@@ -119,7 +119,7 @@ public:
     scene_.FindComponents(all);
     for (engine::Text* t : all) {
       SceneObject* screen = ScreenOf(&t->object(), canvas_);
-      if (t->enabled && t->object().activeInHierarchy() && !t->text.empty() && t->color.a > 0 &&
+      if (t->enabled && t->object().liveInTree() && !t->text.empty() && t->color.a > 0 &&
           std::find(screens.begin(), screens.end(), screen) != screens.end())
         texts.push_back(t);
     }
@@ -264,15 +264,15 @@ TEST_F(GameScreens, EveryTextStandsOutFromWhatIsBehindIt) {
       {"leave confirmation", 0.5f,
        [&] {
          ui().UIState(0);
-         ui().mainMenu->SetActive(false);
-         ui().leaveConfirmation->SetActive(true);
+         ui().mainMenu->SetSwitchedOn(false);
+         ui().leaveConfirmation->SetSwitchedOn(true);
        },
        [&] { return std::vector<SceneObject*>{ui().leaveConfirmation}; },
        [&](const Picture& shown) {
          // Staying stands out from the card far more than leaving does.
-         auto* leave = ui().leaveConfirmation->GetComponent<game::UILeaveConfirmation>();
-         const engine::Rect yes = leave->yes->GetComponent<engine::RectTransform>()->screenRect();
-         const engine::Rect no = leave->no->GetComponent<engine::RectTransform>()->screenRect();
+         auto* leave = ui().leaveConfirmation->Find<game::UILeaveConfirmation>();
+         const engine::Rect yes = leave->yes->Find<engine::UiRect>()->screenRect();
+         const engine::Rect no = leave->no->Find<engine::UiRect>()->screenRect();
          auto face = [&](const engine::Rect& r) {  // beside the caption, clear of the rounded ends
            return shown.At(static_cast<int>(r.min.x + 0.2f * r.width()), static_cast<int>(r.center().y));
          };
@@ -284,15 +284,15 @@ TEST_F(GameScreens, EveryTextStandsOutFromWhatIsBehindIt) {
        }},
       {"tutorial", 1.0f,
        [&] {
-         ui().leaveConfirmation->SetActive(false);
-         ui().mainMenu->SetActive(true);
-         ui().mainMenu->GetComponent<game::UIMainMenu>()->StartClick();
+         ui().leaveConfirmation->SetSwitchedOn(false);
+         ui().mainMenu->SetSwitchedOn(true);
+         ui().mainMenu->Find<game::UIMainMenu>()->StartClick();
        },
        [&] { return std::vector<SceneObject*>{ui().tutorialScreen}; }},
       {"in play", 3.0f,
        [&] {
          // Past the tutorial, on a field of its own: nothing ends the game meanwhile.
-         ui().tutorialScreen->SetActive(false);
+         ui().tutorialScreen->SetSwitchedOn(false);
          if (!gm().isGameStarted()) gm().StartGame();
          game::ResourceManager::Instance()->DeactivateSpawner();
          game::ResourceManager::Instance()->DespawnEnemy();
@@ -305,7 +305,7 @@ TEST_F(GameScreens, EveryTextStandsOutFromWhatIsBehindIt) {
        [&] { return std::vector<SceneObject*>{ui().optionsScreen}; }},
       {"revive offer", 0.5f,
        [&] {
-         ui().optionsScreen->SetActive(false);
+         ui().optionsScreen->SetSwitchedOn(false);
          gm().Resume();
          gm().Die();  // an advertisement is ready: the revive is offered
        },
@@ -365,7 +365,7 @@ bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
          inner.max.y <= outer.max.y + 1;
 }
 
-engine::Rect RectOf(const engine::Component& c) { return c.GetComponent<engine::RectTransform>()->screenRect(); }
+engine::Rect RectOf(const engine::Component& c) { return c.Find<engine::UiRect>()->screenRect(); }
 
 // At a phone's two sizes and in a landscape window: no label is drawn at less than four
 // fifths of its size to fit, none starts in lower case, prices keep clear of their coins,
@@ -394,7 +394,7 @@ TEST_P(ScreensAtSize, EveryScreenFitsItsWindow) {
            auto& ui = runner_->renderer()->ui();
            for (const SceneObject* creative : house->bannerCreatives) {
              std::vector<engine::Text*> texts;
-             creative->GetComponentsInChildren(texts, true);
+             creative->FindAllInTree(texts, true);
              ASSERT_EQ(texts.size(), 2u);
              const engine::Text& headline = *texts[texts[0]->object().name == "Tag" ? 1 : 0];
              const engine::Text& tag = *texts[texts[0]->object().name == "Tag" ? 0 : 1];
@@ -417,7 +417,7 @@ TEST_P(ScreensAtSize, EveryScreenFitsItsWindow) {
              ++prices;
              const SceneObject* coin = d.text->object().parent()->FindChild("CoinBack");
              ASSERT_NE(coin, nullptr);
-             const engine::Rect coinRect = RectOf(*coin->GetComponent<engine::RectTransform>());
+             const engine::Rect coinRect = RectOf(*coin->Find<engine::UiRect>());
              auto& price = const_cast<engine::Text&>(*d.text);
              const std::string shown = price.text;
              for (const char* text : {shown.c_str(), "1250000"}) {
@@ -431,17 +431,16 @@ TEST_P(ScreensAtSize, EveryScreenFitsItsWindow) {
         {"pause",
          [&] {
            ui().UIState(0);
-           ui().mainMenu->GetComponent<game::UIMainMenu>()->StartClick();
-           ui().tutorialScreen->SetActive(false);
+           ui().mainMenu->Find<game::UIMainMenu>()->StartClick();
+           ui().tutorialScreen->SetSwitchedOn(false);
            if (!gm().isGameStarted()) gm().StartGame();
            ui().UIG->PauseClick();
          },
          [&] { return ui().pauseScreen; },
          [&](const std::vector<Drawn>&) {
-           const engine::Rect card =
-               RectOf(*ui().pauseScreen->FindChild("Dialog")->GetComponent<engine::RectTransform>());
+           const engine::Rect card = RectOf(*ui().pauseScreen->FindChild("Dialog")->Find<engine::UiRect>());
            std::vector<engine::Button*> buttons;
-           ui().pauseScreen->GetComponentsInChildren(buttons);
+           ui().pauseScreen->FindAllInTree(buttons);
            EXPECT_EQ(buttons.size(), 3u);
            for (const engine::Button* b : buttons)
              EXPECT_TRUE(Inside(RectOf(*b), card)) << b->object().name << " is off the dialog's card";
@@ -449,7 +448,7 @@ TEST_P(ScreensAtSize, EveryScreenFitsItsWindow) {
         {"options, waiting for a pad button",
          [&] {
            game::UIOptions::Open(scene_);
-           auto* options = ui().optionsScreen->GetComponent<game::UIOptions>();
+           auto* options = ui().optionsScreen->Find<game::UIOptions>();
            options->controls.button->onClick.Invoke();
            options->bindings[0].pad.button->onClick.Invoke();
          },
@@ -473,7 +472,7 @@ TEST_P(ScreensAtSize, EveryScreenFitsItsWindow) {
           scene_.FindComponents(all);
           std::vector<Drawn> drawn;
           for (engine::Text* t : all) {
-            if (!t->enabled || !t->object().activeInHierarchy() || t->text.empty() || t->color.a == 0) continue;
+            if (!t->enabled || !t->object().liveInTree() || t->text.empty() || t->color.a == 0) continue;
             if (ScreenOf(&t->object(), handles_.canvas) != v.screen() && v.name != std::string("main menu")) continue;
             const platform::GlUiRenderer::TextPlace place = renderer.PlaceText(*t);
             drawn.push_back({t, place.rect, place.fit});
@@ -533,11 +532,11 @@ TEST_F(GameScreens, TheScreenshotNoteSaysWhereAndCoversNoButton) {
         if (frame < lookAt) return true;
         const engine::Rect note = runner_->renderer()->ui().noteRect();
         EXPECT_GT(note.width(), 0) << "the note shows";
-        std::vector<engine::Selectable*> controls;
+        std::vector<engine::Widget*> controls;
         scene_.FindComponents(controls);
         const auto& pointer = scene_.System<engine::UISystem>();
-        for (const engine::Selectable* c : controls) {
-          if (!c->isActiveAndEnabled()) continue;
+        for (const engine::Widget* c : controls) {
+          if (!c->isLiveAndEnabled()) continue;
           const SceneObject* hit = pointer.Raycast(RectOf(*c).center());  // not under a screen's cover
           while (hit && hit != &c->object()) hit = hit->parent();
           if (!hit) continue;
@@ -592,8 +591,8 @@ TEST_F(GameScreens, AMinimisedWindowRestsAndTheCursorHidesInPlay) {
       case Restore:
         if (since < 3) return true;
         EXPECT_GT(runner_->framesDrawn(), drawnBefore) << "drawn again once restored";
-        ui().mainMenu->GetComponent<game::UIMainMenu>()->StartClick();
-        ui().tutorialScreen->SetActive(false);
+        ui().mainMenu->Find<game::UIMainMenu>()->StartClick();
+        ui().tutorialScreen->SetSwitchedOn(false);
         if (!gm().isGameStarted()) gm().StartGame();
         step = Playing, stepFrame = frame;
         return true;

@@ -73,7 +73,7 @@ protected:
     scene_.log.StartCapture();
     scene_.System<engine::VideoService>().cacheDir = (Dir() / "cache").string();
     engine::SceneObject* canvas = scene_.CreateObject("canvas");
-    canvas->AddComponent<engine::Canvas>();
+    canvas->Add<engine::Canvas>();
     video_ = &game::BuildPromoPanel(*canvas);
   }
 
@@ -141,13 +141,13 @@ TEST_F(PromotionClip, PlaysIntoThePanelsPictureTheRightWayUp) {
   if (!ran) GTEST_SKIP() << skipReason_;
   ASSERT_TRUE(shotTaken) << "no clip frame was drawn within 20 s";
   EXPECT_EQ(video_->videoPlayer->state(), engine::VideoPlayer::State::Playing) << video_->videoPlayer->error();
-  EXPECT_TRUE(video_->object().activeSelf());
+  EXPECT_TRUE(video_->object().switchedOn());
 
   Picture picture(shot);
   ASSERT_TRUE(picture.loaded());
   const engine::SceneObject* pictureObject = video_->object().FindChild("Video");
   ASSERT_NE(pictureObject, nullptr);
-  const engine::Rect rect = pictureObject->GetComponent<engine::Image>()->screenRect();
+  const engine::Rect rect = pictureObject->Find<engine::Image>()->screenRect();
   const float x = rect.center().x;
   // Colours pass through YUV and back: a few steps off either way.
   EXPECT_TRUE(Near(picture.At({x, rect.min.y + rect.height() * 0.75f}), kTop, 12)) << "the clip's top half";
@@ -226,10 +226,10 @@ TEST_F(PromotionClip, OneThatCannotBeOpenedStopsThePanelWithOneLogLine) {
   int framesAfterStop = 0;
   const bool ran = RunUntil([&](platform::SdlRunner&) {
     // A few frames more, to see the line is not repeated.
-    return !video_->object().activeSelf() && ++framesAfterStop > 10;
+    return !video_->object().switchedOn() && ++framesAfterStop > 10;
   });
   if (!ran) GTEST_SKIP() << skipReason_;
-  EXPECT_FALSE(video_->object().activeSelf()) << "the panel is still up after 20 s";
+  EXPECT_FALSE(video_->object().switchedOn()) << "the panel is still up after 20 s";
   EXPECT_EQ(LinesWith("cannot be played"), 1);
   EXPECT_EQ(LinesWith("clip"), 1);
   EXPECT_EQ(video_->videoPlayer->state(), engine::VideoPlayer::State::Stopped);
@@ -242,9 +242,9 @@ TEST_F(PromotionClip, APlaylistInTheCacheIsNotFollowed) {
   std::ofstream(list) << "#EXTM3U\n" << (Dir() / "clip.webm").string() << "\n";
   CacheClip(list);
   onOpen = [&](platform::SdlRunner&) { video_->Play("Bulwark", kClipUrl, "https://example.org/"); };
-  const bool ran = RunUntil([&](platform::SdlRunner&) { return !video_->object().activeSelf(); });
+  const bool ran = RunUntil([&](platform::SdlRunner&) { return !video_->object().switchedOn(); });
   if (!ran) GTEST_SKIP() << skipReason_;
-  EXPECT_FALSE(video_->object().activeSelf()) << "the clip the playlist names was played";
+  EXPECT_FALSE(video_->object().switchedOn()) << "the clip the playlist names was played";
   EXPECT_EQ(LinesWith("cannot be played"), 1);
 }
 

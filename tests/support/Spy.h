@@ -10,12 +10,12 @@ namespace testing_support {
 class Spy : public engine::Component {
 public:
   Spy(std::vector<std::string>& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
-  void Awake() override { Note("Awake"); }
-  void OnEnable() override { Note("OnEnable"); }
+  void OnFirstWake() override { Note("OnFirstWake"); }
+  void OnWake() override { Note("OnWake"); }
   void Start() override { Note("Start"); }
   void Update() override { Note("Update"); }
-  void LateUpdate() override { Note("LateUpdate"); }
-  void OnDisable() override { Note("OnDisable"); }
+  void AfterUpdate() override { Note("AfterUpdate"); }
+  void OnSleep() override { Note("OnSleep"); }
   void OnDestroy() override { Note("OnDestroy"); }
 
 private:

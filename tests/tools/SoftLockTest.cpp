@@ -22,7 +22,7 @@ struct WatchedGame {
     EXPECT_TRUE(game.Boot());
     game::UIManager& ui = *game.handles.uiMaster;
     ui.isTutorial = true;
-    ui.mainMenu->GetComponent<game::UIMainMenu>()->StartClick();
+    ui.mainMenu->Find<game::UIMainMenu>()->StartClick();
     Frame();
   }
   static game::ResourceManager* rm() { return game::ResourceManager::Instance(); }
@@ -74,15 +74,15 @@ TEST(SoftLocks, ABossAliveWithNoShotForThreeIntervalsIsReported) {
       w.Frame();
     }
     const auto alive = std::find_if(w.rm()->boss.begin(), w.rm()->boss.end(),
-                                    [](const engine::SceneObject* b) { return b->activeInHierarchy(); });
+                                    [](const engine::SceneObject* b) { return b->liveInTree(); });
     ASSERT_NE(alive, w.rm()->boss.end());
-    game::Enemy* boss = (*alive)->GetComponent<game::Enemy>();
+    game::Enemy* boss = (*alive)->Find<game::Enemy>();
     const int64_t from = w.frames;
     for (int64_t i = 0; i < 2 * GameTally::kBossQuietFrames; ++i) {
       w.Clear(true);
       if (silenced) boss->canShoot = false;
       w.Frame();
-      ASSERT_TRUE(boss->object().activeInHierarchy());
+      ASSERT_TRUE(boss->object().liveInTree());
     }
     if (!silenced) {
       EXPECT_TRUE(w.tally.softLocks().empty());

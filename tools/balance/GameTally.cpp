@@ -51,7 +51,7 @@ void GameTally::WatchBullets() {
   onScreen_ = 0;
   for (size_t i = 0; i < parent->childCount(); ++i) {
     const engine::SceneObject* bullet = parent->Child(i);
-    bullets_[i].active = bullet->activeInHierarchy();
+    bullets_[i].active = bullet->liveInTree();
     bullets_[i].distance = bullets_[i].active ? glm::length(bullet->transform.position() - chest) : 0;
     // Coming in (nearer than a frame ago) and in the picture: what a player has to answer.
     if (bullets_[i].active && lastBullets_[i].active && bullets_[i].distance < lastBullets_[i].distance &&
@@ -61,7 +61,7 @@ void GameTally::WatchBullets() {
 }
 
 bool GameTally::OnScreen(const engine::SceneObject& bullet) const {
-  const engine::Camera* camera = gm_->cam ? gm_->cam->GetComponent<engine::Camera>() : nullptr;
+  const engine::Camera* camera = gm_->cam ? gm_->cam->Find<engine::Camera>() : nullptr;
   if (!camera) return true;
   const glm::vec2 size = scene_.System<engine::Input>().screenSize;
   const glm::vec3 p = camera->WorldToScreenPoint(bullet.transform.position(), size);
@@ -76,8 +76,8 @@ bool GameTally::BossFired() const {
 
 bool GameTally::BossAlive() const {
   for (const engine::SceneObject* boss : resources_->boss) {
-    if (!boss || !boss->activeInHierarchy()) continue;
-    const game::Enemy* enemy = boss->GetComponent<game::Enemy>();
+    if (!boss || !boss->liveInTree()) continue;
+    const game::Enemy* enemy = boss->Find<game::Enemy>();
     if (enemy && !enemy->isDeath) return true;
   }
   return false;
@@ -131,7 +131,7 @@ void GameTally::AfterFrame() {
   // A game runs from its start to its result screen; a stage won or a revive pauses it
   // for a moment (the game controller's started flag drops) but does not end it.
   // A result screen still up is the end of the last game, whatever the started flag says.
-  const bool resultShown = ui_->resultScreen && ui_->resultScreen->activeInHierarchy();
+  const bool resultShown = ui_->resultScreen && ui_->resultScreen->liveInTree();
   if (!open_ && gm_->isGameStarted() && !resultShown) {
     open_ = true;
     Game game;

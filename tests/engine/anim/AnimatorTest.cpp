@@ -30,7 +30,7 @@ public:
   }
   Animator* Make(AnimatorDefinition def, const char* name = "o") {
     object = scene.CreateObject(name);
-    return object->AddComponent<Animator>(std::move(def));
+    return object->Add<Animator>(std::move(def));
   }
 
   std::vector<std::string> journal;  // outlives the scene
@@ -77,7 +77,7 @@ TEST_F(AnimatorTest, EventsFireOncePerPassAtTheirTimesInOrder) {
     std::string fired;
     for (const std::string& line : journal) fired += (fired.empty() ? "" : " ") + line;
     EXPECT_EQ(fired, c.expected);
-    scene.DestroyImmediate(object);
+    scene.DestroyAtOnce(object);
   }
 }
 
@@ -184,15 +184,15 @@ TEST_F(AnimatorTest, AHandlerThatLeavesTheStateStopsTheRestOfTheAdvance) {
       {"SetBool waits for the next advance", [](AnimatorTest&, Animator& a) { a.SetBool("go", true); }, true, {}},
       {"Play", [](AnimatorTest&, Animator& a) { a.Play("Other"); }, false, {"2:other"}},
       {"disable", [](AnimatorTest&, Animator& a) { a.enabled = false; }, false, {}},
-      {"deactivate", [](AnimatorTest&, Animator& a) { a.object().SetActive(false); }, false, {}},
+      {"deactivate", [](AnimatorTest&, Animator& a) { a.object().SetSwitchedOn(false); }, false, {}},
       {"deactivate and reactivate",
        [](AnimatorTest&, Animator& a) {
-         a.object().SetActive(false);
-         a.object().SetActive(true);
+         a.object().SetSwitchedOn(false);
+         a.object().SetSwitchedOn(true);
        },
        false,
        {}},
-      {"destroy at once", [](AnimatorTest& t, Animator& a) { t.scene.DestroyImmediate(&a.object()); }, false, {}},
+      {"destroy at once", [](AnimatorTest& t, Animator& a) { t.scene.DestroyAtOnce(&a.object()); }, false, {}},
       // Enough new animators to move the system's list while it is being walked.
       {"start other animators",
        [&spawned](AnimatorTest& t, Animator&) {
@@ -200,7 +200,7 @@ TEST_F(AnimatorTest, AHandlerThatLeavesTheStateStopsTheRestOfTheAdvance) {
            AnimatorDefinition other;
            other.states = {{.name = "S", .events = {t.Note(0.0f, "spawned")}}};
            SceneObject* o = t.scene.CreateObject("spawned");
-           o->AddComponent<Animator>(std::move(other));
+           o->Add<Animator>(std::move(other));
            spawned.push_back(o);
          }
        },
@@ -225,8 +225,8 @@ TEST_F(AnimatorTest, AHandlerThatLeavesTheStateStopsTheRestOfTheAdvance) {
     journal.clear();
     Frames(1, 0.1f);
     EXPECT_THAT(journal, ElementsAreArray(c.nextFrame));
-    if (std::string(c.label) != "destroy at once") scene.DestroyImmediate(object);
-    for (SceneObject* o : spawned) scene.DestroyImmediate(o);
+    if (std::string(c.label) != "destroy at once") scene.DestroyAtOnce(object);
+    for (SceneObject* o : spawned) scene.DestroyAtOnce(o);
     spawned.clear();
   }
   EXPECT_EQ(scene.System<AnimationSystem>().animatorCount(), 0u);
@@ -239,7 +239,7 @@ TEST_F(AnimatorTest, ADeactivatedAnimatorKeepsItsStateTimeAndFlags) {
   def.transitions = {{.from = "Walk", .to = "Shoot", .flag = "Shoot"}};
   Animator* a = Make(std::move(def));
   Frames(3, 0.1f);
-  object->SetActive(false);
+  object->SetSwitchedOn(false);
   EXPECT_EQ(scene.System<AnimationSystem>().animatorCount(), 0u) << "only live animators are advanced";
   Frames(10, 0.1f);
   a->SetBool("Shoot", true);
@@ -247,7 +247,7 @@ TEST_F(AnimatorTest, ADeactivatedAnimatorKeepsItsStateTimeAndFlags) {
   EXPECT_NEAR(a->normalizedTime(), 0.3f, 1e-5f);
   EXPECT_THAT(journal, IsEmpty());
 
-  object->SetActive(true);
+  object->SetSwitchedOn(true);
   EXPECT_TRUE(a->GetBool("Shoot"));
   a->SetBool("Shoot", false);
   Frames(2, 0.1f);

@@ -160,7 +160,7 @@ TEST_F(TweenTest, ATweenOnADestroyedObjectStopsWithoutTouchingIt) {
   Frames(3);
   scene.Destroy(object);  // at the end of the frame
   Frames(1);
-  scene.DestroyImmediate(other);
+  scene.DestroyAtOnce(other);
   EXPECT_FALSE(later.active());
   EXPECT_FALSE(now.active());
   Frames(30);
@@ -205,10 +205,10 @@ TEST_F(TweenTest, WaitsWhileItsObjectIsInactive) {
   Tween::Move(*object, {3, 0, 0}, 1.0f).OnComplete([&] { ++calls; });
   Frames(15);
   const glm::vec3 half = object->transform.position();
-  object->SetActive(false);
+  object->SetSwitchedOn(false);
   Frames(30);
   EXPECT_EQ(object->transform.position(), half);
-  object->SetActive(true);
+  object->SetSwitchedOn(true);
   Frames(14);
   EXPECT_EQ(calls, 0);
   Frames(1);
@@ -222,7 +222,7 @@ TEST_F(TweenTest, TimeScaleZeroFreezesAnimatorsAndTweens) {
   def.states = {{.name = "Walk", .length = 0.5f, .loop = true, .events = {{0.0f, [&] { ++events; }}}},
                 {.name = "Shoot", .length = 0.5f, .loop = true}};
   def.transitions = {{.to = "Shoot", .flag = "Shoot"}};
-  Animator* animator = object->AddComponent<Animator>(std::move(def));
+  Animator* animator = object->Add<Animator>(std::move(def));
   Tween::Move(*object, {2, 0, 0}, 0.5f).OnComplete([&] { ++calls; });
   Frames(3);
   EXPECT_EQ(events, 1);

@@ -35,7 +35,7 @@ protected:
     scene.log.SetDebugEnabled(true);
     scene.log.SetSink([](Log::Level, std::string_view) {});
     holder = scene.CreateObject("speaker");
-    source = holder->AddComponent<AudioSource>();
+    source = holder->Add<AudioSource>();
     mixer = scene.System<AudioSystem>().headless();
     ASSERT_NE(mixer, nullptr) << "the headless mixer is the default";
   }
@@ -166,7 +166,7 @@ TEST_F(AudioSourceTest, DeactivatingStopsAndActivatingDoesNotResume) {
   Frames(3);
   mixer->ClearEvents();
 
-  parent->SetActive(false);
+  parent->SetSwitchedOn(false);
   EXPECT_FALSE(source->isPlaying());
   EXPECT_EQ(mixer->state(source->id()).oneShots, 0u);
   source->Play();  // refused on an inactive object
@@ -175,7 +175,7 @@ TEST_F(AudioSourceTest, DeactivatingStopsAndActivatingDoesNotResume) {
   EXPECT_THAT(Calls(), ElementsAre("Stop"));
   EXPECT_TRUE(scene.log.Contains("AudioSource.PlayOneShot refused: 'speaker' is inactive"));
 
-  parent->SetActive(true);
+  parent->SetSwitchedOn(true);
   Frames(3);
   EXPECT_FALSE(source->isPlaying());
   EXPECT_FLOAT_EQ(source->time(), 0);
@@ -217,7 +217,7 @@ TEST_F(AudioSourceTest, InstalledMixerReceivesTheSourcesSettings) {
 // the boot started goes on in it, as it was set; what had ended or was stopped does not.
 TEST_F(AudioSourceTest, AClipSoundingWhenAMixerIsInstalledStartsOverInIt) {
   SceneObject* other = scene.CreateObject("stopped");
-  AudioSource* stopped = other->AddComponent<AudioSource>();
+  AudioSource* stopped = other->Add<AudioSource>();
   stopped->clip = ping;
   stopped->Play();
   stopped->Stop();

@@ -50,7 +50,7 @@ TEST(InputFrames, PointerEdgesLastOneFrameAndScriptedEventsArriveOnTheirFrames) 
 
 TEST(InputFrames, GoingToTheBackgroundAndBackTellsComponentsOnce) {
   Scene scene;
-  auto* spy = scene.CreateObject("o")->AddComponent<PauseSpy>();
+  auto* spy = scene.CreateObject("o")->Add<PauseSpy>();
   Input& input = scene.System<Input>();
   input.SetInBackground(true);
   input.SetInBackground(true);

@@ -184,7 +184,7 @@ public:
 TEST_F(Http, AFrameTaskAwaitsTheAnswerWithoutHoldingUpFrames) {
   server->SetFault(devserver::Fault::Hang);  // answers only after the 2 s timeout
   FrameLoop loop(scene);
-  auto* fetcher = scene.CreateObject("fetcher")->AddComponent<Fetcher>();
+  auto* fetcher = scene.CreateObject("fetcher")->Add<Fetcher>();
   fetcher->url = server.url(devserver::DevServer::kListPath);
   // Frames go on while the server holds the request.
   while (server->listQueries().empty()) {
@@ -193,7 +193,7 @@ TEST_F(Http, AFrameTaskAwaitsTheAnswerWithoutHoldingUpFrames) {
   }
   for (int i = 0; i < 20; ++i) loop.Frame(1.0f / 30);
   EXPECT_FALSE(fetcher->done);
-  auto* second = scene.CreateObject("second")->AddComponent<Fetcher>();
+  auto* second = scene.CreateObject("second")->Add<Fetcher>();
   second->url = server.url("/apps/other");  // answered at once, while the first still hangs
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!(fetcher->done && second->done) && std::chrono::steady_clock::now() < deadline) {

@@ -59,11 +59,11 @@ protected:
                     SceneObject* parent = nullptr) {
     SceneObject* object = scene.CreateObject(name, parent);
     object->transform.localPosition = position;
-    object->AddComponent<BoxBody>()->size = size;
+    object->Add<BoxBody>()->size = size;
     Listen(*object);
     return object;
   }
-  ContactLog* Listen(SceneObject& object) { return object.AddComponent<ContactLog>(journal, object.name); }
+  ContactLog* Listen(SceneObject& object) { return object.Add<ContactLog>(journal, object.name); }
   void Step(int count = 1) {
     for (int i = 0; i < count; ++i) loop.Frame(Time::kFixedDeltaTime);  // one physics step per frame
   }
@@ -93,9 +93,9 @@ TEST_F(Contacts, EnterOnceWhileOverlappingAndExitOnceOnLeavingForBothObjects) {
   std::vector<SceneObject*> movers;
   for (int i = 0; i < 3; ++i) {
     const float lane = 100.0f * static_cast<float>(i);
-    Body("z" + std::to_string(i), {lane, 0, 0})->GetComponent<BoxBody>()->isTrigger = triggers[i][0];
+    Body("z" + std::to_string(i), {lane, 0, 0})->Find<BoxBody>()->isTrigger = triggers[i][0];
     movers.push_back(Body("b" + std::to_string(i), {lane + 3, 0, 0}));
-    movers.back()->GetComponent<BoxBody>()->isTrigger = triggers[i][1];
+    movers.back()->Find<BoxBody>()->isTrigger = triggers[i][1];
   }
   Step();
   EXPECT_THAT(Take(), IsEmpty());
@@ -135,7 +135,7 @@ TEST_F(Contacts, RotatedBoxesTouchOnlyAsOrientedBoxes) {
   Step();
   const std::vector<std::string> seen = Take();
   ExpectEach(seen, cases, "u", "r");
-  for (SceneObject* o : made) o->SetActive(false);
+  for (SceneObject* o : made) o->SetSwitchedOn(false);
   Step();
   EXPECT_THAT(Take(), IsEmpty());
 }
@@ -147,11 +147,12 @@ TEST_F(Contacts, ABodyThatLeavesDropsItsPairsWithoutAnExitAndCanEnterAgain) {
     std::function<void(SceneObject&)> comeBack;  // none: the object is gone
   };
   const Way ways[] = {
-      {"body disabled", [](SceneObject& b) { b.GetComponent<BoxBody>()->enabled = false; },
-       [](SceneObject& b) { b.GetComponent<BoxBody>()->enabled = true; }},
-      {"object deactivated", [](SceneObject& b) { b.SetActive(false); }, [](SceneObject& b) { b.SetActive(true); }},
-      {"parent deactivated", [](SceneObject& b) { b.parent()->SetActive(false); },
-       [](SceneObject& b) { b.parent()->SetActive(true); }},
+      {"body disabled", [](SceneObject& b) { b.Find<BoxBody>()->enabled = false; },
+       [](SceneObject& b) { b.Find<BoxBody>()->enabled = true; }},
+      {"object deactivated", [](SceneObject& b) { b.SetSwitchedOn(false); },
+       [](SceneObject& b) { b.SetSwitchedOn(true); }},
+      {"parent deactivated", [](SceneObject& b) { b.parent()->SetSwitchedOn(false); },
+       [](SceneObject& b) { b.parent()->SetSwitchedOn(true); }},
       {"object destroyed", [this](SceneObject& b) { scene.Destroy(&b); }, nullptr},
   };
   for (size_t i = 0; i < std::size(ways); ++i) {
@@ -175,8 +176,8 @@ TEST_F(Contacts, ABodyThatLeavesDropsItsPairsWithoutAnExitAndCanEnterAgain) {
     }
     Step();
     EXPECT_THAT(Take(), ElementsAre("a+b", "b+a")) << way.name << ": enters again";
-    a->SetActive(false);
-    parent->SetActive(false);
+    a->SetSwitchedOn(false);
+    parent->SetSwitchedOn(false);
     Step();
     Take();
   }
@@ -187,8 +188,8 @@ TEST_F(Contacts, ABodyThatLeavesDropsItsPairsWithoutAnExitAndCanEnterAgain) {
   SceneObject* b = Body("b", {1000.5f, 0, 0});
   Step();
   Take();
-  b->SetActive(false);
-  b->SetActive(true);
+  b->SetSwitchedOn(false);
+  b->SetSwitchedOn(true);
   Step();
   EXPECT_THAT(Take(), ElementsAre("a+b", "b+a"));
 }
@@ -197,10 +198,10 @@ TEST_F(Contacts, OnlyLiveEnabledComponentsOfTheBodysOwnObjectHear) {
   SceneObject* parent = scene.CreateObject("parent");
   Listen(*parent);
   SceneObject* b = Body("b", {0.5f, 0, 0}, glm::vec3(1), parent);
-  b->AddComponent<ContactLog>(journal, "b-disabled")->enabled = false;
+  b->Add<ContactLog>(journal, "b-disabled")->enabled = false;
   Listen(*b->AddChild("child"));
   SceneObject* a = Body("a", {0, 0, 0});
-  a->AddComponent<BoxBody>()->center = {-0.6f, 0, 0};  // overlaps a's other body only: no contact with itself
+  a->Add<BoxBody>()->center = {-0.6f, 0, 0};  // overlaps a's other body only: no contact with itself
   Step();
   EXPECT_THAT(Take(), ElementsAre("b+a", "a+b"));
 }
@@ -212,9 +213,9 @@ TEST_F(Contacts, ABodyLeftByAnEarlierCallbackOfTheStepHearsNothingMore) {
     std::function<void(Scene&, SceneObject&)> takeOut;
   };
   const Way ways[] = {
-      {"deactivated", [](Scene&, SceneObject& q) { q.SetActive(false); }},
-      {"destroyed at once", [](Scene& s, SceneObject& q) { s.DestroyImmediate(&q); }},
-      {"body disabled", [](Scene&, SceneObject& q) { q.GetComponent<BoxBody>()->enabled = false; }},
+      {"deactivated", [](Scene&, SceneObject& q) { q.SetSwitchedOn(false); }},
+      {"destroyed at once", [](Scene& s, SceneObject& q) { s.DestroyAtOnce(&q); }},
+      {"body disabled", [](Scene&, SceneObject& q) { q.Find<BoxBody>()->enabled = false; }},
   };
   for (size_t i = 0; i < std::size(ways); ++i) {
     const float lane = 100.0f * static_cast<float>(i);
@@ -222,20 +223,20 @@ TEST_F(Contacts, ABodyLeftByAnEarlierCallbackOfTheStepHearsNothingMore) {
     SceneObject* p = Body("p", {lane, 0, 0});
     SceneObject* q = Body("q", {lane + 0.5f, 0, 0});
     const Way& way = ways[i];
-    z->GetComponent<ContactLog>()->onEnter = [&, q](SceneObject& other) {
+    z->Find<ContactLog>()->onEnter = [&, q](SceneObject& other) {
       if (other.name == "p") way.takeOut(scene, *q);
     };
     Step();
     EXPECT_THAT(Take(), ElementsAre("z+p", "p+z")) << way.name << ": the pairs (z, q) and (p, q) are skipped";
-    z->SetActive(false);
-    p->SetActive(false);
+    z->SetSwitchedOn(false);
+    p->SetSwitchedOn(false);
   }
 
   // A contact skipped that way begins at the next step if the body is back by then.
   SceneObject* z = Body("z", {300, 0, 0}, glm::vec3(3));
   Body("p", {300, 0, 0});
-  BoxBody* q = Body("q", {300, 0, 1.2f})->GetComponent<BoxBody>();
-  z->GetComponent<ContactLog>()->onEnter = [q](SceneObject& other) {
+  BoxBody* q = Body("q", {300, 0, 1.2f})->Find<BoxBody>();
+  z->Find<ContactLog>()->onEnter = [q](SceneObject& other) {
     if (other.name == "p") q->enabled = false;
   };
   Step();
@@ -243,13 +244,13 @@ TEST_F(Contacts, ABodyLeftByAnEarlierCallbackOfTheStepHearsNothingMore) {
   q->enabled = true;
   Step();
   EXPECT_THAT(Take(), ElementsAre("z+q", "q+z"));
-  z->SetActive(false);
+  z->SetSwitchedOn(false);
 
   // Within one pair, a handler that deactivates its own object (a bullet going back to its
   // pool) does not keep the other object from hearing of the same contact.
   SceneObject* bullet = Body("bullet", {500, 0, 0});
-  bullet->GetComponent<ContactLog>()->onEnter = [bullet](SceneObject&) { bullet->SetActive(false); };
-  bullet->AddComponent<ContactLog>(journal, "bullet-later");
+  bullet->Find<ContactLog>()->onEnter = [bullet](SceneObject&) { bullet->SetSwitchedOn(false); };
+  bullet->Add<ContactLog>(journal, "bullet-later");
   Body("robot", {500.5f, 0, 0});
   Step();
   EXPECT_THAT(Take(), ElementsAre("bullet+robot", "robot+bullet"));
@@ -320,8 +321,8 @@ TEST_F(Contacts, NewContactsComeInTheOrderTheyHappenWhateverTheOrderOfMaking) {
     Step();
     EXPECT_THAT(EnteredPairs(Take()),
                 ElementsAre("body/far", "bullet/far", "bullet/zone", "bullet/shield", "body/bullet"));
-    for (SceneObject* o : made) o->SetActive(false);
-    bullet->SetActive(false);
+    for (SceneObject* o : made) o->SetSwitchedOn(false);
+    bullet->SetSwitchedOn(false);
   }
 }
 
@@ -336,9 +337,9 @@ TEST_F(Contacts, ABodyPlacedThisStepMeetsOnlyWhatIsWhereItLands) {
       {"wraps far ahead", [](SceneObject& box) { box.transform.localPosition.z += 420; }},
       {"handed out by a pool",
        [](SceneObject& box) {
-         box.SetActive(false);
+         box.SetSwitchedOn(false);
          box.transform.localPosition.z += 420;
-         box.SetActive(true);
+         box.SetSwitchedOn(true);
        }},
       {"made there", [this](SceneObject& box) { Body("made", box.transform.localPosition + glm::vec3(0, 0, 420)); }},
   };
@@ -352,9 +353,9 @@ TEST_F(Contacts, ABodyPlacedThisStepMeetsOnlyWhatIsWhereItLands) {
     mover->transform.localPosition.z += 6;  // swept from 416 to 422, across 420
     Step(2);
     EXPECT_THAT(Take(), IsEmpty());
-    box->SetActive(false);
-    mover->SetActive(false);
-    if (SceneObject* made = scene.Find("made")) made->SetActive(false);
+    box->SetSwitchedOn(false);
+    mover->SetSwitchedOn(false);
+    if (SceneObject* made = scene.Find("made")) made->SetSwitchedOn(false);
   }
 }
 
@@ -362,7 +363,7 @@ TEST_F(Contacts, BodiesMadeOrMovedByACallbackCountFromTheNextStep) {
   SceneObject* zone = Body("zone", {0, 0, 0}, glm::vec3(3));
   Body("p", {0, 0, 0});
   SceneObject* far = Body("far", {50, 0, 0});
-  zone->GetComponent<ContactLog>()->onEnter = [&](SceneObject& other) {
+  zone->Find<ContactLog>()->onEnter = [&](SceneObject& other) {
     if (other.name != "p") return;
     Body("made", {0.5f, 0, 0});
     far->transform.localPosition = {0, 0, 0};
@@ -386,15 +387,15 @@ TEST_F(Contacts, FastBulletsCrossingTheShieldBetweenFramesAreCaught) {
       const float start = static_cast<float>(phase) * speed / 30.0f / 10.0f;  // spread over one frame's travel
       SceneObject* shield = Body("shield", {x, 1, 10}, {3, 3, 0.5f});
       SceneObject* bullet = Body("bullet", {x, 1.5f, start}, glm::vec3(0.5f));
-      bullet->AddComponent<Mover>(glm::vec3(0, 0, speed));
+      bullet->Add<Mover>(glm::vec3(0, 0, speed));
       while (bullet->transform.localPosition.z < 14) loop.Frame(1.0f / 30);
       const std::vector<std::string> seen = Take();
       const auto enters = std::count(seen.begin(), seen.end(), "shield+bullet");
       const auto exits = std::count(seen.begin(), seen.end(), "shield-bullet");
       EXPECT_EQ(enters, exits) << "speed " << speed << " phase " << phase;
       count += enters == 1;
-      shield->SetActive(false);
-      bullet->SetActive(false);
+      shield->SetSwitchedOn(false);
+      bullet->SetSwitchedOn(false);
     }
     return count;
   };
@@ -446,8 +447,8 @@ TEST_F(Contacts, ATurnOrALongMoveWithinOneStepMeetsWhatItCrossed) {
     } else {
       EXPECT_THAT(Take(), IsEmpty());
     }
-    pivot->SetActive(false);
-    bullet->SetActive(false);
+    pivot->SetSwitchedOn(false);
+    bullet->SetSwitchedOn(false);
   }
 }
 
@@ -477,7 +478,7 @@ TEST_F(Contacts, AnEnterTellsWhereEachBodyStoodWhenThePairBeganToTouch) {
     ASSERT_THAT(Take(), IsEmpty());
     std::map<std::string, float> atEntry;  // the z each side heard, from the wall's start
     for (SceneObject* o : {wall, bullet})
-      o->GetComponent<ContactLog>()->onEnter = [&, o](SceneObject&) {
+      o->Find<ContactLog>()->onEnter = [&, o](SceneObject&) {
         atEntry[o->name] = o->transform.position().z + physics.EntryOffset(*o).z - lane.z;
       };
     bullet->transform.localPosition = lane + c.bulletTo;
@@ -487,8 +488,8 @@ TEST_F(Contacts, AnEnterTellsWhereEachBodyStoodWhenThePairBeganToTouch) {
     EXPECT_NEAR(atEntry["wall"], c.wallAtEntry, 1e-3f);
     EXPECT_EQ(physics.EntryOffset(*bullet), glm::vec3(0.0f)) << "only while an enter is delivered";
     Take();
-    wall->SetActive(false);
-    bullet->SetActive(false);
+    wall->SetSwitchedOn(false);
+    bullet->SetSwitchedOn(false);
   }
 }
 
@@ -501,8 +502,8 @@ TEST_F(Contacts, AnEnterAlongATurnTellsWhereOnTheArcTheBodyWas) {
   Step();
   ASSERT_THAT(Take(), IsEmpty());
   glm::vec3 met(0.0f);
-  shield->GetComponent<ContactLog>()->onEnter = [&](SceneObject&) {
-    met = shield->GetComponent<BoxBody>()->WorldBox().center + physics.EntryOffset(*shield);
+  shield->Find<ContactLog>()->onEnter = [&](SceneObject&) {
+    met = shield->Find<BoxBody>()->WorldBox().center + physics.EntryOffset(*shield);
   };
   pivot->transform.localRotation = AboutY(60);
   Step();
@@ -542,19 +543,19 @@ TEST_F(Contacts, ContactsMatchTestingEveryPairWhileBodiesJumpSwitchAndLeave) {
       if (roll < 0.1f) {
         box->transform.localPosition.z += 200 * (box->transform.localPosition.z < 100 ? 1.0f : -1.0f);
       } else if (roll < 0.15f) {
-        box->SetActive(!box->activeSelf());
+        box->SetSwitchedOn(!box->switchedOn());
       } else if (roll < 0.2f) {
-        box->GetComponent<BoxBody>()->enabled = !box->GetComponent<BoxBody>()->enabled;
+        box->Find<BoxBody>()->enabled = !box->Find<BoxBody>()->enabled;
       }
     }
     Step();
     size_t expected = 0;
     for (size_t i = 0; i < boxes.size(); ++i) {
-      const BoxBody* a = boxes[i]->GetComponent<BoxBody>();
-      if (!a->isActiveAndEnabled()) continue;
+      const BoxBody* a = boxes[i]->Find<BoxBody>();
+      if (!a->isLiveAndEnabled()) continue;
       for (size_t j = i + 1; j < boxes.size(); ++j) {
-        const BoxBody* b = boxes[j]->GetComponent<BoxBody>();
-        expected += b->isActiveAndEnabled() && Overlap(a->WorldBox(), b->WorldBox());
+        const BoxBody* b = boxes[j]->Find<BoxBody>();
+        expected += b->isLiveAndEnabled() && Overlap(a->WorldBox(), b->WorldBox());
       }
     }
     ASSERT_EQ(physics.contactCount(), expected) << "step " << step;
@@ -576,8 +577,8 @@ TEST_F(Contacts, EntersAndExitsTrackEveryPairWhileBodiesSlideJumpAndSwitch) {
     boxes.back()->transform.localRotation = AboutY(uniform(0, 90));
     index[boxes.back()->name] = i;
   }
-  auto live = [&](size_t i) { return boxes[i]->GetComponent<BoxBody>()->isActiveAndEnabled(); };
-  auto box = [&](size_t i) { return boxes[i]->GetComponent<BoxBody>()->WorldBox(); };
+  auto live = [&](size_t i) { return boxes[i]->Find<BoxBody>()->isLiveAndEnabled(); };
+  auto box = [&](size_t i) { return boxes[i]->Find<BoxBody>()->WorldBox(); };
   using Pair = std::pair<size_t, size_t>;
   std::set<Pair> heard;
   std::vector<OrientedBox> before(boxes.size());
@@ -589,9 +590,9 @@ TEST_F(Contacts, EntersAndExitsTrackEveryPairWhileBodiesSlideJumpAndSwitch) {
       if (roll < 0.05f) {  // a jump, too far to sweep
         b.transform.localPosition.z += b.transform.localPosition.z < 60 ? 100.0f : -100.0f;
       } else if (roll < 0.08f) {
-        b.SetActive(!b.activeSelf());
+        b.SetSwitchedOn(!b.switchedOn());
       } else if (roll < 0.11f) {
-        b.GetComponent<BoxBody>()->enabled = !b.GetComponent<BoxBody>()->enabled;
+        b.Find<BoxBody>()->enabled = !b.Find<BoxBody>()->enabled;
       } else if (roll < 0.7f) {
         b.transform.localPosition += glm::vec3(uniform(-0.2f, 0.2f), 0, uniform(-0.2f, 0.2f));
       }
@@ -673,7 +674,7 @@ TEST_F(Contacts, TheBodyTakesItsObjectsWorldPlacementRotationAndScale) {
     parent->transform.localScale = c.parentScale;
     SceneObject* a = Body("a" + std::to_string(i), c.position, c.size, parent);
     a->transform.localScale = c.scale;
-    a->GetComponent<BoxBody>()->center = c.center;
+    a->Find<BoxBody>()->center = c.center;
     Body("b" + std::to_string(i), {1.2f, 0, lane});
   }
   Step();
@@ -694,8 +695,8 @@ TEST_F(Contacts, AChangeToTheBodyOrItsObjectsAfterAStepIsTakenAtTheNext) {
       {"moved", true, [](SceneObject& a, SceneObject&) { a.transform.localPosition.x += 0.3f; }},
       {"turned", true, [](SceneObject& a, SceneObject&) { a.transform.localRotation = AboutY(45); }},
       {"scaled", true, [](SceneObject& a, SceneObject&) { a.transform.localScale.x = 1.5f; }},
-      {"body centre", true, [](SceneObject& a, SceneObject&) { a.GetComponent<BoxBody>()->center.x = 0.3f; }},
-      {"body size", true, [](SceneObject& a, SceneObject&) { a.GetComponent<BoxBody>()->size.x = 1.6f; }},
+      {"body centre", true, [](SceneObject& a, SceneObject&) { a.Find<BoxBody>()->center.x = 0.3f; }},
+      {"body size", true, [](SceneObject& a, SceneObject&) { a.Find<BoxBody>()->size.x = 1.6f; }},
       {"put under a moved parent", true, [](SceneObject& a, SceneObject& parent) { a.SetParent(&parent, false); }},
   };
   std::vector<SceneObject*> as;

@@ -25,7 +25,7 @@ TEST_P(CameraPoses, RightIsRightUpIsUpAheadIsInFront) {
   SceneObject* object = scene.CreateObject("camera");
   object->transform.localPosition = GetParam().position;
   object->transform.SetEulerAngles(GetParam().euler);
-  Camera* camera = object->AddComponent<Camera>();
+  Camera* camera = object->Add<Camera>();
   const Transform& t = object->transform;
   const glm::vec3 ahead = t.position() + t.forward() * 10.0f;
 
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(All, CameraPoses,
 
 TEST(Camera, WorldXIsOnTheRightForACameraLookingAlongZ) {
   Scene scene;
-  Camera* camera = scene.CreateObject("camera")->AddComponent<Camera>();
+  Camera* camera = scene.CreateObject("camera")->Add<Camera>();
   EXPECT_GT(camera->WorldToScreenPoint({1, 0, 5}, kScreen).x, kScreen.x / 2);
   EXPECT_LT(camera->WorldToScreenPoint({-1, 0, 5}, kScreen).x, kScreen.x / 2);
   // Depth grows with distance and stays inside the clip range between the planes.

@@ -23,20 +23,19 @@ struct World {
   ParticleSystem* sparks = nullptr;
 
   World() {
-    auto* overlay = scene.CreateObject("Overlay")->AddComponent<Camera>();
+    auto* overlay = scene.CreateObject("Overlay")->Add<Camera>();
     overlay->depth = 1;
     overlay->clear = Camera::Clear::DepthOnly;
-    scene.CreateObject("Main")->AddComponent<Camera>();
-    auto* sun = scene.CreateObject("Sun")->AddComponent<Light>();
+    scene.CreateObject("Main")->Add<Camera>();
+    auto* sun = scene.CreateObject("Sun")->Add<Light>();
     sun->intensity = 2;
-    box = scene.CreateObject("Box")->AddComponent<MeshRenderer>(PrimitiveMesh(PrimitiveType::Box), Material{});
+    box = scene.CreateObject("Box")->Add<MeshRenderer>(PrimitiveMesh(PrimitiveType::Box), Material{});
     box->material.emissive = {0.5f, 0, 0};
-    scene.CreateObject("Off")->AddComponent<MeshRenderer>(PrimitiveMesh(PrimitiveType::Box), Material{})->enabled =
-        false;
+    scene.CreateObject("Off")->Add<MeshRenderer>(PrimitiveMesh(PrimitiveType::Box), Material{})->enabled = false;
     Material clear;
     clear.alpha = 0;
-    scene.CreateObject("Clear")->AddComponent<MeshRenderer>(PrimitiveMesh(PrimitiveType::Box), clear);
-    sparks = scene.CreateObject("Sparks")->AddComponent<ParticleSystem>();
+    scene.CreateObject("Clear")->Add<MeshRenderer>(PrimitiveMesh(PrimitiveType::Box), clear);
+    sparks = scene.CreateObject("Sparks")->Add<ParticleSystem>();
     sparks->burstCount = 5;
   }
   // A frame in which the box stands at x = frame number.
@@ -74,7 +73,7 @@ TEST(DrawList, CapturesWhatTheWorldDrawsAsValues) {
 TEST(DrawList, ABoundedListLeavesOutWhatDoesNotFit) {
   World w;
   for (int i = 0; i < 4; ++i)
-    w.scene.CreateObject("More")->AddComponent<MeshRenderer>(PrimitiveMesh(PrimitiveType::Sphere), Material{});
+    w.scene.CreateObject("More")->Add<MeshRenderer>(PrimitiveMesh(PrimitiveType::Sphere), Material{});
   w.Frame();
   DrawList list;
   list.Reserve(1, 3, 2);

@@ -15,8 +15,8 @@ class Particles : public testing::Test {
 protected:
   ParticleSystem* MakeSystem(bool active = true) {
     SceneObject* object = scene.CreateObject("effect");
-    if (!active) object->SetActive(false);
-    ParticleSystem* p = object->AddComponent<ParticleSystem>();
+    if (!active) object->SetSwitchedOn(false);
+    ParticleSystem* p = object->Add<ParticleSystem>();
     return p;
   }
   void Frames(int n) {
@@ -27,14 +27,14 @@ protected:
   FrameLoop loop{scene};
 };
 
-TEST_F(Particles, ABurstEmitsItsCountOnEnableAndDiesAfterItsLifetime) {
+TEST_F(Particles, ABurstEmitsItsCountOnWakeAndDiesAfterItsLifetime) {
   ParticleSystem* p = MakeSystem(false);
   p->burstCount = 25;
   p->minLifetime = 0.5f;
   p->maxLifetime = 1.0f;
   EXPECT_EQ(p->particleCount(), 0u);
 
-  p->object().SetActive(true);
+  p->object().SetSwitchedOn(true);
   EXPECT_TRUE(p->isPlaying());
   p->burstCount = 30;  // set after activation, within the frame: still counts
   Frames(1);
@@ -61,8 +61,8 @@ TEST_F(Particles, ABurstEmitsItsCountOnEnableAndDiesAfterItsLifetime) {
 
   // Activation again is a fresh burst, also while the game is paused.
   scene.time.timeScale = 0;
-  p->object().SetActive(false);
-  p->object().SetActive(true);
+  p->object().SetSwitchedOn(false);
+  p->object().SetSwitchedOn(true);
   Frames(1);
   EXPECT_EQ(p->particleCount(), 30u);
 }
@@ -72,19 +72,19 @@ TEST_F(Particles, AStreamEmitsAtItsRateUntilDeactivatedOrStopped) {
   p->burstCount = 0;
   p->rate = 60;  // two a frame
   p->minLifetime = p->maxLifetime = 10;
-  p->object().SetActive(true);
+  p->object().SetSwitchedOn(true);
   Frames(15);
   EXPECT_NEAR(static_cast<double>(p->particleCount()), 30.0, 1.0);
   EXPECT_TRUE(p->isEmitting());
 
-  p->object().SetActive(false);
+  p->object().SetSwitchedOn(false);
   EXPECT_EQ(p->particleCount(), 0u);
   EXPECT_FALSE(p->isPlaying());
   Frames(5);
   EXPECT_EQ(p->particleCount(), 0u);
 
   // Stop keeps what is alive but emits nothing more.
-  p->object().SetActive(true);
+  p->object().SetSwitchedOn(true);
   Frames(5);
   const size_t alive = p->particleCount();
   EXPECT_GT(alive, 0u);
@@ -103,7 +103,7 @@ TEST_F(Particles, StayInTheirPoolLiveInWorldSpaceAndFreezeWithTime) {
   p->minSpeed = p->maxSpeed = 0;
   p->minLifetime = p->maxLifetime = 5;
   p->gravity = {0, -10, 0};
-  p->object().SetActive(true);
+  p->object().SetSwitchedOn(true);
   p->object().transform.localPosition = {1, 2, 3};  // placed after activation
   scene.time.timeScale = 0;
   Frames(1);
@@ -144,13 +144,13 @@ TEST_F(Particles, AllocateNothingOnceWarm) {
   burst->burstCount = 80;
   burst->maxParticles = 80;
   Frames(40);
-  burst->object().SetActive(false);  // the scene's own activation lists warm up too
-  burst->object().SetActive(true);
+  burst->object().SetSwitchedOn(false);  // the scene's own activation lists warm up too
+  burst->object().SetSwitchedOn(true);
 
   const size_t before = bench_support::Allocations();
   for (int round = 0; round < 5; ++round) {
-    burst->object().SetActive(false);
-    burst->object().SetActive(true);
+    burst->object().SetSwitchedOn(false);
+    burst->object().SetSwitchedOn(true);
     stream->Play();
     Frames(20);
   }

@@ -21,23 +21,23 @@ TEST(RenderWorld, ListsExactlyTheLiveComponents) {
   Scene scene;
   FrameLoop loop(scene);
   SceneObject* parent = scene.CreateObject("parent");
-  MeshRenderer* a = parent->AddChild("a")->AddComponent<MeshRenderer>(PrimitiveMesh(PrimitiveType::Box), Material{});
-  MeshRenderer* b = parent->AddChild("b")->AddComponent<MeshRenderer>(PrimitiveMesh(PrimitiveType::Sphere), Material{});
-  MeshRenderer* c = parent->AddChild("c")->AddComponent<MeshRenderer>(PrimitiveMesh(PrimitiveType::Cone), Material{});
+  MeshRenderer* a = parent->AddChild("a")->Add<MeshRenderer>(PrimitiveMesh(PrimitiveType::Box), Material{});
+  MeshRenderer* b = parent->AddChild("b")->Add<MeshRenderer>(PrimitiveMesh(PrimitiveType::Sphere), Material{});
+  MeshRenderer* c = parent->AddChild("c")->Add<MeshRenderer>(PrimitiveMesh(PrimitiveType::Cone), Material{});
   RenderWorld& world = scene.System<RenderWorld>();
   ASSERT_EQ(world.meshRenderers().size(), 3u);
 
-  a->object().SetActive(false);  // the last entry moves into the gap
+  a->object().SetSwitchedOn(false);  // the last entry moves into the gap
   EXPECT_FALSE(Holds(world.meshRenderers(), a));
   EXPECT_TRUE(Holds(world.meshRenderers(), b) && Holds(world.meshRenderers(), c));
   scene.Destroy(&c->object());
   loop.Frame(1.0f / 30);
   EXPECT_EQ(world.meshRenderers(), std::vector<MeshRenderer*>{b});
-  parent->SetActive(false);
+  parent->SetSwitchedOn(false);
   EXPECT_TRUE(world.meshRenderers().empty());
-  parent->SetActive(true);
+  parent->SetSwitchedOn(true);
   EXPECT_EQ(world.meshRenderers(), std::vector<MeshRenderer*>{b});
-  a->object().SetActive(true);
+  a->object().SetSwitchedOn(true);
   EXPECT_EQ(world.meshRenderers().size(), 2u);
 }
 
@@ -47,20 +47,20 @@ TEST(RenderWorld, PicksTheMainCameraAndTheFirstLight) {
   EXPECT_EQ(world.mainCamera(), nullptr);
   EXPECT_EQ(world.light(), nullptr);
 
-  Camera* ui = scene.CreateObject("ui")->AddComponent<Camera>();
+  Camera* ui = scene.CreateObject("ui")->Add<Camera>();
   ui->depth = 5;
-  Camera* low = scene.CreateObject("low")->AddComponent<Camera>();
+  Camera* low = scene.CreateObject("low")->Add<Camera>();
   low->depth = -1;
   EXPECT_EQ(world.mainCamera(), low);
   SceneObject* tagged = scene.CreateObject("game");
   tagged->tag = "MainCamera";
-  Camera* game = tagged->AddComponent<Camera>();
+  Camera* game = tagged->Add<Camera>();
   EXPECT_EQ(world.mainCamera(), game);
-  tagged->SetActive(false);
+  tagged->SetSwitchedOn(false);
   EXPECT_EQ(world.mainCamera(), low);
 
-  Light* sun = scene.CreateObject("sun")->AddComponent<Light>();
-  scene.CreateObject("other")->AddComponent<Light>();
+  Light* sun = scene.CreateObject("sun")->Add<Light>();
+  scene.CreateObject("other")->Add<Light>();
   EXPECT_EQ(world.light(), sun);
   sun->object().transform.SetEulerAngles({90, 0, 0});  // pointing straight down
   EXPECT_NEAR(sun->direction().y, -1, 1e-5f);

@@ -28,25 +28,25 @@ class Ball : public Round, public Rolls {};
 TEST(ComponentLookup, FindsTheFirstComponentThatIsOfTheClassAskedFor) {
   Scene scene;
   SceneObject* o = scene.CreateObject("o");
-  auto* square = o->AddComponent<Square>();
-  auto* wheel = o->AddComponent<Wheel>();
-  auto* round = o->AddComponent<Round>();
-  auto* ball = o->AddComponent<Ball>();
+  auto* square = o->Add<Square>();
+  auto* wheel = o->Add<Wheel>();
+  auto* round = o->Add<Round>();
+  auto* ball = o->Add<Ball>();
   // Asked twice: the second answer comes from what the first one learnt.
   for (int pass = 0; pass < 2; ++pass) {
-    EXPECT_EQ(o->GetComponent<Shape>(), square) << pass;
-    EXPECT_EQ(o->GetComponent<Round>(), wheel) << pass;
-    EXPECT_EQ(o->GetComponent<Wheel>(), wheel) << pass;
-    EXPECT_EQ(o->GetComponent<Ball>(), ball) << pass;
-    EXPECT_EQ(o->GetComponent<Rolls>(), static_cast<Rolls*>(ball)) << pass;
+    EXPECT_EQ(o->Find<Shape>(), square) << pass;
+    EXPECT_EQ(o->Find<Round>(), wheel) << pass;
+    EXPECT_EQ(o->Find<Wheel>(), wheel) << pass;
+    EXPECT_EQ(o->Find<Ball>(), ball) << pass;
+    EXPECT_EQ(o->Find<Rolls>(), static_cast<Rolls*>(ball)) << pass;
     std::vector<Round*> rounds;
-    o->GetComponentsInChildren(rounds);
+    o->FindAllInTree(rounds);
     EXPECT_THAT(rounds, ElementsAre(wheel, round, ball)) << pass;
   }
   SceneObject* plain = scene.CreateObject("plain");
-  plain->AddComponent<Square>();
-  EXPECT_EQ(plain->GetComponent<Round>(), nullptr);
-  EXPECT_EQ(plain->GetComponent<Rolls>(), nullptr);
+  plain->Add<Square>();
+  EXPECT_EQ(plain->Find<Round>(), nullptr);
+  EXPECT_EQ(plain->Find<Rolls>(), nullptr);
 }
 
 // Writes which per-frame calls it gets.
@@ -66,7 +66,7 @@ public:
 class LateOnly : public Calls {
 public:
   using Calls::Calls;
-  void LateUpdate() override { log_.push_back(name_ + "late"); }
+  void AfterUpdate() override { log_.push_back(name_ + "late"); }
 };
 
 TEST(ComponentLookup, EachPerFrameCallKeepsGoingToTheComponentsThatHaveIt) {
@@ -74,9 +74,9 @@ TEST(ComponentLookup, EachPerFrameCallKeepsGoingToTheComponentsThatHaveIt) {
   Scene scene;
   engine::FrameLoop loop(scene);
   SceneObject* o = scene.CreateObject("o");
-  o->AddComponent<Calls>(log, "o:");
-  o->AddComponent<LateOnly>(log, "o:");
-  o->AddComponent<UpdatesOnly>(log, "o:");
+  o->Add<Calls>(log, "o:");
+  o->Add<LateOnly>(log, "o:");
+  o->Add<UpdatesOnly>(log, "o:");
   for (int i = 0; i < 3; ++i) loop.Frame(1.0f / 30);
   EXPECT_THAT(log, ElementsAre("o:update", "o:late", "o:update", "o:late", "o:update", "o:late"));
 
@@ -84,17 +84,17 @@ TEST(ComponentLookup, EachPerFrameCallKeepsGoingToTheComponentsThatHaveIt) {
   // live meanwhile, each call still going to the ones that have it.
   log.clear();
   SceneObject* p = scene.CreateObject("p");
-  p->AddComponent<UpdatesOnly>(log, "p:");
-  p->AddComponent<LateOnly>(log, "p:");
-  p->SetActive(false);
+  p->Add<UpdatesOnly>(log, "p:");
+  p->Add<LateOnly>(log, "p:");
+  p->SetSwitchedOn(false);
   SceneObject* q = scene.CreateObject("q");
-  q->AddComponent<Calls>(log, "q:");
-  q->AddComponent<UpdatesOnly>(log, "q:");
-  q->AddComponent<LateOnly>(log, "q:");
+  q->Add<Calls>(log, "q:");
+  q->Add<UpdatesOnly>(log, "q:");
+  q->Add<LateOnly>(log, "q:");
   loop.Frame(1.0f / 30);
-  o->SetActive(false);
-  o->SetActive(true);
-  p->SetActive(true);
+  o->SetSwitchedOn(false);
+  o->SetSwitchedOn(true);
+  p->SetSwitchedOn(true);
   for (size_t i = 0; i < q->components().size(); ++i) q->components()[i]->enabled = i != 1;
   log.clear();
   loop.Frame(1.0f / 30);

@@ -21,72 +21,72 @@ protected:
 
 TEST_F(Lifecycle, ActivationNotifiesParentFirstAndDeactivationChildrenFirst) {
   SceneObject* root = scene.CreateObject("root");
-  root->SetActive(false);
+  root->SetSwitchedOn(false);
   SceneObject* a = root->AddChild("a");
   SceneObject* b = root->AddChild("b");
-  root->AddComponent<Spy>(log, "root");
-  a->AddComponent<Spy>(log, "a1");
-  a->AddComponent<Spy>(log, "a2");
-  b->AddComponent<Spy>(log, "b");
+  root->Add<Spy>(log, "root");
+  a->Add<Spy>(log, "a1");
+  a->Add<Spy>(log, "a2");
+  b->Add<Spy>(log, "b");
   EXPECT_TRUE(log.empty()) << "nothing runs for an inactive object";
 
-  root->SetActive(true);
-  EXPECT_THAT(log, ElementsAre("root:Awake", "root:OnEnable", "a1:Awake", "a1:OnEnable", "a2:Awake", "a2:OnEnable",
-                               "b:Awake", "b:OnEnable"));
+  root->SetSwitchedOn(true);
+  EXPECT_THAT(log, ElementsAre("root:OnFirstWake", "root:OnWake", "a1:OnFirstWake", "a1:OnWake", "a2:OnFirstWake",
+                               "a2:OnWake", "b:OnFirstWake", "b:OnWake"));
   log.clear();
-  root->SetActive(false);
-  EXPECT_THAT(log, ElementsAre("b:OnDisable", "a2:OnDisable", "a1:OnDisable", "root:OnDisable"));
+  root->SetSwitchedOn(false);
+  EXPECT_THAT(log, ElementsAre("b:OnSleep", "a2:OnSleep", "a1:OnSleep", "root:OnSleep"));
   log.clear();
-  root->SetActive(true);
-  EXPECT_THAT(log, ElementsAre("root:OnEnable", "a1:OnEnable", "a2:OnEnable", "b:OnEnable")) << "Awake only once";
+  root->SetSwitchedOn(true);
+  EXPECT_THAT(log, ElementsAre("root:OnWake", "a1:OnWake", "a2:OnWake", "b:OnWake")) << "OnFirstWake only once";
 }
 
-TEST_F(Lifecycle, SameValueSetActiveDoesNothingAndInactiveChildStaysQuiet) {
+TEST_F(Lifecycle, SameValueSetSwitchedOnDoesNothingAndInactiveChildStaysQuiet) {
   SceneObject* root = scene.CreateObject("root");
   SceneObject* child = root->AddChild("child");
-  child->SetActive(false);
-  child->AddComponent<Spy>(log, "child");
-  root->AddComponent<Spy>(log, "root");
+  child->SetSwitchedOn(false);
+  child->Add<Spy>(log, "child");
+  root->Add<Spy>(log, "root");
   log.clear();
-  root->SetActive(true);
+  root->SetSwitchedOn(true);
   EXPECT_TRUE(log.empty());
-  root->SetActive(false);
-  root->SetActive(true);
-  EXPECT_THAT(log, ElementsAre("root:OnDisable", "root:OnEnable"));
-  EXPECT_FALSE(child->activeInHierarchy());
+  root->SetSwitchedOn(false);
+  root->SetSwitchedOn(true);
+  EXPECT_THAT(log, ElementsAre("root:OnSleep", "root:OnWake"));
+  EXPECT_FALSE(child->liveInTree());
 }
 
 TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstUpdateAndNothingRunsWhileInactive) {
   SceneObject* o = scene.CreateObject("o");
-  o->AddComponent<Spy>(log, "o");
+  o->Add<Spy>(log, "o");
   log.clear();
   Frame();
   Frame();
-  EXPECT_THAT(log, ElementsAre("o:Start", "o:Update", "o:LateUpdate", "o:Update", "o:LateUpdate"));
+  EXPECT_THAT(log, ElementsAre("o:Start", "o:Update", "o:AfterUpdate", "o:Update", "o:AfterUpdate"));
   log.clear();
-  o->SetActive(false);
+  o->SetSwitchedOn(false);
   Frame();
-  o->SetActive(true);
+  o->SetSwitchedOn(true);
   Frame();
-  EXPECT_THAT(log, ElementsAre("o:OnDisable", "o:OnEnable", "o:Update", "o:LateUpdate"));
+  EXPECT_THAT(log, ElementsAre("o:OnSleep", "o:OnWake", "o:Update", "o:AfterUpdate"));
 }
 
-// A component that deactivates its own object from OnEnable: the walk must not call
-// the later siblings' OnEnable, and every OnEnable must pair with one OnDisable.
+// A component that deactivates its own object from OnWake: the walk must not call
+// the later siblings' OnWake, and every OnWake must pair with one OnSleep.
 class SelfDeactivator : public engine::Component {
 public:
-  void OnEnable() override { object().SetActive(false); }
+  void OnWake() override { object().SetSwitchedOn(false); }
 };
 
 TEST_F(Lifecycle, HookThatDeactivatesDuringTheWalkKeepsHooksPaired) {
   SceneObject* o = scene.CreateObject("o");
-  o->SetActive(false);
-  o->AddComponent<Spy>(log, "first");
-  o->AddComponent<SelfDeactivator>();
-  o->AddComponent<Spy>(log, "last");
-  o->SetActive(true);
-  EXPECT_THAT(log, ElementsAre("first:Awake", "first:OnEnable", "first:OnDisable")) << "last never wakes";
-  EXPECT_FALSE(o->activeSelf());
+  o->SetSwitchedOn(false);
+  o->Add<Spy>(log, "first");
+  o->Add<SelfDeactivator>();
+  o->Add<Spy>(log, "last");
+  o->SetSwitchedOn(true);
+  EXPECT_THAT(log, ElementsAre("first:OnFirstWake", "first:OnWake", "first:OnSleep")) << "last never wakes";
+  EXPECT_FALSE(o->switchedOn());
 }
 
 // A component that destroys its own object at once from one of its per-frame calls.
@@ -94,10 +94,10 @@ class SelfDestroyer : public engine::Component {
 public:
   explicit SelfDestroyer(bool late) : late_(late) {}
   void Update() override {
-    if (!late_) scene().DestroyImmediate(&object());
+    if (!late_) scene().DestroyAtOnce(&object());
   }
-  void LateUpdate() override {
-    if (late_) scene().DestroyImmediate(&object());
+  void AfterUpdate() override {
+    if (late_) scene().DestroyAtOnce(&object());
   }
 
 private:
@@ -106,41 +106,41 @@ private:
 
 TEST_F(Lifecycle, AnObjectDestroyedAtOnceFromItsOwnPerFrameCallIsNotTouchedAgain) {
   for (const bool late : {false, true}) {
-    scene.CreateObject("doomed")->AddComponent<SelfDestroyer>(late);
+    scene.CreateObject("doomed")->Add<SelfDestroyer>(late);
     SceneObject* o = scene.CreateObject("o");
-    o->AddComponent<Spy>(log, "o");
+    o->Add<Spy>(log, "o");
     log.clear();
     Frame();
     Frame();
-    EXPECT_THAT(log, ElementsAre("o:Start", "o:Update", "o:LateUpdate", "o:Update", "o:LateUpdate")) << late;
-    scene.DestroyImmediate(o);
+    EXPECT_THAT(log, ElementsAre("o:Start", "o:Update", "o:AfterUpdate", "o:Update", "o:AfterUpdate")) << late;
+    scene.DestroyAtOnce(o);
   }
 }
 
 TEST_F(Lifecycle, BuildingActiveAndInactiveTemplates) {
   scene.resources.Register("Prefabs/Active", [&](SceneObject& root) {
-    root.AddComponent<Spy>(log, "active");
-    root.AddChild("kid")->AddComponent<Spy>(log, "kid");
+    root.Add<Spy>(log, "active");
+    root.AddChild("kid")->Add<Spy>(log, "kid");
   });
   scene.resources.Register(
-      "Prefabs/Inactive", [&](SceneObject& root) { root.AddComponent<Spy>(log, "inactive"); }, false);
+      "Prefabs/Inactive", [&](SceneObject& root) { root.Add<Spy>(log, "inactive"); }, false);
 
   SceneObject* a = engine::BuildObject(engine::Resources::Load("Prefabs/Active"));
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->name, "Active");
-  EXPECT_THAT(log, ElementsAre("active:Awake", "active:OnEnable", "kid:Awake", "kid:OnEnable"));
+  EXPECT_THAT(log, ElementsAre("active:OnFirstWake", "active:OnWake", "kid:OnFirstWake", "kid:OnWake"));
   log.clear();
   SceneObject* b = engine::BuildObject(engine::Resources::Load("Prefabs/Inactive"));
   EXPECT_TRUE(log.empty());
-  EXPECT_FALSE(b->activeSelf());
+  EXPECT_FALSE(b->switchedOn());
 
   // A copy of an object takes its template, placement and active state.
   a->transform.localPosition = {1, 2, 3};
-  a->SetActive(false);
+  a->SetSwitchedOn(false);
   log.clear();
   SceneObject* copy = engine::BuildObject(a);
   ASSERT_NE(copy, nullptr);
-  EXPECT_FALSE(copy->activeSelf());
+  EXPECT_FALSE(copy->switchedOn());
   EXPECT_EQ(copy->transform.localPosition, glm::vec3(1, 2, 3));
   EXPECT_EQ(copy->childCount(), 1u);
   EXPECT_TRUE(log.empty());
@@ -157,9 +157,9 @@ TEST_F(Lifecycle, MissingTemplateGivesNothingAndADebugLine) {
 
 TEST_F(Lifecycle, DestroyWithDelayRemovesAtTheEndOfTheDueFrame) {
   SceneObject* o = scene.CreateObject("o");
-  o->AddComponent<Spy>(log, "o");
+  o->Add<Spy>(log, "o");
   SceneObject* child = o->AddChild("child");
-  child->AddComponent<Spy>(log, "child");
+  child->Add<Spy>(log, "child");
   auto handle = o->ref();
   auto childHandle = child->ref();
   Frame();
@@ -170,8 +170,8 @@ TEST_F(Lifecycle, DestroyWithDelayRemovesAtTheEndOfTheDueFrame) {
   EXPECT_TRUE(handle) << "not yet due";
   log.clear();
   Frame();  // t = 0.133: the frame runs whole, then the object goes
-  EXPECT_THAT(log, ElementsAre("o:Update", "child:Update", "o:LateUpdate", "child:LateUpdate", "child:OnDisable",
-                               "o:OnDisable", "child:OnDestroy", "o:OnDestroy"));
+  EXPECT_THAT(log, ElementsAre("o:Update", "child:Update", "o:AfterUpdate", "child:AfterUpdate", "child:OnSleep",
+                               "o:OnSleep", "child:OnDestroy", "o:OnDestroy"));
   EXPECT_FALSE(handle);
   EXPECT_FALSE(childHandle);
   EXPECT_TRUE(scene.roots().empty());
@@ -180,15 +180,15 @@ TEST_F(Lifecycle, DestroyWithDelayRemovesAtTheEndOfTheDueFrame) {
 TEST_F(Lifecycle, TeardownSwitchesEveryRootOffBeforeAnyIsDestroyed) {
   {
     Scene ending;
-    ending.CreateObject("menu")->AddComponent<Spy>(log, "menu");
+    ending.CreateObject("menu")->Add<Spy>(log, "menu");
     SceneObject* services = ending.CreateObject("services");
-    services->AddComponent<Spy>(log, "services");
-    services->AddChild("panel")->AddComponent<Spy>(log, "panel");
+    services->Add<Spy>(log, "services");
+    services->AddChild("panel")->Add<Spy>(log, "panel");
     engine::FrameLoop{ending}.Frame(1.0f / 30);
     log.clear();
   }
-  // The menu's OnDisable may still call the services: nothing is destroyed until all are off.
-  EXPECT_THAT(log, ElementsAre("panel:OnDisable", "services:OnDisable", "menu:OnDisable", "panel:OnDestroy",
+  // The menu's OnSleep may still call the services: nothing is destroyed until all are off.
+  EXPECT_THAT(log, ElementsAre("panel:OnSleep", "services:OnSleep", "menu:OnSleep", "panel:OnDestroy",
                                "services:OnDestroy", "menu:OnDestroy"));
 }
 
@@ -205,10 +205,10 @@ TEST_F(Lifecycle, ChildrenByIndexAndReparenting) {
   c->transform.localPosition = {1, 1, 1};
   c->SetParent(a, false);
   EXPECT_NEAR(glm::distance(c->transform.position(), glm::vec3(11, 1, 1)), 0, 1e-5);
-  a->SetActive(false);
-  EXPECT_FALSE(b->activeInHierarchy());
+  a->SetSwitchedOn(false);
+  EXPECT_FALSE(b->liveInTree());
   b->SetParent(nullptr);
-  EXPECT_TRUE(b->activeInHierarchy());
+  EXPECT_TRUE(b->liveInTree());
 }
 
 }  // namespace

@@ -23,15 +23,15 @@ TEST(Singleton, NoneInTheSceneCreatesOneOnANamedObjectThatSurvives) {
 
 TEST(Singleton, OneInTheSceneIsReturnedWithoutBeingMarked) {
   Scene scene;
-  Manager* placed = scene.CreateObject("managers")->AddComponent<Manager>();
+  Manager* placed = scene.CreateObject("managers")->Add<Manager>();
   EXPECT_EQ(Manager::Instance(), placed);
   EXPECT_FALSE(placed->object().survivesSceneChange);
 }
 
 TEST(Singleton, TwoInTheSceneReturnTheFirstFoundMarkedAndNeverTheOther) {
   Scene scene;
-  Manager* first = scene.CreateObject("a")->AddComponent<Manager>();
-  Manager* second = scene.CreateObject("b")->AddComponent<Manager>();
+  Manager* first = scene.CreateObject("a")->Add<Manager>();
+  Manager* second = scene.CreateObject("b")->Add<Manager>();
   EXPECT_EQ(Manager::Instance(), first);
   EXPECT_TRUE(first->object().survivesSceneChange);
   EXPECT_FALSE(second->object().survivesSceneChange);
@@ -40,13 +40,13 @@ TEST(Singleton, TwoInTheSceneReturnTheFirstFoundMarkedAndNeverTheOther) {
 
 TEST(Singleton, AfterAnyComponentOfTheTypeIsDestroyedInstanceGivesNothing) {
   Scene scene;
-  Manager* kept = scene.CreateObject("a")->AddComponent<Manager>();
+  Manager* kept = scene.CreateObject("a")->Add<Manager>();
   SceneObject* extra = scene.CreateObject("b");
-  extra->AddComponent<Manager>();
+  extra->Add<Manager>();
   EXPECT_EQ(Manager::Instance(), kept);
-  scene.DestroyImmediate(extra);  // not the one handed out
+  scene.DestroyAtOnce(extra);  // not the one handed out
   EXPECT_EQ(Manager::Instance(), nullptr);
-  scene.CreateObject("c")->AddComponent<Manager>();
+  scene.CreateObject("c")->Add<Manager>();
   EXPECT_EQ(Manager::Instance(), nullptr) << "also when a new one is added later";
   EXPECT_NE(OtherManager::Instance(), nullptr) << "other types are unaffected";
 }
@@ -54,7 +54,7 @@ TEST(Singleton, AfterAnyComponentOfTheTypeIsDestroyedInstanceGivesNothing) {
 TEST(Singleton, StateBelongsToTheScene) {
   {
     Scene first;
-    first.DestroyImmediate(&Manager::Instance()->object());
+    first.DestroyAtOnce(&Manager::Instance()->object());
     EXPECT_EQ(Manager::Instance(), nullptr);
   }
   Scene second;

@@ -51,17 +51,17 @@ TEST(TransformChain, WorldPlacementGoesThroughParents) {
   SceneObject* parent = scene.CreateObject("parent");
   SceneObject* child = parent->AddChild("child");
   parent->transform.localPosition = {0, 0, 10};
-  parent->transform.SetLocalEulerAngles({0, 90, 0});
+  parent->transform.SetLocalAngles({0, 90, 0});
   parent->transform.localScale = {2, 2, 2};
   child->transform.localPosition = {0, 0, 1};
   ExpectNear(child->transform.position(), {2, 0, 10});
   ExpectNear(child->transform.forward(), {1, 0, 0});
   child->transform.SetPosition({0, 5, 0});
   ExpectNear(child->transform.position(), {0, 5, 0});
-  ExpectNear(parent->transform.InverseTransformPoint(parent->transform.TransformPoint({1, 2, 3})), {1, 2, 3});
+  ExpectNear(parent->transform.PointFromWorld(parent->transform.PointToWorld({1, 2, 3})), {1, 2, 3});
   child->transform.LookAt({0, 5, 100});
   ExpectNear(child->transform.forward(), {0, 0, 1});
-  ExpectNear(glm::vec3(child->transform.localToWorldMatrix() * glm::vec4(0, 0, 0, 1)), {0, 5, 0});
+  ExpectNear(glm::vec3(child->transform.toWorld() * glm::vec4(0, 0, 0, 1)), {0, 5, 0});
 }
 
 }  // namespace

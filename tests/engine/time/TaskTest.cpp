@@ -20,7 +20,7 @@ public:
 
 class Tasks : public ::testing::Test {
 protected:
-  void SetUp() override { runner = scene.CreateObject("runner")->AddComponent<Runner>(); }
+  void SetUp() override { runner = scene.CreateObject("runner")->Add<Runner>(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) loop.Frame(kFrame);
   }
@@ -114,12 +114,12 @@ TEST_F(Tasks, DeactivationAndDestructionStopTasksWithoutResumingThem) {
   runner->StartTask(Forever(runner));
   runner->StartTask(Parent(runner));  // suspended inside a child
   Frames(1);
-  runner->object().SetActive(false);
+  runner->object().SetSwitchedOn(false);
   EXPECT_EQ(runner->runningTaskCount(), 0u);
   EXPECT_EQ(scene.tasks.waitingCount(), 0u);
   const size_t before = runner->journal.size();
   Frames(5);
-  runner->object().SetActive(true);
+  runner->object().SetSwitchedOn(true);
   Frames(2);
   EXPECT_EQ(runner->journal.size(), before) << "stopped tasks stay stopped after re-activation";
 
@@ -130,7 +130,7 @@ TEST_F(Tasks, DeactivationAndDestructionStopTasksWithoutResumingThem) {
 }
 
 TEST_F(Tasks, StartOnAnInactiveObjectIsRefused) {
-  runner->object().SetActive(false);
+  runner->object().SetSwitchedOn(false);
   EXPECT_FALSE(runner->StartTask(WaitScaled(runner, 1)));
   EXPECT_TRUE(runner->journal.empty());
 }
@@ -138,7 +138,7 @@ TEST_F(Tasks, StartOnAnInactiveObjectIsRefused) {
 // A task that deactivates its own object while it runs: it is freed when it next
 // yields, never while its frame is on the stack.
 Task SelfStopper(Runner* r) {
-  r->object().SetActive(false);
+  r->object().SetSwitchedOn(false);
   r->Note("went on after deactivating");
   co_await NextFrame();
   r->Note("must not run");
@@ -146,7 +146,7 @@ Task SelfStopper(Runner* r) {
 
 TEST_F(Tasks, TaskThatStopsItselfIsFreedWhenItYields) {
   runner->StartTask(SelfStopper(runner));
-  runner->object().SetActive(true);
+  runner->object().SetSwitchedOn(true);
   Frames(3);
   EXPECT_THAT(runner->journal, ElementsAre("went on after deactivating"));
   EXPECT_EQ(scene.tasks.waitingCount(), 0u);

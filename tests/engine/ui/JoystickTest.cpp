@@ -6,7 +6,7 @@
 #include "tests/engine/ui/UIFixture.h"
 
 using engine::Joystick;
-using engine::RectTransform;
+using engine::UiRect;
 
 namespace {
 
@@ -18,10 +18,10 @@ class JoystickTest : public ui_test::UIFixture {
 protected:
   JoystickTest() : UIFixture({540, 960}) {
     area = engine::CreateUIObject(*canvasObject, "joystick");
-    auto* rt = area->GetComponent<RectTransform>();
+    auto* rt = area->Find<UiRect>();
     rt->anchorMin = {0, 0};
     rt->anchorMax = {1, 0.5f};
-    rt->sizeDelta = {0, 0};
+    rt->sizeOverAnchors = {0, 0};
     stick = Joystick::Build(*area);
   }
 
@@ -32,7 +32,7 @@ protected:
   }
   glm::vec2 BackgroundCentre() const { return stick->background->screenRect().center(); }
   glm::vec2 KnobCentre() const { return stick->knob->screenRect().center(); }
-  bool BackgroundShown() const { return stick->background->object().activeInHierarchy(); }
+  bool BackgroundShown() const { return stick->background->object().liveInTree(); }
 
   engine::SceneObject* area = nullptr;
   Joystick* stick = nullptr;
@@ -110,9 +110,9 @@ TEST_F(JoystickTest, DeactivationClearsTheAxesAndForgetsTheDrag) {
   RunTo(f + 1);
   ExpectAxes({0.75f, 0}, "dragging");
 
-  area->SetActive(false);
+  area->SetSwitchedOn(false);
   ExpectAxes({0, 0}, "deactivated");
-  area->SetActive(true);
+  area->SetSwitchedOn(true);
   Move(f + 2, {200, 260});  // the same finger, still down
   RunTo(f + 2);
   ExpectAxes({0, 0}, "a drag begun before the deactivation is not picked up");

@@ -15,14 +15,14 @@ namespace {
 
 // Writes "name:down@x,y" and the like for every pointer event it receives.
 class Recorder : public engine::Component,
-                 public engine::IPointerDownHandler,
-                 public engine::IDragHandler,
-                 public engine::IPointerUpHandler {
+                 public engine::IPressDown,
+                 public engine::IPressDrag,
+                 public engine::IPressUp {
 public:
   Recorder(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
-  void OnPointerDown(const PointerEvent& e) override { Note("down", e); }
-  void OnDrag(const PointerEvent& e) override { Note("drag", e); }
-  void OnPointerUp(const PointerEvent& e) override { Note("up", e); }
+  void OnPressDown(const PointerEvent& e) override { Note("down", e); }
+  void OnPressDrag(const PointerEvent& e) override { Note("drag", e); }
+  void OnPressUp(const PointerEvent& e) override { Note("up", e); }
   PointerEvent last;
 
 private:
@@ -39,12 +39,12 @@ class PointerEvents : public ui_test::UIFixture {
 protected:
   PointerEvents() {
     back = Panel(*canvasObject, "back", {0, 0}, {600, 600});
-    back->AddComponent<Recorder>(log, "back");
+    back->Add<Recorder>(log, "back");
     front = Panel(*canvasObject, "front", {300, 300}, {600, 600});  // later sibling: on top
-    front->AddComponent<Recorder>(log, "front");
+    front->Add<Recorder>(log, "front");
     Panel(*front, "label", {400, 400}, {100, 100});  // no handler of its own
     engine::SceneObject* under = Panel(*canvasObject, "under", {0, 1000}, {300, 300});
-    under->AddComponent<Recorder>(log, "under");
+    under->Add<Recorder>(log, "under");
     Panel(*canvasObject, "blocker", {0, 1000}, {300, 300});  // an image without handlers, on top
   }
   engine::SceneObject* back = nullptr;
@@ -76,7 +76,7 @@ TEST_F(PointerEvents, OnlyTheTopmostTargetUnderThePointerReceivesTheDown) {
   }
 
   // Switched off, the front panel no longer hides the back one.
-  front->SetActive(false);
+  front->SetSwitchedOn(false);
   log.clear();
   Tap({400, 400}, {400, 400});
   EXPECT_THAT(log, ElementsAre("back:down@400,400", "back:up@400,400"));
@@ -91,7 +91,7 @@ TEST_F(PointerEvents, DragAndUpStayWithTheReceiverOfTheDown) {
   Up(f + 4, {2000, 100});
   RunTo(f + 4);
   EXPECT_THAT(log, ElementsAre("front:down@400,400", "front:drag@100,100", "front:drag@2000,100", "front:up@2000,100"));
-  const PointerEvent& e = front->GetComponent<Recorder>()->last;
+  const PointerEvent& e = front->Find<Recorder>()->last;
   EXPECT_EQ(e.pressPosition, glm::vec2(400, 400));
   EXPECT_EQ(e.hit, nullptr) << "released over nothing";
 }
@@ -121,12 +121,12 @@ private:
 TEST(PointerEventOrder, ClicksArriveBeforeUpdateOfTheSameFrame) {
   engine::Scene scene;
   engine::SceneObject* root = scene.CreateObject("Canvas");
-  root->AddComponent<engine::Canvas>();  // asks for the UI system before Input exists
+  root->Add<engine::Canvas>();  // asks for the UI system before Input exists
   engine::SceneObject* o = engine::CreateUIObject(*root, "button");
-  o->AddComponent<engine::Image>();
+  o->Add<engine::Image>();
   int clicks = 0;
-  o->AddComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
-  auto* watcher = scene.CreateObject("watcher")->AddComponent<ClickWatcher>(clicks);
+  o->Add<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+  auto* watcher = scene.CreateObject("watcher")->Add<ClickWatcher>(clicks);
 
   auto& input = scene.System<engine::Input>();
   engine::ScriptedInput script(scene.time);

@@ -15,12 +15,12 @@ namespace {
 // The hit as a walk of the whole tree finds it, front to back: the last child first, then
 // its parent. The canvas's list must always agree with it.
 SceneObject* WalkTree(SceneObject& o, glm::vec2 point) {
-  if (!o.activeInHierarchy()) return nullptr;
+  if (!o.liveInTree()) return nullptr;
   for (size_t i = o.childCount(); i-- > 0;)
     if (SceneObject* hit = WalkTree(*o.Child(i), point)) return hit;
-  const auto* image = o.GetComponent<engine::Image>();
-  if (!image || !image->raycastTarget || !image->enabled) return nullptr;
-  const auto* rt = o.GetComponent<engine::RectTransform>();
+  const auto* image = o.Find<engine::Image>();
+  if (!image || !image->takesPointer || !image->enabled) return nullptr;
+  const auto* rt = o.Find<engine::UiRect>();
   return rt && rt->Contains(point) ? &o : nullptr;
 }
 
@@ -73,17 +73,17 @@ TEST_F(Raycast, HitsAreThoseOfAWalkOfTheWholeTreeThroughEveryChange) {
     const char* what;
     std::function<void()> change;
   } steps[] = {
-      {"a parent hidden", [this] { P(2)->SetActive(false); }},
-      {"a child hidden", [this] { C(3, 1)->SetActive(false); }},
-      {"the parent shown again", [this] { P(2)->SetActive(true); }},
+      {"a parent hidden", [this] { P(2)->SetSwitchedOn(false); }},
+      {"a child hidden", [this] { C(3, 1)->SetSwitchedOn(false); }},
+      {"the parent shown again", [this] { P(2)->SetSwitchedOn(true); }},
       {"a grandchild hidden, then its parent's parent",
        [this] {
-         G(1, 2)->SetActive(false);
-         P(1)->SetActive(false);
+         G(1, 2)->SetSwitchedOn(false);
+         P(1)->SetSwitchedOn(false);
        }},
-      {"the parent's parent shown again, the grandchild still hidden", [this] { P(1)->SetActive(true); }},
-      {"an image no target", [this] { C(3, 2)->GetComponent<engine::Image>()->raycastTarget = false; }},
-      {"an image disabled", [this] { G(1, 0)->GetComponent<engine::Image>()->enabled = false; }},
+      {"the parent's parent shown again, the grandchild still hidden", [this] { P(1)->SetSwitchedOn(true); }},
+      {"an image no target", [this] { C(3, 2)->Find<engine::Image>()->takesPointer = false; }},
+      {"an image disabled", [this] { G(1, 0)->Find<engine::Image>()->enabled = false; }},
       {"a back panel to the front", [this] { P(0)->SetAsLastSibling(); }},
       {"a child to the front of its siblings", [this] { C(2, 0)->SetAsLastSibling(); }},
       {"a subtree under another parent", [this] { C(3, 0)->SetParent(C(1, 1)); }},
@@ -93,20 +93,20 @@ TEST_F(Raycast, HitsAreThoseOfAWalkOfTheWholeTreeThroughEveryChange) {
        [this] {
          Panel(*C(2, 2), "new", {0, 0}, {900, 900});
        }},
-      {"a panel destroyed", [this] { scene.DestroyImmediate(P(3)); }},
+      {"a panel destroyed", [this] { scene.DestroyAtOnce(P(3)); }},
       {"a panel destroyed at the end of the frame", [this] { scene.Destroy(C(0, 1)); }},
       {"an image added to a bare object",
        [this] {
          SceneObject* bare = engine::CreateUIObject(*G(2, 1), "bare");
          loop.Frame(1.0f / 30);
          ExpectSameHits("the bare object");
-         auto* rt = bare->GetComponent<engine::RectTransform>();
+         auto* rt = bare->Find<engine::UiRect>();
          rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-         rt->sizeDelta = {400, 400};
-         bare->AddComponent<engine::Image>();
+         rt->sizeOverAnchors = {400, 400};
+         bare->Add<engine::Image>();
        }},
       {"an image on an object without a rect, over a panel",
-       [this] { canvasObject->AddChild("plain")->AddComponent<engine::Image>(); }},
+       [this] { canvasObject->AddChild("plain")->Add<engine::Image>(); }},
   };
   for (const auto& step : steps) {
     step.change();
@@ -126,10 +126,10 @@ TEST_F(Raycast, PanelsMovedUnderACanvasAndCanvasesOnTopAreHit) {
   EXPECT_EQ(ui.Raycast({10, 10}), panel);
 
   SceneObject* topObject = scene.CreateObject("Top");
-  topObject->AddComponent<engine::Canvas>()->sortingOrder = 5;
+  topObject->Add<engine::Canvas>()->drawOrder = 5;
   SceneObject* cover = Panel(*topObject, "cover", {0, 0}, {20, 20});
   EXPECT_EQ(ui.Raycast({10, 10}), cover);
-  topObject->GetComponent<engine::Canvas>()->enabled = false;
+  topObject->Find<engine::Canvas>()->enabled = false;
   EXPECT_EQ(ui.Raycast({10, 10}), panel) << "a disabled canvas is not hit";
 }
 
@@ -142,18 +142,18 @@ TEST_F(Raycast, ACanvasOnTopHidesTheCanvasesBelowWhereverItDraws) {
   auto& ui = scene.System<engine::UISystem>();
   SceneObject* button = Panel(*canvasObject, "button", {1000, 0}, {80, 80});
   SceneObject* label = Panel(*button, "label", {0, 0}, {80, 80});
-  label->GetComponent<engine::Image>()->raycastTarget = false;
+  label->Find<engine::Image>()->takesPointer = false;
 
   SceneObject* topObject = scene.CreateObject("Top");
-  auto* top = topObject->AddComponent<engine::Canvas>();
-  top->sortingOrder = 3;  // set once it is live, as a scene builder does
+  auto* top = topObject->Add<engine::Canvas>();
+  top->drawOrder = 3;  // set once it is live, as a scene builder does
   SceneObject* middleObject = scene.CreateObject("Middle");
-  middleObject->AddComponent<engine::Canvas>()->sortingOrder = 1;
+  middleObject->Add<engine::Canvas>()->drawOrder = 1;
   SceneObject* picture = Panel(*topObject, "picture", {1000, 0}, {40, 40});
-  picture->GetComponent<engine::Image>()->raycastTarget = false;
+  picture->Find<engine::Image>()->takesPointer = false;
   SceneObject* clear = Panel(*topObject, "clear", {1040, 40}, {40, 40});
-  clear->GetComponent<engine::Image>()->raycastTarget = false;
-  clear->GetComponent<engine::Image>()->color.a = 0;
+  clear->Find<engine::Image>()->takesPointer = false;
+  clear->Find<engine::Image>()->color.a = 0;
   loop.Frame(1.0f / 30);
 
   ASSERT_EQ(ui.canvases().size(), 3u);
@@ -165,11 +165,11 @@ TEST_F(Raycast, ACanvasOnTopHidesTheCanvasesBelowWhereverItDraws) {
   EXPECT_EQ(ui.Raycast(glm::vec2(1020, 20) * k), nullptr) << "under the top canvas's picture";
   EXPECT_EQ(ui.Raycast(glm::vec2(1060, 60) * k), button) << "a fully transparent image hides nothing";
   EXPECT_EQ(ui.Raycast(glm::vec2(1060, 20) * k), button) << "its own label lets the pointer through";
-  picture->SetActive(false);
+  picture->SetSwitchedOn(false);
   EXPECT_EQ(ui.Raycast(glm::vec2(1020, 20) * k), button);
 
-  picture->SetActive(true);
-  top->sortingOrder = -1;  // now below: counts from the next frame
+  picture->SetSwitchedOn(true);
+  top->drawOrder = -1;  // now below: counts from the next frame
   loop.Frame(1.0f / 30);
   EXPECT_EQ(ui.canvases()[0], top);
   EXPECT_EQ(ui.Raycast(glm::vec2(1020, 20) * k), button);
@@ -180,7 +180,7 @@ TEST_F(Raycast, ACanvasOnTopHidesTheCanvasesBelowWhereverItDraws) {
 TEST_F(Raycast, AWidgetSwitchedOffMidDragIsNoLongerUnderThePointer) {
   auto& ui = scene.System<engine::UISystem>();
   SceneObject* top = panels.back();  // the last grandchild of the front panel
-  const glm::vec2 at = top->GetComponent<engine::Image>()->screenRect().center();
+  const glm::vec2 at = top->Find<engine::Image>()->screenRect().center();
   const int64_t f = NextFrame();
   Down(f, at);
   Move(f + 1, at + glm::vec2(1, 0));
@@ -188,13 +188,13 @@ TEST_F(Raycast, AWidgetSwitchedOffMidDragIsNoLongerUnderThePointer) {
   RunTo(f);
   EXPECT_EQ(ui.hovered(), top);
   RunTo(f + 1);
-  top->SetActive(false);
+  top->SetSwitchedOn(false);
   RunTo(f + 2);
   SceneObject* below = WalkTree(*canvasObject, at + glm::vec2(2, 0));
   ASSERT_NE(below, nullptr);
   EXPECT_NE(below, top);
   EXPECT_EQ(ui.hovered(), below);
-  top->SetActive(true);
+  top->SetSwitchedOn(true);
   EXPECT_EQ(ui.Raycast(at + glm::vec2(2, 0)), top) << "and catches it again once back";
 }
 

@@ -5,7 +5,7 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 namespace ui_test {
 
@@ -18,7 +18,7 @@ protected:
     input.SetSource(&script);
     input.screenSize = screen;
     canvasObject = scene.CreateObject("Canvas");
-    canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvas = canvasObject->Add<engine::Canvas>();
   }
 
   // Runs frames until `frame` (counted from 1) has run.
@@ -40,11 +40,11 @@ protected:
   // A panel with a raycast-target image covering [min, min + size] in canvas units.
   engine::SceneObject* Panel(engine::SceneObject& parent, std::string name, glm::vec2 min, glm::vec2 size) {
     engine::SceneObject* o = engine::CreateUIObject(parent, std::move(name));
-    auto* rt = o->GetComponent<engine::RectTransform>();
+    auto* rt = o->Find<engine::UiRect>();
     rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-    rt->sizeDelta = size;
-    rt->anchoredPosition = min;
-    o->AddComponent<engine::Image>();
+    rt->sizeOverAnchors = size;
+    rt->anchorOffset = min;
+    o->Add<engine::Image>();
     return o;
   }
 

@@ -13,9 +13,9 @@
 #include "tests/engine/ui/UIFixture.h"
 
 using engine::Button;
-using engine::Selectable;
 using engine::Slider;
 using engine::Toggle;
+using engine::Widget;
 using testing::ElementsAre;
 
 namespace {
@@ -24,8 +24,8 @@ class Widgets : public ui_test::UIFixture {
 protected:
   Slider* MakeSlider(float min, float max) {
     engine::SceneObject* o = Panel(*canvasObject, "slider", {0, 0}, {400, 40});
-    fill = Panel(*o, "fill", {0, 0}, {400, 40})->GetComponent<engine::Image>();
-    auto* s = o->AddComponent<Slider>();
+    fill = Panel(*o, "fill", {0, 0}, {400, 40})->Find<engine::Image>();
+    auto* s = o->Add<Slider>();
     s->minValue = min;
     s->maxValue = max;
     s->fillImage = fill;
@@ -53,9 +53,9 @@ TEST_F(Widgets, SliderClampsWhatItIsGivenToItsRange) {
     Slider* s = MakeSlider(c.min, c.max);
     s->SetValue(c.given);
     EXPECT_FLOAT_EQ(s->value(), c.shown) << c.given << " in [" << c.min << ", " << c.max << "]";
-    EXPECT_FLOAT_EQ(s->normalizedValue(), c.normalized) << c.given;
-    EXPECT_FLOAT_EQ(fill->fillAmount, c.normalized) << "the fill follows the value";
-    scene.DestroyImmediate(&s->object());
+    EXPECT_FLOAT_EQ(s->valueFraction(), c.normalized) << c.given;
+    EXPECT_FLOAT_EQ(fill->fillFraction, c.normalized) << "the fill follows the value";
+    scene.DestroyAtOnce(&s->object());
   }
 }
 
@@ -74,7 +74,7 @@ TEST_F(Widgets, SliderNotifiesOnlyWhenTheShownValueChanges) {
   s->maxValue = 0.5f;  // a narrower range re-clamps; the fill catches up at the frame's end
   EXPECT_FLOAT_EQ(s->value(), 0.5f);
   RunTo(1);
-  EXPECT_FLOAT_EQ(fill->fillAmount, 1.0f);
+  EXPECT_FLOAT_EQ(fill->fillFraction, 1.0f);
 }
 
 // On the 400-unit bar from 0 to 10: the value jumps to the press, follows the drag even
@@ -92,11 +92,11 @@ TEST_F(Widgets, SliderFollowsThePointerFromThePressToTheRelease) {
   EXPECT_THAT(changes, ElementsAre(2.5f, 7.5f, 10.0f, 0.0f));
   EXPECT_FALSE(s->isHeld());
 
-  s->interactable = false;
+  s->takesPresses = false;
   Tap({200, 20}, {200, 20});
   EXPECT_FLOAT_EQ(s->value(), 0.0f);
 
-  s->interactable = true;
+  s->takesPresses = true;
   s->direction = Slider::Direction::RightToLeft;
   Tap({100, 20}, {100, 20});
   EXPECT_FLOAT_EQ(s->value(), 7.5f) << "the value grows leftwards";
@@ -108,7 +108,7 @@ TEST_F(Widgets, ArrowsAlongAFocusedSliderStepItsValue) {
   auto& focus = scene.System<engine::FocusSystem>();
   Slider* s = MakeSlider(0, 10);
   s->SetValue(5);
-  Button* above = Panel(*canvasObject, "above", {0, 200}, {400, 100})->AddComponent<Button>();
+  Button* above = Panel(*canvasObject, "above", {0, 200}, {400, 100})->Add<Button>();
   using C = engine::Input::Command;
   auto key = [&](C c) {
     const int64_t f = NextFrame();
@@ -133,8 +133,8 @@ TEST_F(Widgets, ArrowsAlongAFocusedSliderStepItsValue) {
 
 TEST_F(Widgets, ToggleRunsItsHandlerOnlyWhenTheValueChanges) {
   engine::SceneObject* o = Panel(*canvasObject, "toggle", {0, 0}, {100, 100});
-  auto* check = Panel(*o, "check", {0, 0}, {100, 100})->GetComponent<engine::Image>();
-  auto* t = o->AddComponent<Toggle>();
+  auto* check = Panel(*o, "check", {0, 0}, {100, 100})->Find<engine::Image>();
+  auto* t = o->Add<Toggle>();
   t->graphic = check;
   std::vector<bool> calls;
   t->onValueChanged.AddListener([&](bool on) { calls.push_back(on); });
@@ -155,18 +155,18 @@ TEST_F(Widgets, ToggleRunsItsHandlerOnlyWhenTheValueChanges) {
   EXPECT_THAT(calls, ElementsAre(false, false));
 }
 
-// A press needs the pointer to go down and come up over an interactable button.
+// A press needs the pointer to go down and come up over an takesPresses button.
 TEST_F(Widgets, ButtonClicksOnlyForAPressAndReleaseInside) {
   engine::SceneObject* o = Panel(*canvasObject, "button", {100, 100}, {200, 100});
   Panel(*o, "label", {10, 10}, {50, 50});  // a child image hits the button too
-  auto* b = o->AddComponent<Button>();
+  auto* b = o->Add<Button>();
   int clicks = 0;
   b->onClick.AddListener([&] { ++clicks; });
 
   struct Case {
     const char* name;
     glm::vec2 down, up;
-    bool interactable;
+    bool takesPresses;
     int clicks;
   };
   const Case cases[] = {
@@ -174,24 +174,24 @@ TEST_F(Widgets, ButtonClicksOnlyForAPressAndReleaseInside) {
       {"on its child", {120, 120}, {120, 120}, true, 1},
       {"inside, released outside", {150, 150}, {500, 150}, true, 0},
       {"outside, released inside", {50, 50}, {150, 150}, true, 0},
-      {"not interactable", {150, 150}, {150, 150}, false, 0},
+      {"not takesPresses", {150, 150}, {150, 150}, false, 0},
   };
   for (const Case& c : cases) {
     clicks = 0;
-    b->interactable = c.interactable;
+    b->takesPresses = c.takesPresses;
     Tap(c.down, c.up);
     EXPECT_EQ(clicks, c.clicks) << c.name;
     EXPECT_FALSE(b->isHeld()) << c.name;
   }
-  EXPECT_EQ(b->state(), Selectable::State::Disabled);
+  EXPECT_EQ(b->state(), Widget::State::Disabled);
   EXPECT_EQ(b->stateColor(), b->disabledColor);
 
   // Losing interactability while held cancels the click.
-  b->interactable = true;
+  b->takesPresses = true;
   clicks = 0;
   Down(NextFrame(), {150, 150});
   RunTo(NextFrame());
-  b->interactable = false;
+  b->takesPresses = false;
   Up(NextFrame(), {150, 150});
   RunTo(NextFrame());
   EXPECT_EQ(clicks, 0);
@@ -199,29 +199,29 @@ TEST_F(Widgets, ButtonClicksOnlyForAPressAndReleaseInside) {
 
 TEST_F(Widgets, ButtonLooksPressedOnlyWhileHeldOverIt) {
   engine::SceneObject* o = Panel(*canvasObject, "button", {100, 100}, {200, 100});
-  auto* b = o->AddComponent<Button>();
-  EXPECT_EQ(b->targetGraphic, o->GetComponent<engine::Image>());
+  auto* b = o->Add<Button>();
+  EXPECT_EQ(b->tintTarget, o->Find<engine::Image>());
   const int64_t f = NextFrame();
   Down(f, {150, 150});
   Move(f + 1, {500, 500});
   Move(f + 2, {160, 150});
   Up(f + 3, {160, 150});
-  std::vector<Selectable::State> seen;
+  std::vector<Widget::State> seen;
   for (int64_t i = f; i <= f + 3; ++i) {
     RunTo(i);
     seen.push_back(b->state());
   }
-  using S = Selectable::State;
+  using S = Widget::State;
   EXPECT_THAT(seen, ElementsAre(S::Pressed, S::Normal, S::Pressed, S::Normal));
 }
 
 // Listeners that edit the listener list from inside a click must not break the call.
 TEST_F(Widgets, ClickListenersMayReplaceTheListenersWhileRunning) {
-  auto* b = Panel(*canvasObject, "button", {0, 0}, {100, 100})->AddComponent<Button>();
+  auto* b = Panel(*canvasObject, "button", {0, 0}, {100, 100})->Add<Button>();
   std::vector<std::string> log;
   b->onClick.AddListener([&] {
     log.push_back("first");
-    b->onClick.RemoveAllListeners();
+    b->onClick.ClearListeners();
     b->onClick.AddListener([&] { log.push_back("replacement"); });
   });
   b->onClick.AddListener([&] { log.push_back("second"); });

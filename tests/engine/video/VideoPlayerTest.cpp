@@ -27,7 +27,7 @@ TEST(VideoPlayer, ACachedClipFoundBrokenWhilePlayingIsDroppedFromTheCache) {
   auto& video = scene.System<engine::VideoService>();
   video.cacheDir = dir.string();
   engine::FrameLoop loop(scene);
-  auto* player = scene.CreateObject("panel")->AddComponent<VideoPlayer>();
+  auto* player = scene.CreateObject("panel")->Add<VideoPlayer>();
   player->url = "https://127.0.0.1/clips/a.webm";
   const std::string cached = player->CachePath(player->url);
   std::ofstream(cached) << "looks like a clip until it is decoded";
@@ -59,7 +59,7 @@ TEST(VideoPlayer, AClipStillComingIsWaitedForAcrossShowings) {
   auto& video = scene.System<engine::VideoService>();
   video.cacheDir = dir.str();
   engine::FrameLoop loop(scene);
-  auto* player = scene.CreateObject("panel")->AddComponent<VideoPlayer>();
+  auto* player = scene.CreateObject("panel")->Add<VideoPlayer>();
   player->url = server.url("/media/menu.webm");
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);

@@ -84,19 +84,19 @@ protected:
   // A pooled robot of `key` placed relative to the runner.
   game::Enemy* Robot(int key, glm::vec3 fromRunner) {
     SceneObject* o = rm->SpawnEnemy(key, Runner() + fromRunner, glm::quat(1, 0, 0, 0));
-    return o ? o->GetComponent<game::Enemy>() : nullptr;
+    return o ? o->Find<game::Enemy>() : nullptr;
   }
   // Pool key 0 is boss 0, placed as its spawn places it; any other key a pooled robot.
   game::Enemy* RobotOrBoss(int key, glm::vec3 fromRunner) {
     if (key != 0) return Robot(key, fromRunner);
     BossFight();
     rm->SpawnBoss(0);
-    return rm->boss[0]->GetComponent<game::Enemy>();
+    return rm->boss[0]->Find<game::Enemy>();
   }
   // A pooled bullet of `key` at a world position, fired by `robot` when given.
   game::Bullet* Shot(int key, glm::vec3 at, game::Enemy* robot = nullptr) {
     SceneObject* o = rm->SpawnBullet(key, at, glm::quat(1, 0, 0, 0), robot ? robot->target : nullptr);
-    return o ? o->GetComponent<game::Bullet>() : nullptr;
+    return o ? o->Find<game::Bullet>() : nullptr;
   }
   // As if the shield had struck it: flying back at deflection speed.
   static void Deflected(game::Bullet* b) {
@@ -105,7 +105,7 @@ protected:
     b->speed = game::Bullet::DEFLECT_SPEED;
   }
   // Where a body's box is centred in the world.
-  static glm::vec3 BodyCentre(const SceneObject& o) { return o.GetComponent<engine::BoxBody>()->WorldBox().center; }
+  static glm::vec3 BodyCentre(const SceneObject& o) { return o.Find<engine::BoxBody>()->WorldBox().center; }
 
   engine::NullHaptics& haptics() { return *scene().System<engine::HapticsSystem>().null(); }
   engine::HeadlessMixer& mixer() { return *scene().System<engine::AudioSystem>().headless(); }

@@ -36,15 +36,15 @@ TEST_F(Actors, BulletContactCasesActInTheirOrder) {
       {"D: scenery", Touch::Ground, true, true, true, Outcome::Nothing},
   };
   Play();
-  ply->shield->SetActive(true);
+  ply->shield->SetSwitchedOn(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClearField();
     pm->shieldCombo.fill({});
     pm->explodeCombo.fill({});
     pm->textParticleComb.fill({});
-    pm->explode->SetActive(false);
-    ui->deflectScreen->SetActive(false);
+    pm->explode->SetSwitchedOn(false);
+    ui->deflectScreen->SetSwitchedOn(false);
     game::RunPeer::combo(*gm) = 0;
     game::RunPeer::scorePlayer(*gm) = 0;
     game::Enemy* shooter = Robot(1, {6, 0, 30});
@@ -52,7 +52,7 @@ TEST_F(Actors, BulletContactCasesActInTheirOrder) {
     Bullet* b = Shot(1, Runner() + glm::vec3(0, 1, 10), shooter);
     b->goDestroy = c.goDestroy;
     b->isDeflect = c.isDeflect;
-    if (!c.shooterAlive) shooter->target->SetActive(false);
+    if (!c.shooterAlive) shooter->target->SetSwitchedOn(false);
     SceneObject* touched = c.touch == Touch::Shield   ? ply->shield
                            : c.touch == Touch::Player ? rm->player
                            : c.touch == Touch::Enemy  ? &other->object()
@@ -75,21 +75,21 @@ TEST_F(Actors, BulletContactCasesActInTheirOrder) {
         EXPECT_EQ(haptics().requestCount, buzzes + 1) << "one request, the device's short buzz";
         EXPECT_EQ(haptics().lastMilliseconds, game::VibrateController::DEFLECT_MS);
         EXPECT_EQ(pm->queueTasks.size(), queued + 1) << "the Bullet_Break effect is queued";
-        EXPECT_TRUE(ui->deflectScreen->activeSelf());
+        EXPECT_TRUE(ui->deflectScreen->switchedOn());
         ASSERT_TRUE(pm->shieldCombo[1]) << "level 1 at combo 1";
         ExpectNear(pm->shieldCombo[1]->transform.position(), ply->shield->transform.position());
-        EXPECT_EQ(b->object().activeSelf(), c.shooterAlive) << "nothing to fly back to: put away at once";
+        EXPECT_EQ(b->object().switchedOn(), c.shooterAlive) << "nothing to fly back to: put away at once";
         break;
       case Outcome::HitPlayer:
-        EXPECT_FALSE(b->object().activeSelf());
-        EXPECT_TRUE(pm->explode->activeSelf());
+        EXPECT_FALSE(b->object().switchedOn());
+        EXPECT_TRUE(pm->explode->switchedOn());
         ExpectNear(pm->explode->transform.position(), Runner());
         EXPECT_EQ(haptics().requestCount, buzzes + 1);
         EXPECT_EQ(haptics().lastMilliseconds, game::VibrateController::HIT_MS);
         EXPECT_EQ(gm->combo(), 0);
         break;
       case Outcome::HitEnemy: {
-        EXPECT_FALSE(b->object().activeSelf());
+        EXPECT_FALSE(b->object().switchedOn());
         EXPECT_EQ(gm->scorePlayer(), 2 * multiplier);
         const glm::vec3 robotAt = other->transform().position();
         ASSERT_TRUE(pm->explodeCombo[1]) << "level 1 at combo 0";
@@ -97,18 +97,18 @@ TEST_F(Actors, BulletContactCasesActInTheirOrder) {
         ASSERT_TRUE(pm->textParticleComb[1]);
         ExpectNear(pm->textParticleComb[1]->transform.position(),
                    robotAt + glm::vec3(0, game::ParticleManager::TEXT_HEIGHT, -game::ParticleManager::COMBO_TEXT_BACK));
-        EXPECT_FALSE(pm->explode->activeSelf()) << "a plain bullet has no blast area";
+        EXPECT_FALSE(pm->explode->switchedOn()) << "a plain bullet has no blast area";
         break;
       }
       case Outcome::Nothing:
-        EXPECT_TRUE(b->object().activeSelf());
+        EXPECT_TRUE(b->object().switchedOn());
         EXPECT_EQ(b->goDestroy, c.goDestroy);
         EXPECT_EQ(b->isDeflect, c.isDeflect);
         EXPECT_EQ(b->speed, speedBefore);
         EXPECT_EQ(gm->combo(), 0);
         EXPECT_EQ(gm->scorePlayer(), 0);
         EXPECT_EQ(haptics().requestCount, buzzes);
-        EXPECT_FALSE(pm->explode->activeSelf());
+        EXPECT_FALSE(pm->explode->switchedOn());
         break;
     }
   }
@@ -123,11 +123,11 @@ TEST_F(Actors, ADeflectedBombShowsItsBlastAndTheExplosion) {
   Deflected(bomb);
   bomb->OnContactEnter(robot->object());
   ShowOutcomes();
-  EXPECT_TRUE(pm->explode->activeSelf());
+  EXPECT_TRUE(pm->explode->switchedOn());
   ExpectNear(pm->explode->transform.position(), robot->transform().position() + glm::vec3(0, 1, 0));
-  EXPECT_FALSE(bomb->object().activeSelf()) << "its blast area goes with it";
-  bomb->object().SetActive(true);
-  EXPECT_FALSE(bomb->bombArea->activeSelf()) << "hidden again whenever it comes into play";
+  EXPECT_FALSE(bomb->object().switchedOn()) << "its blast area goes with it";
+  bomb->object().SetSwitchedOn(true);
+  EXPECT_FALSE(bomb->bombArea->switchedOn()) << "hidden again whenever it comes into play";
 }
 
 // Combo 1 to 8: the shield effect's grade, the kill effects' grade and sound, and the
@@ -140,7 +140,7 @@ TEST_F(Actors, TheComboGradesEffectsSoundsAndTints) {
       {5, 1, 4, 5, 0}, {6, 2, 4, 6, 1}, {7, 3, 4, 7, 2}, {8, 4, 4, 7, 3},
   };
   Play();
-  auto* shield = ply->shield->parent()->GetComponent<game::Shield>();
+  auto* shield = ply->shield->parent()->Find<game::Shield>();
   ASSERT_NE(shield, nullptr);
   for (const auto& r : rows) {
     SCOPED_TRACE("combo " + std::to_string(r.combo));
@@ -217,9 +217,9 @@ TEST_F(Actors, ABulletFlyingBackToARobotKilledMeanwhileVanishes) {
   const int score = gm->scorePlayer();
   Frame();
   ASSERT_TRUE(robot->isDeath);
-  EXPECT_FALSE(killer->object().activeSelf());
-  EXPECT_FALSE(robot->target->activeSelf());
-  EXPECT_FALSE(flying->object().activeSelf()) << "gone in the frame of the kill, short of the robot";
+  EXPECT_FALSE(killer->object().switchedOn());
+  EXPECT_FALSE(robot->target->switchedOn());
+  EXPECT_FALSE(flying->object().switchedOn()) << "gone in the frame of the kill, short of the robot";
   EXPECT_EQ(gm->scorePlayer(), score + 2 * gm->StageMultiplier()) << "only the killer scored";
 }
 

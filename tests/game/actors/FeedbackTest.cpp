@@ -20,15 +20,15 @@ TEST_F(Actors, OneDeflectionIsOneBuzzOneSoundAndOneFlashInItsFrame) {
   Play();
   game->script.PointerDown(game->frame() + 1, {270, 260});  // the finger in the play area raises it
   Frame();
-  ASSERT_TRUE(ply->shield->activeInHierarchy());
-  ui->deflectScreen->SetActive(false);
+  ASSERT_TRUE(ply->shield->liveInTree());
+  ui->deflectScreen->SetSwitchedOn(false);
   Enemy* robot = Robot(2, {4, 0, 40});
   Bullet* b = Shot(1, BodyCentre(*ply->shield) + glm::vec3(0, 0, 0.9f), robot);  // 0.4 short of the shield
   const std::string deflectSound = sound->audioSFX[game::SoundManager::SHIELD_DEFLECT]->name;
   const int buzzes = haptics().requestCount;
   int frames = 0;
   while (b->goDestroy && frames < 10) {
-    EXPECT_FALSE(ui->deflectScreen->activeSelf()) << "no flash before the deflection";
+    EXPECT_FALSE(ui->deflectScreen->switchedOn()) << "no flash before the deflection";
     mixer().ClearEvents();
     Frame();
     ++frames;
@@ -37,7 +37,7 @@ TEST_F(Actors, OneDeflectionIsOneBuzzOneSoundAndOneFlashInItsFrame) {
   EXPECT_EQ(haptics().requestCount, buzzes + 1);
   EXPECT_EQ(haptics().lastMilliseconds, game::VibrateController::DEFLECT_MS);
   EXPECT_EQ(mixer().Count(engine::HeadlessMixer::Kind::OneShot, deflectSound), 1u);
-  EXPECT_TRUE(ui->deflectScreen->activeSelf());
+  EXPECT_TRUE(ui->deflectScreen->switchedOn());
   mixer().ClearEvents();
   Frame();
   EXPECT_EQ(haptics().requestCount, buzzes + 1) << "nothing more the frame after";
@@ -64,7 +64,7 @@ TEST_F(Actors, TheRobotHitIsTheSameWhicheverSideHearsTheContactFirst) {
   auto tell = [](SceneObject& receiver, SceneObject& other) {
     for (size_t i = 0; i < receiver.components().size(); ++i) {
       engine::Component& c = *receiver.components()[i];
-      if (c.isActiveAndEnabled()) c.OnContactEnter(other);
+      if (c.isLiveAndEnabled()) c.OnContactEnter(other);
     }
   };
   for (const Case& c : cases) {
@@ -92,7 +92,7 @@ TEST_F(Actors, TheRobotHitIsTheSameWhicheverSideHearsTheContactFirst) {
       EXPECT_EQ(gm->isGameEnded(), c.stageWon);
       EXPECT_EQ(gm->scorePlayer(), score + 2 * gm->StageMultiplier()) << "every hit scores, a rocket on a boss too";
       EXPECT_TRUE(pm->explodeCombo[1]) << "and shows its explosion";
-      EXPECT_FALSE(b->object().activeSelf());
+      EXPECT_FALSE(b->object().switchedOn());
     }
   }
 }

@@ -5,7 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "game/ui/UIMainMenu.h"
 #include "tests/game/actors/ActorFixture.h"
 
@@ -32,8 +32,8 @@ protected:
     float best = std::numeric_limits<float>::max();
     const glm::vec3 chest = rm->bulletTarget->transform.position();
     auto consider = [&](SceneObject* o) {
-      auto* b = o->GetComponent<Bullet>();
-      if (!o->activeSelf() || !b->goDestroy) return;
+      auto* b = o->Find<Bullet>();
+      if (!o->switchedOn() || !b->goDestroy) return;
       const float d = glm::distance(o->transform.position(), chest);
       if (d < best) best = d, nearest = b;
     };
@@ -71,9 +71,9 @@ protected:
 };
 
 TEST_F(PlayFlow, StartFightDeflectKillAndWinTheFirstStage) {
-  auto* menu = ui->mainMenu->GetComponent<game::UIMainMenu>();
-  Tap(menu->startButton->GetComponent<engine::RectTransform>()->screenRect().center());
-  ASSERT_TRUE(ui->tutorialScreen->activeSelf()) << "the first game of a run opens with the tutorial";
+  auto* menu = ui->mainMenu->Find<game::UIMainMenu>();
+  Tap(menu->startButton->Find<engine::UiRect>()->screenRect().center());
+  ASSERT_TRUE(ui->tutorialScreen->switchedOn()) << "the first game of a run opens with the tutorial";
   Tap({270, 480});
   ASSERT_TRUE(gm->isGameStarted());
   const int stage = game::StageManager::Instance()->stageCount;
@@ -100,12 +100,12 @@ TEST_F(PlayFlow, StartFightDeflectKillAndWinTheFirstStage) {
     PlayFrame();
     ASSERT_FALSE(ply->isDeath) << "hit at frame " << f;
     framesHeld += holding_ ? 1 : 0;
-    shieldSeen = shieldSeen || ply->shield->activeSelf();
+    shieldSeen = shieldSeen || ply->shield->switchedOn();
     if (gm->combo() > lastCombo) deflections += gm->combo() - lastCombo;
     lastCombo = gm->combo();
     for (auto& [key, queue] : rm->enemyDict)
       for (SceneObject* o : queue) {
-        const bool dying = o->activeSelf() && o->GetComponent<Enemy>()->isDeath;
+        const bool dying = o->switchedOn() && o->Find<Enemy>()->isDeath;
         if (dying && !wasDying.count(o)) ++kills;
         if (dying)
           wasDying.insert(o);

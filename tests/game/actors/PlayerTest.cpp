@@ -22,8 +22,8 @@ TEST_F(Actors, SeveralBulletsInOneStepEndTheGameOnce) {
   for (const bool reviveReady : {false, true}) {
     SCOPED_TRACE(reviveReady ? "revive offered" : "no revive");
     gm->EndGame();
-    ui->resultScreen->SetActive(false);
-    ui->rewardAds->SetActive(false);
+    ui->resultScreen->SetSwitchedOn(false);
+    ui->rewardAds->SetSwitchedOn(false);
     analytics().events.clear();
     if (reviveReady) game->LoadAds();
     Play();
@@ -39,11 +39,11 @@ TEST_F(Actors, SeveralBulletsInOneStepEndTheGameOnce) {
     EXPECT_TRUE(ply->isDeath);
     EXPECT_FALSE(gm->isGameStarted());
     EXPECT_TRUE(gm->isGameEnded());
-    EXPECT_EQ(ui->rewardAds->activeSelf(), reviveReady);
+    EXPECT_EQ(ui->rewardAds->switchedOn(), reviveReady);
     EXPECT_EQ(gm->reviveLeft(), !reviveReady) << "the one offer is used up only when made";
     EXPECT_EQ(gm->runningTaskCount(), reviveReady ? 0u : 1u) << "one wait for the result screen, or none";
     RunFor(1.5f);
-    EXPECT_EQ(ui->resultScreen->activeSelf(), !reviveReady);
+    EXPECT_EQ(ui->resultScreen->switchedOn(), !reviveReady);
     EXPECT_EQ(Events(engine::ProgressionStatus::Fail), reviveReady ? 0 : 1);
     EXPECT_EQ(gm->runningTaskCount(), 0u);
   }
@@ -58,7 +58,7 @@ TEST_F(Actors, AfterAHitchABulletSentBackFliesHomeFromTheGuard) {
     for (const float hitch : hitches) {
       SCOPED_TRACE(std::string(barrier ? "barrier" : "shield") + ", a frame of " + std::to_string(hitch) + " s");
       gm->EndGame();
-      ui->resultScreen->SetActive(false);
+      ui->resultScreen->SetSwitchedOn(false);
       Play();
       engine::SceneObject* guard = barrier ? ply->immuneObject : ply->shield;
       if (barrier) {
@@ -68,7 +68,7 @@ TEST_F(Actors, AfterAHitchABulletSentBackFliesHomeFromTheGuard) {
         game->script.PointerDown(game->frame() + 1, {270, 260});  // a finger down in the play area raises it
         Frame();
       }
-      ASSERT_TRUE(guard->activeInHierarchy());
+      ASSERT_TRUE(guard->liveInTree());
       game::Enemy* robot = Robot(2, {4, 0, 40});
       robot->canShoot = false;
       Bullet* b = Shot(1, rm->bulletTarget->transform.position() + glm::vec3(0, 0, 2.37f), robot);
@@ -102,24 +102,24 @@ TEST_F(Actors, ABulletOnItsWayBackPassesThroughTheRunner) {
 TEST_F(Actors, DeathDissolvesTheBodyAndAReviveBringsItBackRunning) {
   game->LoadAds();
   Play();
-  ply->shield->SetActive(true);
+  ply->shield->SetSwitchedOn(true);
   ply->OnContactEnter(Shot(1, Runner() + glm::vec3(0, 1, 5))->object());
   EXPECT_TRUE(ply->anim->GetBool("isDead"));
-  EXPECT_FALSE(ply->shield->activeSelf());
+  EXPECT_FALSE(ply->shield->switchedOn());
   Frames(2);
   EXPECT_EQ(ply->anim->stateName(), "Death");
-  EXPECT_TRUE(ply->deadParticle->activeSelf()) << "the clip called CallDead";
+  EXPECT_TRUE(ply->deadParticle->switchedOn()) << "the clip called CallDead";
   RunFor(1.0f);
-  EXPECT_FALSE(ply->meshPlayer->activeSelf()) << "dissolved";
-  EXPECT_FALSE(ply->deadParticle->activeSelf());
+  EXPECT_FALSE(ply->meshPlayer->switchedOn()) << "dissolved";
+  EXPECT_FALSE(ply->deadParticle->switchedOn());
   const float z = Runner().z;
   RunFor(0.5f);
   EXPECT_EQ(Runner().z, z) << "no running during the revive offer";
 
   gm->Revive();
   EXPECT_FALSE(ply->isDeath);
-  EXPECT_TRUE(ply->meshPlayer->activeSelf());
-  EXPECT_FALSE(ply->desolve->particleDead->activeSelf());
+  EXPECT_TRUE(ply->meshPlayer->switchedOn());
+  EXPECT_FALSE(ply->desolve->particleDead->switchedOn());
   Frames(2);
   EXPECT_EQ(ply->anim->stateName(), "Run");
   EXPECT_GT(Runner().z, z);
@@ -139,7 +139,7 @@ TEST_F(Actors, TheBarrierRisesClosesAndGoes) {
     Play();
     ui->upgradeManager->barrierDuration = r.duration;
     ChainCompleted();
-    ASSERT_TRUE(ply->immuneObject->activeSelf());
+    ASSERT_TRUE(ply->immuneObject->switchedOn());
     EXPECT_TRUE(ply->isBarrier);
     EXPECT_EQ(gm->comboBarrier(), 0);
 
@@ -156,14 +156,14 @@ TEST_F(Actors, TheBarrierRisesClosesAndGoes) {
     }
     EXPECT_FALSE(ply->isBarrier);
     EXPECT_EQ(ply->barrier->stateName(), "BigShield");
-    EXPECT_TRUE(ply->immuneObject->activeSelf()) << "still shown while it closes";
+    EXPECT_TRUE(ply->immuneObject->switchedOn()) << "still shown while it closes";
 
     ChainCompleted();  // while it closes
     EXPECT_EQ(gm->comboBarrier(), 10) << "refused while the old barrier is up";
     RunFor(1.6f);
-    EXPECT_FALSE(ply->immuneObject->activeSelf()) << "the closing clip took it down";
+    EXPECT_FALSE(ply->immuneObject->switchedOn()) << "the closing clip took it down";
     gm->AddCombo();
-    EXPECT_TRUE(ply->immuneObject->activeSelf()) << "the chain still counts once it is gone";
+    EXPECT_TRUE(ply->immuneObject->switchedOn()) << "the chain still counts once it is gone";
     EXPECT_EQ(ply->barrier->stateName(), "IdleBarrier");
   }
 }
@@ -189,7 +189,7 @@ TEST_F(Actors, TheBossPhaseStartsOncePerStage) {
   game::RunPeer::score(*gm) = static_cast<float>(gm->stageCheck()) - game::GameManager::BOSS_DISTANCE - 0.05f;
   auto activeBosses = [&] {
     int n = 0;
-    for (SceneObject* b : rm->boss) n += b->activeSelf() ? 1 : 0;
+    for (SceneObject* b : rm->boss) n += b->switchedOn() ? 1 : 0;
     return n;
   };
   Frames(2);

@@ -50,11 +50,11 @@ TEST_F(Actors, HitsByRobotKindAndProjectile) {
     EXPECT_EQ(e->health, c.healthAfter);
     EXPECT_EQ(e->isDeath, c.dying);
     EXPECT_EQ(e->canShoot, !c.dying);
-    EXPECT_EQ(e->target->activeSelf(), !c.dying) << "deflected bullets no longer home on a dying robot";
+    EXPECT_EQ(e->target->switchedOn(), !c.dying) << "deflected bullets no longer home on a dying robot";
     EXPECT_EQ(e->box->enabled, !c.dying);
     EXPECT_EQ(e->anim->GetBool("Death"), c.dying);
     EXPECT_EQ(gm->isGameEnded(), c.stageWon);
-    EXPECT_EQ(bystander->object().activeSelf(), !c.stageWon) << "a fallen boss puts every robot away";
+    EXPECT_EQ(bystander->object().switchedOn(), !c.stageWon) << "a fallen boss puts every robot away";
   }
 }
 
@@ -71,7 +71,7 @@ TEST_F(Actors, AHeavyRobotSurvivesItsFirstHitWhichStillShowsTheKill) {
   Frame();
   EXPECT_EQ(heavy->health, 1);
   EXPECT_FALSE(heavy->isDeath);
-  EXPECT_FALSE(b->object().activeSelf());
+  EXPECT_FALSE(b->object().switchedOn());
   EXPECT_EQ(gm->scorePlayer(), score + 2 * gm->StageMultiplier());
   EXPECT_TRUE(pm->explodeCombo[1]);
 }
@@ -81,7 +81,7 @@ TEST_F(Actors, TwoBulletsStrikingTheBossInOneStepWinTheStageOnce) {
   Play();
   BossFight();
   rm->SpawnBoss(1);
-  Enemy* boss = rm->boss[1]->GetComponent<Enemy>();
+  Enemy* boss = rm->boss[1]->Find<Enemy>();
   boss->health = 1;
   const glm::vec3 at = BodyCentre(boss->object());
   Bullet* first = Shot(1, at, boss);
@@ -115,13 +115,13 @@ TEST_F(Actors, ALateFirstFrameKeepsTheHandOutHealth) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.path);
     SceneObject* robot = engine::BuildObject(scene().resources.Find(r.path), rm->enemyParent);
-    robot->SetActive(false);  // before any frame: its first frame has not run
-    Enemy* e = robot->GetComponent<Enemy>();
+    robot->SetSwitchedOn(false);  // before any frame: its first frame has not run
+    Enemy* e = robot->Find<Enemy>();
     if (e->enemyType == game::Enums::ENEMY::BOSS) {
       e->ResetBoss();
-      robot->SetActive(true);
+      robot->SetSwitchedOn(true);
     } else {
-      robot->SetActive(true);
+      robot->SetSwitchedOn(true);
       e->OnObjectSpawn();
     }
     Frames(2);
@@ -149,10 +149,10 @@ TEST_F(Actors, AppearancesDrawSpeedAndTheLightRobotsBombs) {
                  (r.bossPhase ? ", boss phase" : ""));
     ply->isBoss = r.bossPhase;
     SceneObject* robot = rm->enemyDict.at(r.key).front();
-    robot->SetActive(false);
+    robot->SetSwitchedOn(false);
     scene().random.Script({r.draw});
-    robot->SetActive(true);
-    Enemy* e = robot->GetComponent<Enemy>();
+    robot->SetSwitchedOn(true);
+    Enemy* e = robot->Find<Enemy>();
     EXPECT_EQ(e->bulletType, r.weapon);
     EXPECT_EQ(e->speed, r.speed);
   }
@@ -201,11 +201,11 @@ TEST_F(Actors, RobotsFireAtTheirClipsRhythmUntilTheGameEnds) {
     for (int f = 1; f <= frames; ++f) {
       Frame();
       for (SceneObject* o : rm->bulletDict.at(1)) {
-        if (!o->activeSelf()) continue;
-        EXPECT_EQ(o->GetComponent<Bullet>()->shooter.get(), robot->target);
+        if (!o->switchedOn()) continue;
+        EXPECT_EQ(o->Find<Bullet>()->shooter.get(), robot->target);
         if (firstAt && shots == 0) *firstAt = f / 30.0f;
         ++shots;
-        o->SetActive(false);
+        o->SetSwitchedOn(false);
       }
     }
     return shots;
@@ -248,12 +248,12 @@ TEST_F(Actors, ARobotPutAwayWhileDyingComesBackWithoutItsDeathSparks) {
     Deflected(b);
     Frames(2);
     ASSERT_TRUE(e->isDeath);
-    ASSERT_TRUE(e->deadParticle->activeInHierarchy()) << "the dissolve has begun";
+    ASSERT_TRUE(e->deadParticle->liveInTree()) << "the dissolve has begun";
     p.putAway();
-    ASSERT_FALSE(e->object().activeSelf());
+    ASSERT_FALSE(e->object().switchedOn());
     for (int n = 0; n < game::ResourceManager::ENEMY_COPIES; ++n) Robot(1, {-6, 0, 40});
-    ASSERT_TRUE(e->object().activeSelf()) << "handed out again";
-    EXPECT_FALSE(e->deadParticle->activeInHierarchy());
+    ASSERT_TRUE(e->object().switchedOn()) << "handed out again";
+    EXPECT_FALSE(e->deadParticle->liveInTree());
     gm->EndGame();
   }
 }

@@ -27,7 +27,7 @@ using Type = ClearingZone::CLEARTYPE;
 TEST(ClearingZones, RecycleFloorTilesOnExitAndHideEffectsOnEntry) {
   engine::Scene scene;
   engine::SceneObject* zoneObject = scene.CreateObject("Zone");
-  auto* zone = zoneObject->AddComponent<ClearingZone>();
+  auto* zone = zoneObject->Add<ClearingZone>();
   const struct {
     Type type;
     const char* tag;
@@ -52,7 +52,7 @@ TEST(ClearingZones, RecycleFloorTilesOnExitAndHideEffectsOnEntry) {
       zone->OnContactEnter(*other);
     else
       zone->OnContactExit(*other);
-    EXPECT_EQ(other->activeSelf(), !r.hidden);
+    EXPECT_EQ(other->switchedOn(), !r.hidden);
     ExpectNear(other->transform.position(), r.moved ? glm::vec3(0, 0, 520) : glm::vec3(3, 1, 100));
   }
 }
@@ -75,19 +75,19 @@ TEST_F(Actors, TheSafeZoneSilencesOnlyARobotOnTheEnteringObject) {
   Play();
   game::Enemy* robot = Robot(2, {4, 0, 3});
   SceneObject* carrier = scene().CreateObject("Carrier");
-  auto* carried = carrier->AddComponent<game::Enemy>();
+  auto* carried = carrier->Add<game::Enemy>();
   carried->target = carrier->AddChild("Target");
   carried->muzzle = carrier->AddChild("Muzzle");
-  carried->anim = carrier->AddComponent<engine::Animator>(engine::AnimatorDefinition{});
+  carried->anim = carrier->Add<engine::Animator>(engine::AnimatorDefinition{});
   SceneObject* part = carrier->AddChild("Part");
-  part->AddComponent<engine::BoxBody>();
+  part->Add<engine::BoxBody>();
   carrier->transform.SetPosition(Runner() + glm::vec3(-4, 1, 3));
   ASSERT_TRUE(robot->canShoot);
   ASSERT_TRUE(carried->canShoot);
   Frame();
   EXPECT_FALSE(robot->canShoot);
   EXPECT_TRUE(carried->canShoot);
-  EXPECT_TRUE(robot->object().activeSelf()) << "it keeps going, silent";
+  EXPECT_TRUE(robot->object().switchedOn()) << "it keeps going, silent";
   EXPECT_FALSE(robot->isDeath);
 }
 
@@ -96,9 +96,9 @@ TEST_F(Actors, TheDespawnerPutsAwayRobotsBehindTheRunner) {
   Play();
   game::Enemy* robot = Robot(1, {5, 0, -8});
   Frame();
-  EXPECT_FALSE(robot->object().activeSelf());
+  EXPECT_FALSE(robot->object().switchedOn());
   EXPECT_FALSE(robot->isDeath);
-  EXPECT_FALSE(robot->target->activeSelf());
+  EXPECT_FALSE(robot->target->switchedOn());
 }
 
 // A dissolve counts real time and finishes while paused; Vanish and AutoDestroy count game
@@ -111,36 +111,36 @@ TEST_F(Actors, PauseHoldsVanishAndAutoDestroyButNotADissolve) {
   robot->health = 1;
   b->OnContactEnter(robot->object());
   Frame();  // the death clip begins: the dissolve starts
-  ASSERT_TRUE(robot->deadParticle->activeSelf());
+  ASSERT_TRUE(robot->deadParticle->switchedOn());
 
   SceneObject* vanishing = scene().CreateObject("Vanishing");
-  vanishing->AddComponent<game::Vanish>();
+  vanishing->Add<game::Vanish>();
   SceneObject* destroyed = scene().CreateObject("Destroyed");
-  destroyed->AddComponent<game::AutoDestroy>();
+  destroyed->Add<game::AutoDestroy>();
   const engine::Ref<SceneObject> destroyedRef = destroyed->ref();
 
   scene().time.timeScale = 0;
   RunFor(0.5f);
-  EXPECT_FALSE(robot->deadParticle->activeSelf()) << "the effect's 0.4 s passed in real time";
-  EXPECT_TRUE(robot->body->activeSelf());
+  EXPECT_FALSE(robot->deadParticle->switchedOn()) << "the effect's 0.4 s passed in real time";
+  EXPECT_TRUE(robot->body->switchedOn());
   RunFor(0.2f);
-  EXPECT_FALSE(robot->body->activeSelf()) << "the body went 0.6 s after the dissolve began";
-  EXPECT_TRUE(robot->object().activeSelf()) << "putting it away waits for the death clip's game time";
+  EXPECT_FALSE(robot->body->switchedOn()) << "the body went 0.6 s after the dissolve began";
+  EXPECT_TRUE(robot->object().switchedOn()) << "putting it away waits for the death clip's game time";
   RunFor(4.0f);
-  EXPECT_TRUE(vanishing->activeSelf());
+  EXPECT_TRUE(vanishing->switchedOn());
   EXPECT_TRUE(destroyedRef);
 
   scene().time.timeScale = 1;
   RunFor(1.1f);
-  EXPECT_FALSE(robot->object().activeSelf());
+  EXPECT_FALSE(robot->object().switchedOn());
   EXPECT_FALSE(destroyedRef) << "destroyed for good a second after it appeared";
-  EXPECT_TRUE(vanishing->activeSelf());
-  vanishing->SetActive(false);
-  vanishing->SetActive(true);  // a new appearance counts from the start
+  EXPECT_TRUE(vanishing->switchedOn());
+  vanishing->SetSwitchedOn(false);
+  vanishing->SetSwitchedOn(true);  // a new appearance counts from the start
   RunFor(2.5f);
-  EXPECT_TRUE(vanishing->activeSelf());
+  EXPECT_TRUE(vanishing->switchedOn());
   RunFor(0.6f);
-  EXPECT_FALSE(vanishing->activeSelf());
+  EXPECT_FALSE(vanishing->switchedOn());
 
   // Robots hand the body back on their next appearance.
   game::Enemy* again = robot;
@@ -150,30 +150,30 @@ TEST_F(Actors, PauseHoldsVanishAndAutoDestroyButNotADissolve) {
   }
   ASSERT_EQ(again, robot);
   Frames(2);
-  EXPECT_TRUE(robot->body->activeSelf());
+  EXPECT_TRUE(robot->body->switchedOn());
 }
 
 // Stopping a dissolve in its first 0.4 s leaves the body shown and the effect hidden.
 TEST_F(Actors, AStoppedDissolveLeavesTheBodyShown) {
   ply->desolve->CallParticleDead();
   RunFor(0.2f);
-  ASSERT_TRUE(ply->desolve->particleDead->activeSelf());
+  ASSERT_TRUE(ply->desolve->particleDead->switchedOn());
   ply->desolve->StopParticle();
   RunFor(1.0f);
-  EXPECT_FALSE(ply->desolve->particleDead->activeSelf());
-  EXPECT_TRUE(ply->meshPlayer->activeSelf());
+  EXPECT_FALSE(ply->desolve->particleDead->switchedOn());
+  EXPECT_TRUE(ply->meshPlayer->switchedOn());
 }
 
 // A billboard takes the camera's heading and roll but never its pitch.
 TEST_F(Actors, ABillboardStaysUprightUnderAPitchedCamera) {
   SceneObject* eye = scene().CreateObject("TestCamera");
-  ply->cam = eye->AddComponent<engine::Camera>();
+  ply->cam = eye->Add<engine::Camera>();
   eye->transform.SetEulerAngles({30, 40, 10});
   SceneObject* label = scene().CreateObject("Label");
-  auto* board = label->AddComponent<game::BillBoard>();
+  auto* board = label->Add<game::BillBoard>();
   Frames(2);
   ASSERT_EQ(board->arena, static_cast<game::Arena*>(rm));
-  const glm::vec3 e = label->transform.eulerAngles();
+  const glm::vec3 e = label->transform.worldAngles();
   EXPECT_NEAR(e.x, 0, 1e-2f);
   EXPECT_NEAR(e.y, 40, 1e-2f);
   EXPECT_NEAR(e.z, 10, 1e-2f);
@@ -184,7 +184,7 @@ TEST_F(Actors, ABillboardStaysUprightUnderAPitchedCamera) {
 // follows the runner.
 TEST_F(Actors, TheCameraSwingsBetweenTheMenuViewsAndFollowsInPlay) {
   SceneObject* camera = game->handles.mainCamera;
-  auto* mover = camera->GetComponent<game::CameraMovement>();
+  auto* mover = camera->Find<game::CameraMovement>();
   rm->player->transform.SetPosition({0, 0, 120});
   Frame();
   ASSERT_EQ(ply->vecCam, glm::vec3(0, 0, 120));
@@ -205,7 +205,7 @@ TEST_F(Actors, TheCameraSwingsBetweenTheMenuViewsAndFollowsInPlay) {
   EXPECT_LT(engine::AngleBetween(camera->transform.rotation(), engine::EulerToQuat(game::CameraMovement::HOME_EULER)),
             0.05f);
 
-  ui->mainMenu->SetActive(false);
+  ui->mainMenu->SetSwitchedOn(false);
   Play();
   RunFor(3.0f);
   EXPECT_LT(glm::distance(camera->transform.position(), Runner() + mover->playOffset), 1.5f);
@@ -217,13 +217,13 @@ TEST_F(Actors, TheComboLabelResetsItsFlagAndTheWarningBeeps) {
   engine::AnimatorDefinition pop;
   pop.states = {{.name = "Rest"}, {.name = "Pop", .length = 0.3f}};
   pop.transitions = {{.to = "Pop", .flag = "IsActive"}};
-  auto* comboUp = label->AddComponent<game::ComboUp>();
-  comboUp->anim = label->AddComponent<engine::Animator>(std::move(pop));
+  auto* comboUp = label->Add<game::ComboUp>();
+  comboUp->anim = label->Add<engine::Animator>(std::move(pop));
   comboUp->anim->SetBool("IsActive", true);
   comboUp->ComboNext();
   EXPECT_FALSE(comboUp->anim->GetBool("IsActive"));
 
-  auto* warning = scene().CreateObject("LowBattery")->AddComponent<game::LowBattery>();
+  auto* warning = scene().CreateObject("LowBattery")->Add<game::LowBattery>();
   mixer().ClearEvents();
   warning->PlaySoundBip();
   warning->PlayWarning();

@@ -17,9 +17,9 @@ class ShieldControl : public Actors {
 protected:
   void SetUp() override {
     Actors::SetUp();
-    shield = ply->shield->parent()->GetComponent<game::Shield>();
+    shield = ply->shield->parent()->Find<game::Shield>();
     ASSERT_NE(shield, nullptr);
-    ui->mainMenu->SetActive(false);  // as the start button leaves it
+    ui->mainMenu->SetSwitchedOn(false);  // as the start button leaves it
     Play();
   }
   // A touch as the next frame's input brings it.
@@ -41,8 +41,8 @@ protected:
     game->input->SetDeviceAxis("Horizontal", x);
     game->input->SetDeviceAxis("Vertical", y);
   }
-  bool Raised() const { return ply->shield->activeSelf(); }
-  bool IconShown() const { return ui->iconJoystick->object().activeSelf(); }
+  bool Raised() const { return ply->shield->switchedOn(); }
+  bool IconShown() const { return ui->iconJoystick->object().switchedOn(); }
 
   game::Shield* shield = nullptr;
 };
@@ -94,7 +94,7 @@ TEST_F(ShieldControl, TouchesRaiseAndLowerItOnlyInThePlayArea) {
     else
       Lift(s.at);
     EXPECT_EQ(Raised(), s.raised);
-    EXPECT_EQ(ply->particle->activeSelf(), s.raised);
+    EXPECT_EQ(ply->particle->switchedOn(), s.raised);
     EXPECT_EQ(gm->battery->charging(), !s.raised) << "the battery drains while it is up";
     EXPECT_EQ(IconShown(), s.raised);
     draws += static_cast<int>(
@@ -126,7 +126,7 @@ TEST_F(ShieldControl, PausedItHoldsItsTurnYetTintsAndDrops) {
   gm->battery->Lower();  // the battery ran empty
   Frame();
   EXPECT_FALSE(Raised());
-  EXPECT_FALSE(ply->particle->activeSelf());
+  EXPECT_FALSE(ply->particle->switchedOn());
 }
 
 }  // namespace

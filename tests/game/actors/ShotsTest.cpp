@@ -18,14 +18,14 @@ protected:
   Enemy* Boss() {
     BossFight();
     rm->SpawnBoss(0);
-    return rm->boss[0]->GetComponent<Enemy>();
+    return rm->boss[0]->Find<Enemy>();
   }
   void BossShot(glm::vec3 at, Enemy* boss) { rm->SpawnBossBullet(at, glm::quat(1, 0, 0, 0), boss->target); }
   int ShotsInFlight() const {
     int n = 0;
     for (const auto& [key, queue] : rm->bulletDict)
-      for (const SceneObject* o : queue) n += o->activeSelf() ? 1 : 0;
-    for (const SceneObject* o : rm->bossBulletQueue) n += o->activeSelf() ? 1 : 0;
+      for (const SceneObject* o : queue) n += o->switchedOn() ? 1 : 0;
+    for (const SceneObject* o : rm->bossBulletQueue) n += o->switchedOn() ? 1 : 0;
     return n;
   }
 };
@@ -41,14 +41,14 @@ TEST_F(Shots, AReviveInTheBossFightReturnsTheBossShotsToo) {
   Shot(1, body + glm::vec3(2, 0, 8));
   Frame();
   ASSERT_TRUE(ply->isDeath);
-  ASSERT_TRUE(ui->rewardAds->activeSelf()) << "the revive is offered";
+  ASSERT_TRUE(ui->rewardAds->switchedOn()) << "the revive is offered";
 
   gm->Revive();
   EXPECT_EQ(ShotsInFlight(), 0);
   RunFor(0.5f);
   EXPECT_FALSE(ply->isDeath);
   EXPECT_TRUE(gm->isGameStarted());
-  EXPECT_TRUE(boss->object().activeSelf()) << "the fight goes on";
+  EXPECT_TRUE(boss->object().switchedOn()) << "the fight goes on";
 }
 
 // The boss's shooting clip runs on through the revive offer, and a shot it tries while
@@ -60,11 +60,11 @@ TEST_F(Shots, AReviveInTheBossFightLetsTheBossFireAgain) {
   for (int type = 0; type < 3; ++type) {
     SCOPED_TRACE("boss " + std::to_string(type));
     gm->EndGame();
-    ui->rewardAds->SetActive(false);
+    ui->rewardAds->SetSwitchedOn(false);
     Play();
     BossFight();
     rm->SpawnBoss(type);
-    Enemy* boss = rm->boss[type]->GetComponent<Enemy>();
+    Enemy* boss = rm->boss[type]->Find<Enemy>();
     // The frames, counted from now, in which it fires over `seconds`; each shot is put
     // away at once.
     auto shotFrames = [&](float seconds) {
@@ -73,8 +73,8 @@ TEST_F(Shots, AReviveInTheBossFightLetsTheBossFireAgain) {
         Frame();
         bool fired = false;
         for (SceneObject* o : rm->bossBulletQueue) {
-          fired = fired || o->activeSelf();
-          o->SetActive(false);
+          fired = fired || o->switchedOn();
+          o->SetSwitchedOn(false);
         }
         if (fired) frames.push_back(f);
       }
@@ -91,7 +91,7 @@ TEST_F(Shots, AReviveInTheBossFightLetsTheBossFireAgain) {
     Shot(1, BodyCentre(*rm->player));
     Frame();
     ASSERT_TRUE(ply->isDeath);
-    ASSERT_TRUE(ui->rewardAds->activeSelf()) << "the revive is offered";
+    ASSERT_TRUE(ui->rewardAds->switchedOn()) << "the revive is offered";
     RunFor(3.0f);  // the player thinks it over, then watches the ad
     ASSERT_FALSE(boss->canShoot) << "a shot came due while the game was over";
 

@@ -60,8 +60,8 @@ TEST(Autoplay, PressesStartAfterTheBootAndTapsPastTheTutorial) {
   ASSERT_TRUE(g.gm()->isGameStarted());
   EXPECT_EQ(g.bot.stats().startPresses, 1);
   EXPECT_EQ(g.bot.stats().otherPresses, 1) << "one tap on the tutorial card";
-  EXPECT_TRUE(g.ui().inGame->activeInHierarchy());
-  EXPECT_FALSE(g.ui().mainMenu->activeInHierarchy());
+  EXPECT_TRUE(g.ui().inGame->liveInTree());
+  EXPECT_FALSE(g.ui().mainMenu->liveInTree());
 }
 
 // One bullet, kept on a straight line at the chest at bullet speed: the bot waits while
@@ -85,7 +85,7 @@ TEST(Autoplay, HoldsTheShieldUpAtAnIncomingBulletAndSteersAlongItsBearing) {
     ASSERT_FALSE(g.bot.holdingShield());
 
     SceneObject* bullet = g.AnyBullet();
-    bullet->SetActive(true);
+    bullet->SetSwitchedOn(true);
     const float speed = 20.0f / 30;  // units a frame
     // Placed against the chest each frame: the character runs on meanwhile.
     glm::vec3 offset = c.from;
@@ -102,7 +102,7 @@ TEST(Autoplay, HoldsTheShieldUpAtAnIncomingBulletAndSteersAlongItsBearing) {
       if (g.bot.holdingShield()) {
         held = true;
         stick = g.bot.stick();
-        shieldUp = shield->activeInHierarchy();
+        shieldUp = shield->liveInTree();
         facing = shield->parent()->transform.forward();
       }
       offset -= glm::normalize(offset) * speed;
@@ -122,7 +122,7 @@ TEST(Autoplay, HoldsTheShieldUpAtAnIncomingBulletAndSteersAlongItsBearing) {
     const float bearingDegrees = glm::degrees(std::atan2(bearing.x, bearing.y));
     EXPECT_NEAR(glm::degrees(std::atan2(facing.x, facing.z)), bearingDegrees, 3.0f);
 
-    bullet->SetActive(false);
+    bullet->SetSwitchedOn(false);
     g.game.Frames(2);
     EXPECT_FALSE(g.bot.holdingShield()) << "nothing threatens: the finger lifts";
     EXPECT_FALSE(g.game.input->GetPointer());
@@ -136,7 +136,7 @@ TEST(Autoplay, IgnoresABulletFlyingAway) {
   g.ClearTheField();
   g.game.Frames(3);
   SceneObject* bullet = g.AnyBullet();
-  bullet->SetActive(true);
+  bullet->SetSwitchedOn(true);
   for (int i = 0; i < 30; ++i) {
     // A deflected one, leaving at three times the speed of an outbound one.
     bullet->transform.SetPosition(g.Chest() + glm::vec3(0, 0, 2.0f + static_cast<float>(i) * 2.0f));
@@ -151,7 +151,7 @@ TEST(Autoplay, LiftsWhenTheBatteryReadsEmpty) {
   g.ClearTheField();
   g.game.Frames(3);
   SceneObject* bullet = g.AnyBullet();
-  bullet->SetActive(true);
+  bullet->SetSwitchedOn(true);
   // Closing slowly, so that it stays a threat for a long while.
   float away = 2.3f;
   auto step = [&] {
@@ -174,11 +174,11 @@ TEST(Autoplay, RetriesFromTheResultScreen) {
   game::RunPeer::reviveLeft(*g.gm()) = false;
   g.gm()->Die();
   int frames = 0;
-  while (!g.ui().resultScreen->activeInHierarchy() && frames < 120) {
+  while (!g.ui().resultScreen->liveInTree() && frames < 120) {
     g.game.Frame();
     ++frames;
   }
-  ASSERT_TRUE(g.ui().resultScreen->activeInHierarchy());
+  ASSERT_TRUE(g.ui().resultScreen->liveInTree());
   EXPECT_FALSE(g.gm()->isGameStarted());
   for (int i = 0; i < 300 && !g.gm()->isGameStarted(); ++i) g.game.Frame();
   EXPECT_TRUE(g.gm()->isGameStarted()) << "a new game is under way";

@@ -31,7 +31,7 @@ Look CoreOf(engine::Scene& scene, int key) {
   Look best{};
   float glow = -1;
   for (size_t i = 0; i < bullet->childCount(); ++i) {
-    auto* r = bullet->Child(i)->GetComponent<engine::MeshRenderer>();
+    auto* r = bullet->Child(i)->Find<engine::MeshRenderer>();
     if (!r || r->material.alpha < 1 || r->material.emissive.x + r->material.emissive.y + r->material.emissive.z <= glow)
       continue;
     glow = r->material.emissive.x + r->material.emissive.y + r->material.emissive.z;

@@ -210,7 +210,7 @@ TEST(ContentFiles, F5ReadsAnEditedStageTableIntoTheGameInPlayAndABrokenOneFallsB
   ASSERT_TRUE(game.Boot());
   game::UIManager& ui = *game.handles.uiMaster;
   ui.isTutorial = true;
-  ui.mainMenu->GetComponent<game::UIMainMenu>()->StartClick();
+  ui.mainMenu->Find<game::UIMainMenu>()->StartClick();
   game.Frame();
   const game::Spawner* first = game::ResourceManager::Instance()->spwnProp[0];
   ASSERT_FLOAT_EQ(first->timer, 6.0f) << "stage 1 opens point 1 every 6 s";
@@ -268,7 +268,7 @@ TEST(ContentFiles, F5RemakesTheSharedEffectsFromTheEditedRecipes) {
   game::ParticleManager& particles = *game::ParticleManager::Instance();
   auto bursts = [](const engine::SceneObject* effect) {
     std::vector<engine::ParticleSystem*> systems;
-    effect->GetComponentsInChildren<engine::ParticleSystem>(systems, true);
+    effect->FindAllInTree<engine::ParticleSystem>(systems, true);
     std::vector<int> counts;
     for (const auto* system : systems) counts.push_back(system->burstCount);
     return counts;
@@ -284,11 +284,11 @@ TEST(ContentFiles, F5RemakesTheSharedEffectsFromTheEditedRecipes) {
   ASSERT_NE(particles.explode, nullptr);
   EXPECT_NE(particles.explode, before) << "made again";
   EXPECT_EQ(bursts(particles.explode).front(), 3);
-  EXPECT_FALSE(particles.explode->activeSelf()) << "hidden until it is next shown";
+  EXPECT_FALSE(particles.explode->switchedOn()) << "hidden until it is next shown";
   for (const engine::SceneObject* shared : {particles.bazookaFront, particles.bazookaBehind, particles.shieldHit})
     EXPECT_NE(shared, nullptr);
   particles.PlayExplode({0, 1, 20});
-  EXPECT_TRUE(particles.explode->activeSelf()) << "the new one is what plays";
+  EXPECT_TRUE(particles.explode->switchedOn()) << "the new one is what plays";
 }
 
 }  // namespace

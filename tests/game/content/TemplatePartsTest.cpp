@@ -52,12 +52,12 @@ TEST(TemplateParts, EachRequiredPartTakenAwayIsAnErrorNamingTheTemplateAndThePar
             std::vector<std::string>{"Prefabs/Bullet/Bullet8: no such template"});
 
   engine::SceneObject* holder = scene.CreateObject("Holder");
-  holder->SetActive(false);
+  holder->SetSwitchedOn(false);
   std::vector<PartCase> cases;
   scene.resources.ForEachTemplate([&](const engine::ObjectTemplate& t) {
     for (PartCase& c : PartsOf(t, *scene.resources.BuildObject(&t, holder))) cases.push_back(std::move(c));
   });
-  scene.DestroyImmediate(holder);
+  scene.DestroyAtOnce(holder);
   // The character's barrier is among them; so is every part of a robot.
   bool barrier = false, robotTarget = false;
   for (const PartCase& c : cases) {
@@ -101,7 +101,7 @@ TEST(TemplatePartsDeathTest, AnIncompleteTemplateStopsTheBuild) {
   EXPECT_DEATH(
       {
         testing_support::BootedGame game("", 1, false, [](engine::Scene& scene) {
-          scene.resources.Register("Test/Robot", [](engine::SceneObject& root) { root.AddComponent<game::Desolve>(); });
+          scene.resources.Register("Test/Robot", [](engine::SceneObject& root) { root.Add<game::Desolve>(); });
         });
       },
       "template Test/Robot: Desolve has no particleDead");

@@ -117,7 +117,7 @@ TEST(BadFiles, EachBootsAndPlaysAndIsLeftByteForByte) {
       game.scene.log.SetSink([](auto, auto) {});
       ASSERT_TRUE(game.Boot());
       EXPECT_FALSE(game.scene.settings().persistent());
-      auto* menu = game.handles.uiMaster->mainMenu->GetComponent<game::UIMainMenu>();
+      auto* menu = game.handles.uiMaster->mainMenu->Find<game::UIMainMenu>();
       EXPECT_EQ(menu->saveProblem->text, "Progress cannot be saved: " + game.scene.settings().saveProblem());
       EXPECT_FALSE(game.scene.settings().saveProblem().empty());
       EXPECT_EQ(game::StageManager::Instance()->stageCount, 1) << "nothing is read from a file that is not ours";

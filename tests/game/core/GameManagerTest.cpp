@@ -123,7 +123,7 @@ TEST(Upgrades, PricesValuesAndPurchases) {
   {
     engine::Log log;
     Controller c(std::make_unique<engine::SettingsStore>(log, path.string()));
-    auto* up = c.scene.CreateObject("ui")->AddComponent<game::UpgradeManager>();
+    auto* up = c.scene.CreateObject("ui")->Add<game::UpgradeManager>();
     // Round prices show the rule: level^2 x factor.
     for (game::UpgradeTrack* t : {&up->table.shieldCapacity, &up->table.shieldRecover, &up->table.barrierDuration})
       t->priceFactor = 50;
@@ -152,7 +152,7 @@ TEST(Upgrades, PricesValuesAndPurchases) {
   engine::Log log;
   engine::Scene scene;
   scene.SetSettings(std::make_unique<engine::SettingsStore>(log, path.string()));
-  auto* up = scene.CreateObject("ui")->AddComponent<game::UpgradeManager>();
+  auto* up = scene.CreateObject("ui")->Add<game::UpgradeManager>();
   up->Init();
   EXPECT_FLOAT_EQ(up->shieldCapacity, 14.4f) << "a bought level reads the same after a restart";
   EXPECT_EQ(scene.settings().GetInt("coin", -1), 0);

@@ -49,7 +49,7 @@ public:
     log->push_back("Update");
     if (++updates == 2) scene().System<game::Outcomes>().Push(Kind::ShotFired);
   }
-  void LateUpdate() override { log->push_back("LateUpdate"); }
+  void AfterUpdate() override { log->push_back("AfterUpdate"); }
   int updates = 0;
 
 private:
@@ -68,15 +68,15 @@ TEST(Outcomes, EachIsReadOnceInTheFrameItHappened) {
   Log log;
   Reader reader("sound", log);
   scene.System<game::Outcomes>().AddReader(reader);
-  scene.CreateObject("Play")->AddComponent<Play>()->log = &log;
+  scene.CreateObject("Play")->Add<Play>()->log = &log;
   loop.Frame(1.0f / 30);  // Start runs here: the task waits for the next frame's step
   log.clear();
 
   loop.Frame(1.0f / 30);
-  EXPECT_EQ(log, (Log{"step", "sound read Deflected", "Update", "LateUpdate", "sound read ShotFired"}));
+  EXPECT_EQ(log, (Log{"step", "sound read Deflected", "Update", "AfterUpdate", "sound read ShotFired"}));
   log.clear();
   loop.Frame(1.0f / 30);
-  EXPECT_EQ(log, (Log{"Update", "LateUpdate"}));
+  EXPECT_EQ(log, (Log{"Update", "AfterUpdate"}));
 }
 
 TEST(Outcomes, ReadersInTheirOrderAndWhatOnePushesWaitsForTheNextReading) {

@@ -193,19 +193,18 @@ TEST(SavedProgress, TheMainMenuSaysWhyProgressCannotBeSavedAndPlaysTheSavedStage
   {
     BootedGame writable(settings.path());
     ASSERT_TRUE(writable.Boot());
-    EXPECT_FALSE(
-        writable.handles.uiMaster->mainMenu->GetComponent<game::UIMainMenu>()->saveProblem->object().activeSelf());
+    EXPECT_FALSE(writable.handles.uiMaster->mainMenu->Find<game::UIMainMenu>()->saveProblem->object().switchedOn());
   }
   testing_support::ReadOnlyFolder readOnly(std::filesystem::path(settings.path()).parent_path());
   if (!readOnly.ok()) GTEST_SKIP() << "cannot make a folder read-only here";
   BootedGame game(settings.path());
   ASSERT_TRUE(game.Boot());
-  const engine::Text* line = game.handles.uiMaster->mainMenu->GetComponent<game::UIMainMenu>()->saveProblem;
-  EXPECT_TRUE(line->object().activeInHierarchy());
+  const engine::Text* line = game.handles.uiMaster->mainMenu->Find<game::UIMainMenu>()->saveProblem;
+  EXPECT_TRUE(line->object().liveInTree());
   EXPECT_EQ(line->text, "Progress cannot be saved: the data folder cannot be written");
   EXPECT_EQ(game::StageManager::Instance()->stageCount, 3);
   game.handles.uiMaster->isTutorial = true;  // straight into play
-  game.handles.uiMaster->mainMenu->GetComponent<game::UIMainMenu>()->StartClick();
+  game.handles.uiMaster->mainMenu->Find<game::UIMainMenu>()->StartClick();
   game.Frames(30);
   EXPECT_TRUE(game.handles.gameMaster->isGameStarted());
   EXPECT_GT(game.handles.gameMaster->score(), 65.0f) << "the run goes on from the start of stage 3";

@@ -19,7 +19,7 @@ struct Battery {
     engine::SceneObject* managers = scene.CreateObject("Managers");
     gm = &quiet.Wire(*managers);
     battery = gm->battery;
-    auto* upgrades = managers->GetComponent<game::UpgradeManager>();
+    auto* upgrades = managers->Find<game::UpgradeManager>();
     upgrades->shieldCapacity = 14.2f;
     upgrades->shieldRecover = 0.55f;
     loop.Frame(FRAME);  // started: the battery checks its wiring
@@ -83,7 +83,7 @@ TEST(ShieldBattery, ItStandsStillOutOfPlayAndWhilePaused) {
 // The HUD's bar shows the charge as a share of the capacity after each step.
 TEST(ShieldBattery, TheGaugeShowsTheShareLeft) {
   Battery b;
-  engine::Slider* bar = b.scene.CreateObject("Bar")->AddComponent<engine::Slider>();
+  engine::Slider* bar = b.scene.CreateObject("Bar")->Add<engine::Slider>();
   b.battery->gauge = bar;
   b.gm->StartGame();
   b.battery->Raise();

@@ -29,7 +29,7 @@ protected:
   }
   SlotState Slot(int n) const {
     const game::Spawner* s = rm->spwnProp[n - 1];
-    return {rm->spwn[n - 1]->activeSelf(), s->c, s->timer, s->t};
+    return {rm->spwn[n - 1]->switchedOn(), s->c, s->timer, s->t};
   }
   // Stage records that tell each other apart by bT.
   static std::vector<StageData> Numbered(int n) {
@@ -139,7 +139,7 @@ TEST_F(Stages, TheDustPoolGrowsOnlyWhenEveryEntryIsPlaying) {
   sm->ObjectPool({1, 0, 1}, {1, 1, 1});
   ASSERT_EQ(sm->hieDust.size(), 1u);
   SceneObject* first = sm->hieDust[0];
-  EXPECT_TRUE(first->activeSelf()) << "a new entry is shown even though the original is hidden";
+  EXPECT_TRUE(first->switchedOn()) << "a new entry is shown even though the original is hidden";
   EXPECT_EQ(first->parent(), &sm->object());
   sm->ObjectPool({2, 0, 2}, {2, 2, 2});
   ASSERT_EQ(sm->hieDust.size(), 2u) << "the only entry was still active";
@@ -147,20 +147,20 @@ TEST_F(Stages, TheDustPoolGrowsOnlyWhenEveryEntryIsPlaying) {
   EXPECT_NE(second, first);
   EXPECT_TRUE(sm->isPoolActive());
 
-  second->SetActive(false);
-  first->SetActive(false);
+  second->SetSwitchedOn(false);
+  first->SetSwitchedOn(false);
   EXPECT_FALSE(sm->isPoolActive());
   sm->ActiveIndex();
   EXPECT_EQ(sm->activeIndex, 0);
   sm->ObjectPool({3, 0, 3}, {4, 6, 4});
   EXPECT_EQ(sm->hieDust.size(), 2u);
-  EXPECT_TRUE(first->activeSelf()) << "entry 0 is reused";
-  EXPECT_FALSE(second->activeSelf());
+  EXPECT_TRUE(first->switchedOn()) << "entry 0 is reused";
+  EXPECT_FALSE(second->switchedOn());
   EXPECT_EQ(first->transform.position(), glm::vec3(3, 0, 3));
   EXPECT_EQ(first->transform.localScale, glm::vec3(4, 6, 4));
   sm->ActiveIndex();
   EXPECT_EQ(sm->activeIndex, 1);
-  second->SetActive(true);
+  second->SetSwitchedOn(true);
   sm->ActiveIndex();
   EXPECT_EQ(sm->activeIndex, -1);
 }

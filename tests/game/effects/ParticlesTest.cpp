@@ -34,10 +34,10 @@ struct Effects {
   Effects() {
     game::RegisterEffectTemplates(scene.resources);
     engine::SceneObject* sounds = scene.CreateObject("SoundManager");
-    auto* sound = sounds->AddComponent<game::SoundManager>();
-    sound->SFX = sounds->AddChild("SFX")->AddComponent<engine::AudioSource>();
+    auto* sound = sounds->Add<game::SoundManager>();
+    sound->SFX = sounds->AddChild("SFX")->Add<engine::AudioSource>();
     game::LoadGameSounds(*sound);
-    pm = scene.CreateObject("ParticleManager")->AddComponent<ParticleManager>();
+    pm = scene.CreateObject("ParticleManager")->Add<ParticleManager>();
     pm->StartTask(pm->PreLoad());
     Frames(3);  // two physics steps
   }
@@ -60,7 +60,7 @@ struct Effects {
   }
   static size_t LiveParticles(const SceneObject& root) {
     std::vector<engine::ParticleSystem*> systems;
-    root.GetComponentsInChildren<engine::ParticleSystem>(systems, true);
+    root.FindAllInTree<engine::ParticleSystem>(systems, true);
     size_t n = 0;
     for (auto* ps : systems) n += ps->particleCount();
     return n;
@@ -94,10 +94,10 @@ TEST(Particles, BootLeavesTheFourSharedEffectsHiddenUnderTheEffectParent) {
   for (const auto& s : shared) {
     ASSERT_NE(s.instance, nullptr) << s.path;
     EXPECT_EQ(s.instance->templatePath(), s.path);
-    EXPECT_FALSE(s.instance->activeSelf()) << s.path;
+    EXPECT_FALSE(s.instance->switchedOn()) << s.path;
     EXPECT_EQ(s.instance->parent(), pm->ParticleTemp) << s.path;
     EXPECT_EQ(s.instance->tag, "Particle");
-    EXPECT_NE(s.instance->GetComponentInChildren<engine::ParticleSystem>(true), nullptr) << s.path;
+    EXPECT_NE(s.instance->FindInTree<engine::ParticleSystem>(true), nullptr) << s.path;
   }
   for (auto& slots : {pm->shieldCombo, pm->explodeCombo, pm->textParticleComb}) {
     EXPECT_EQ(slots.size(), 5u);
@@ -138,7 +138,7 @@ TEST(Particles, ComboLevelsPickTheirTemplatesAndPlaces) {
       ASSERT_TRUE(m.copy) << m.path;
       EXPECT_EQ(m.copy->templatePath(), m.path);
       EXPECT_EQ(m.copy->parent(), fx.pm->ParticleTemp);
-      EXPECT_TRUE(m.copy->activeInHierarchy());
+      EXPECT_TRUE(m.copy->liveInTree());
       ExpectNear(m.copy->transform.position(), m.at);
     }
     fx.Frame();
@@ -153,7 +153,7 @@ TEST(Particles, ANewComboCopyTakesTheSlotAndLeavesTheOldOnePlaying) {
   fx.pm->CallExplodeCombo(4, {2, 0, 0});
   ASSERT_TRUE(first);
   EXPECT_NE(fx.pm->explodeCombo[4].get(), first.get());
-  EXPECT_TRUE(first->activeSelf());
+  EXPECT_TRUE(first->switchedOn());
   EXPECT_EQ(fx.CopiesOf("Prefabs/Particles/ExplosionCombo4").size(), 2u);
 
   fx.pm->PlayTextComboParticle(2, {1, 2, 3});
@@ -180,19 +180,19 @@ TEST(Particles, ComboCopiesSwitchThemselvesOffWhenSpentAndAreShownAgain) {
     fx.Frames(framesAlive - 1);
     for (const auto& copy : copies) {
       ASSERT_TRUE(copy);
-      EXPECT_TRUE(copy->activeSelf()) << "still showing just before its lifetime ends";
+      EXPECT_TRUE(copy->switchedOn()) << "still showing just before its lifetime ends";
       EXPECT_EQ(Effects::LiveParticles(*copy), 0u) << copy->templatePath() << " has spent its particles";
     }
     fx.Frames(2);
     for (const auto& copy : copies) {
       ASSERT_TRUE(copy) << "kept to be shown again";
-      EXPECT_FALSE(copy->activeSelf()) << "off after its lifetime";
+      EXPECT_FALSE(copy->switchedOn()) << "off after its lifetime";
     }
     EXPECT_EQ(fx.pm->ParticleTemp->childCount(), 7u) << "the shared effects and the three idle copies";
 
     fx.pm->CallExplodeCombo(level, {5, 0, 50});
     EXPECT_EQ(fx.pm->explodeCombo[level].get(), copies[1].get()) << "the idle copy is shown again";
-    EXPECT_TRUE(copies[1]->activeSelf());
+    EXPECT_TRUE(copies[1]->switchedOn());
     ExpectNear(copies[1]->transform.position(), {5, 0, 50});
     EXPECT_EQ(fx.pm->ParticleTemp->childCount(), 7u);
     fx.Frame();
@@ -228,7 +228,7 @@ TEST(Particles, CopiesKeptFromBeforeAReloadAreNotShownAgain) {
   Effects fx;
   fx.pm->CallShieldCombo(2, {0, 0, 0});
   const engine::Ref<SceneObject> before = fx.pm->shieldCombo[2];
-  before->SetActive(false);  // idle, as after its lifetime
+  before->SetSwitchedOn(false);  // idle, as after its lifetime
   game::RegisterEffectTemplates(fx.scene.resources);
   fx.pm->CallShieldCombo(2, {0, 0, 0});
   EXPECT_NE(fx.pm->shieldCombo[2].get(), before.get());
@@ -280,17 +280,17 @@ TEST(Particles, NamedEffectsStartOnePerFrameInOrderAndGoAfterTheirLifetime) {
     made.push_back(copies[i]->ref());
   }
   fx.Frames(34);  // 1.8 s after the first copy
-  for (const auto& copy : made) EXPECT_TRUE(copy->activeSelf());
+  for (const auto& copy : made) EXPECT_TRUE(copy->switchedOn());
   fx.Frames(6);
-  for (const auto& copy : made) EXPECT_FALSE(copy->activeSelf()) << "off 2 s after it was made";
+  for (const auto& copy : made) EXPECT_FALSE(copy->switchedOn()) << "off 2 s after it was made";
 
   fx.pm->InstantiateVfx("Bullet_Break", {7, 0, 0}, 0.5f);
   fx.Frames(2);
   EXPECT_EQ(fx.CopiesOf(path).size(), 3u) << "an idle copy is shown again";
-  EXPECT_TRUE(made[0]->activeSelf());
+  EXPECT_TRUE(made[0]->switchedOn());
   ExpectNear(made[0]->transform.position(), {7, 0, 0});
   fx.Frames(10);
-  EXPECT_FALSE(made[0]->activeSelf()) << "after the new request's own lifetime";
+  EXPECT_FALSE(made[0]->switchedOn()) << "after the new request's own lifetime";
 }
 
 TEST(Particles, ABurstOfNamedEffectsIsSpreadOverTheFramesAtTheGamesFrameRate) {
@@ -319,23 +319,23 @@ TEST(Particles, ExplosionRestartsAtTheNewPlaceAndTheFirstCallEndsIt) {
   Effects fx;
   SceneObject* explode = fx.pm->explode;
   fx.pm->PlayExplode({1, 0, 0});
-  EXPECT_TRUE(explode->activeSelf());
+  EXPECT_TRUE(explode->switchedOn());
   fx.Frames(10);  // 0.5 s
-  auto* fire = explode->GetComponentInChildren<engine::ParticleSystem>();
+  auto* fire = explode->FindInTree<engine::ParticleSystem>();
   ASSERT_NE(fire, nullptr);
   fx.pm->PlayExplode({9, 0, 0});
   ExpectNear(explode->transform.position(), {9, 0, 0});
-  EXPECT_TRUE(explode->activeSelf());
+  EXPECT_TRUE(explode->switchedOn());
   EXPECT_EQ(fire->particleCount(), 0u) << "the running explosion was cleared to start over";
   fx.Frame();
   EXPECT_GT(fire->particleCount(), 0u);
   ExpectNear(fire->particles().front().position, {9, 0, 0});
   fx.Frames(3);  // 0.7 s after the first call
-  EXPECT_TRUE(explode->activeSelf());
+  EXPECT_TRUE(explode->switchedOn());
   fx.Frame();  // 0.75 s: the first call's switch-off
-  EXPECT_FALSE(explode->activeSelf());
+  EXPECT_FALSE(explode->switchedOn());
   fx.Frames(20);  // the second call's own switch-off finds it off already
-  EXPECT_FALSE(explode->activeSelf());
+  EXPECT_FALSE(explode->switchedOn());
 }
 
 TEST(Particles, EachExplosionPlaysTheExplosionSound) {
@@ -376,9 +376,9 @@ TEST(Particles, SharedEffectsShowForTheirSpanInRealTimeEvenWhilePaused) {
       (fx.pm->*c.play)({2, 3, 4});
       ExpectNear(instance->transform.position(), {2, 3, 4});
       fx.Frames(c.frames - 1);
-      EXPECT_TRUE(instance->activeSelf());
+      EXPECT_TRUE(instance->switchedOn());
       fx.Frame();
-      EXPECT_FALSE(instance->activeSelf());
+      EXPECT_FALSE(instance->switchedOn());
     }
   }
 }
@@ -387,8 +387,8 @@ TEST(Particles, PlayingBeforeThePreloadIsAnErrorLineAndNoCrash) {
   engine::Scene scene;
   engine::FrameLoop loop(scene);
   game::RegisterEffectTemplates(scene.resources);
-  scene.CreateObject("SoundManager")->AddComponent<game::SoundManager>();
-  auto* pm = scene.CreateObject("ParticleManager")->AddComponent<ParticleManager>();
+  scene.CreateObject("SoundManager")->Add<game::SoundManager>();
+  auto* pm = scene.CreateObject("ParticleManager")->Add<ParticleManager>();
   scene.log.StartCapture();
   pm->PlayExplode({0, 0, 0});
   pm->PlayShieldBash({0, 0, 0});

@@ -173,7 +173,7 @@ TEST(GameSounds, RenderingIsReproducible) {
 // the build carries the set as data or renders it at start.
 TEST(GameSounds, TheSetThePlayerHearsIsTheRenderedOne) {
   engine::Scene scene;
-  auto* sound = scene.CreateObject("SoundManager")->AddComponent<SoundManager>();
+  auto* sound = scene.CreateObject("SoundManager")->Add<SoundManager>();
   game::LoadGameSounds(*sound);
   const GameSoundSet& rendered = Sounds();
   auto same = [](const AudioClipPtr& a, const AudioClipPtr& b) {
@@ -208,9 +208,9 @@ protected:
   void SetUp() override {
     scene.log.StartCapture();
     engine::SceneObject* holder = scene.CreateObject("SoundManager");
-    sound = holder->AddComponent<SoundManager>();
-    sound->SFX = holder->AddChild("SFX")->AddComponent<engine::AudioSource>();
-    sound->BGM = holder->AddChild("BGM")->AddComponent<engine::AudioSource>();
+    sound = holder->Add<SoundManager>();
+    sound->SFX = holder->AddChild("SFX")->Add<engine::AudioSource>();
+    sound->BGM = holder->AddChild("BGM")->Add<engine::AudioSource>();
     sound->BGM->loop = true;
     mixer = scene.System<engine::AudioSystem>().headless();
     ASSERT_NE(mixer, nullptr);
@@ -286,7 +286,7 @@ TEST_F(SoundManagerTest, HomeMusicLoopsOnTheMusicSource) {
 
 TEST_F(SoundManagerTest, LoadingAgainSharesTheRenderedSet) {
   engine::SceneObject* other = scene.CreateObject("another");
-  auto* second = other->AddComponent<SoundManager>();
+  auto* second = other->Add<SoundManager>();
   game::LoadGameSounds(*second);
   EXPECT_EQ(second->audioSFX, sound->audioSFX);
   EXPECT_EQ(second->audioSFXex, sound->audioSFXex);
@@ -295,7 +295,7 @@ TEST_F(SoundManagerTest, LoadingAgainSharesTheRenderedSet) {
 
 TEST(VibrateController, VibReachesTheDeviceAsMilliseconds) {
   engine::Scene scene;
-  auto* vibrate = scene.CreateObject("GameManager")->AddComponent<game::VibrateController>();
+  auto* vibrate = scene.CreateObject("GameManager")->Add<game::VibrateController>();
   engine::NullHaptics* device = scene.System<engine::HapticsSystem>().null();
   ASSERT_NE(device, nullptr);
 

@@ -133,13 +133,13 @@ TEST_F(AdsTest, TheBackKeyClosesAFullScreenAdOnlyOnceItMayCloseAndNeverReachesTh
   EXPECT_FALSE(house().presentation().active);
   game.Frame();
   EXPECT_FALSE(game.handles.adView->fullScreenShown());
-  EXPECT_TRUE(ui.mainMenu->activeInHierarchy());
-  EXPECT_FALSE(ui.leaveConfirmation->activeInHierarchy()) << "the menu below did not take the key";
+  EXPECT_TRUE(ui.mainMenu->liveInTree());
+  EXPECT_FALSE(ui.leaveConfirmation->liveInTree()) << "the menu below did not take the key";
 
   game.handles.consent->Open();
   back();
   EXPECT_TRUE(game.handles.consent->isOpen());
-  EXPECT_FALSE(ui.leaveConfirmation->activeInHierarchy());
+  EXPECT_FALSE(ui.leaveConfirmation->liveInTree());
 }
 
 // Before the consent question is answered no ad object exists.

@@ -3,8 +3,8 @@
 #include "engine/sdk/HouseAdNetwork.h"
 #include "engine/sdk/OutboxAnalytics.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiRect.h"
 #include "game/core/Progression.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Consent.h"
@@ -33,7 +33,7 @@ protected:
   }
   game::UIConsent& consent() { return *game->handles.consent; }
   void Tap(engine::Component& widget) {
-    const glm::vec2 at = widget.GetComponent<engine::RectTransform>()->screenRect().center();
+    const glm::vec2 at = widget.Find<engine::UiRect>()->screenRect().center();
     game->script.PointerDown(game->frame() + 1, at);
     game->script.PointerUp(game->frame() + 2, at);
     game->Frames(2);
@@ -84,7 +84,7 @@ TEST_F(ConsentTest, TheMainMenuReopensTheQuestionWithTheAnswersKept) {
     if (game->handles.uiMaster->mainMenu->Child(i)->name == "Privacy")
       privacy = game->handles.uiMaster->mainMenu->Child(i);
   ASSERT_NE(privacy, nullptr);
-  Tap(*privacy->GetComponent<engine::RectTransform>());
+  Tap(*privacy->Find<engine::UiRect>());
   ASSERT_TRUE(consent().isOpen());
   EXPECT_TRUE(consent().shareAnalytics->isOn());
   EXPECT_FALSE(consent().personalisedAds->isOn());

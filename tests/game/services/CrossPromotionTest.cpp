@@ -14,9 +14,9 @@
 #include "engine/sdk/OutboxAnalytics.h"
 #include "engine/sdk/ServerAdNetwork.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UiRect.h"
 #include "engine/video/VideoBackend.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/content/PromoPanel.h"
@@ -123,7 +123,7 @@ TEST_F(CrossPromotion, FromTheSecondShowingEachAppPlaysTwiceFromTheCacheWhenTheF
   ASSERT_TRUE(sdk().cpApps);
   EXPECT_EQ(sdk().cpApps->Apps().size(), 2u);
   EXPECT_FALSE(sdk().isLoaded());
-  EXPECT_FALSE(panel().object().activeSelf()) << "the first showing after the boot plays nothing";
+  EXPECT_FALSE(panel().object().switchedOn()) << "the first showing after the boot plays nothing";
   EXPECT_TRUE(played().empty());
 
   game->scene.random.Script({1, 0});  // the second showing draws app 1, the fourth app 0
@@ -133,14 +133,14 @@ TEST_F(CrossPromotion, FromTheSecondShowingEachAppPlaysTwiceFromTheCacheWhenTheF
     ShowMenuAgain();
     EXPECT_EQ(server->listQueries().size(), queriesBefore + 1) << "no list yet in this run: fetch again";
     EXPECT_EQ(sdk().currentCpApp().AppTitle(), titles[showing - 2]) << "showing " << showing;
-    EXPECT_TRUE(panel().object().activeSelf()) << showing;
+    EXPECT_TRUE(panel().object().switchedOn()) << showing;
     EXPECT_EQ(panel().videoPlayer->state(), engine::VideoPlayer::State::Playing) << panel().videoPlayer->error();
     ASSERT_FALSE(played().empty());
     EXPECT_EQ(played().back(), "play " + panel().videoPlayer->CachePath(sdk().currentCpApp().VideoURL));
   }
   EXPECT_EQ(sdk().roll(), 3);
   game->handles.uiMaster->UIState(1);
-  EXPECT_FALSE(panel().object().activeSelf()) << "hiding the menu stops the panel";
+  EXPECT_FALSE(panel().object().switchedOn()) << "hiding the menu stops the panel";
   EXPECT_EQ(played().back(), "stop");
   EXPECT_EQ(Cached(), cached);
 
@@ -157,20 +157,20 @@ TEST_F(CrossPromotion, ThePanelShowsNothingUntilItsClipHasAFrame) {
   ASSERT_TRUE(sdk().isLoaded());
   // What of the panel would be drawn: its live images that are not see-through, its live texts.
   std::function<int(const engine::SceneObject&)> drawnIn = [&](const engine::SceneObject& o) {
-    if (!o.activeInHierarchy()) return 0;
+    if (!o.liveInTree()) return 0;
     int n = 0;
-    if (const auto* image = o.GetComponent<engine::Image>(); image && image->enabled && image->color.a > 0) ++n;
-    if (o.GetComponent<engine::Text>()) ++n;
+    if (const auto* image = o.Find<engine::Image>(); image && image->enabled && image->color.a > 0) ++n;
+    if (o.Find<engine::Text>()) ++n;
     for (size_t i = 0; i < o.childCount(); ++i) n += drawnIn(*o.Child(i));
     return n;
   };
   auto drawn = [&] { return drawnIn(panel().object()); };
   auto& ui = game->scene.System<engine::UISystem>();
-  const glm::vec2 centre = panel().GetComponent<engine::RectTransform>()->screenRect().center();
+  const glm::vec2 centre = panel().Find<engine::UiRect>()->screenRect().center();
 
   game->handles.uiMaster->UIState(1);
   game->handles.uiMaster->UIState(0);  // the first showing after the boot's: a clip is asked for
-  ASSERT_TRUE(panel().object().activeSelf());
+  ASSERT_TRUE(panel().object().switchedOn());
   ASSERT_EQ(panel().videoPlayer->state(), engine::VideoPlayer::State::Loading) << "not in the cache yet";
   game->Frame();
   EXPECT_EQ(drawn(), 0) << "nothing while the clip downloads";
@@ -190,7 +190,7 @@ TEST_F(CrossPromotion, FirstBootWithoutANetworkShowsNothingAndTriesAgainAtTheNex
   EXPECT_EQ(LogLines("fetching the list failed"), 1u);
   ShowMenuAgain();
   EXPECT_EQ(LogLines("fetching the list failed"), 2u);
-  EXPECT_FALSE(panel().object().activeSelf());
+  EXPECT_FALSE(panel().object().switchedOn());
   EXPECT_TRUE(played().empty());
   EXPECT_EQ(Cached(), "");
 }
@@ -282,7 +282,7 @@ TEST_F(CrossPromotion, ServerFaultsLeaveTheCachedListInPlace) {
     EXPECT_EQ(Cached(), good) << c.name;
     ASSERT_TRUE(sdk().cpApps) << c.name;
     ShowMenuAgain();
-    EXPECT_TRUE(panel().object().activeSelf()) << c.name << ": the cached list still plays";
+    EXPECT_TRUE(panel().object().switchedOn()) << c.name << ": the cached list still plays";
     game.reset();
   }
 
@@ -293,7 +293,7 @@ TEST_F(CrossPromotion, ServerFaultsLeaveTheCachedListInPlace) {
   Settle();
   EXPECT_EQ(Cached(), "{\"apps\":[]}");
   ShowMenuAgain();
-  EXPECT_FALSE(panel().object().activeSelf());
+  EXPECT_FALSE(panel().object().switchedOn());
 }
 
 TEST_F(CrossPromotion, AClipThatCannotBeFetchedStopsThePanelWithOneLogLine) {
@@ -302,7 +302,7 @@ TEST_F(CrossPromotion, AClipThatCannotBeFetchedStopsThePanelWithOneLogLine) {
   Settle();
   ShowMenuAgain();
   game->Frames(2);
-  EXPECT_FALSE(panel().object().activeSelf());
+  EXPECT_FALSE(panel().object().switchedOn());
   EXPECT_EQ(LogLines("the video cannot be played"), 1u);
   EXPECT_TRUE(played().empty());
 }
@@ -339,7 +339,7 @@ TEST_F(CrossPromotion, WithoutAVideoLibraryThePanelStaysHiddenSaysSoOnceAndKeeps
   for (int showing = 2; showing <= 5; ++showing) {
     ShowMenuAgain();
     game->Frames(3);
-    EXPECT_FALSE(panel().object().activeSelf()) << "showing " << showing;
+    EXPECT_FALSE(panel().object().switchedOn()) << "showing " << showing;
   }
   EXPECT_EQ(LogLines("the video cannot be played"), 1u);
   EXPECT_EQ(LogLines("no video library here"), 1u);
@@ -382,7 +382,7 @@ TEST_F(CrossPromotion, EndToEnd) {
   std::sort(formats.begin(), formats.end());
   EXPECT_EQ(formats, (std::vector<std::string>{"banner", "interstitial", "rewarded"}));
 
-  game->handles.uiMaster->mainMenu->GetComponent<game::UIMainMenu>()->StartClick();  // reports a Start
+  game->handles.uiMaster->mainMenu->Find<game::UIMainMenu>()->StartClick();  // reports a Start
   for (int i = 0; i < 3000 && (analytics->outbox().PendingCount() > 0 || server->analyticsEvents().empty()); ++i) {
     game->Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -413,10 +413,10 @@ TEST(CPVideoPanel, OpensOnlyWebAndStoreLinksAndPlaysOnlyHttpsClips) {
   scene.log.StartCapture();
   scene.log.SetSink([](auto, auto) {});
   engine::SceneObject* canvas = scene.CreateObject("PromoCanvas");
-  engine::RectTransform::Of(*canvas);
+  engine::UiRect::Of(*canvas);
   game::CPVideo* panel = &game::BuildPromoPanel(*canvas);
   engine::SceneObject* object = &panel->object();
-  object->SetActive(false);
+  object->SetSwitchedOn(false);
   struct Case {
     const char* link;
     bool opened;
@@ -434,7 +434,7 @@ TEST(CPVideoPanel, OpensOnlyWebAndStoreLinksAndPlaysOnlyHttpsClips) {
 
   for (const char* clip : {"http://a.example/v.webm", "file:///tmp/v.webm", "ftp://a.example/v.webm"}) {
     panel->Play("T", clip, "https://a.example");
-    EXPECT_FALSE(object->activeSelf()) << clip;
+    EXPECT_FALSE(object->switchedOn()) << clip;
     EXPECT_EQ(panel->videoPlayer->url, "") << clip << " never reaches the player";
   }
   EXPECT_EQ(scene.log.captured().size(), 7u);
@@ -444,7 +444,7 @@ TEST(CPVideoPanel, OpensOnlyWebAndStoreLinksAndPlaysOnlyHttpsClips) {
   EXPECT_EQ(panel->videoPlayer->url, "https://a.example/v.webm");
   ASSERT_EQ(scene.log.captured().size(), 8u);
   EXPECT_NE(scene.log.captured().back().find("no cache folder for clips"), std::string::npos);
-  EXPECT_FALSE(object->activeSelf());
+  EXPECT_FALSE(object->switchedOn());
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(ServicesStartUp, InstanceFindsOrCreatesTheController) {
   EXPECT_EQ(game::SDKController::Instance(), created);
 
   engine::Scene other;  // a scene with a controller of its own
-  auto* placed = other.CreateObject("Services")->AddComponent<game::SDKController>();
+  auto* placed = other.CreateObject("Services")->Add<game::SDKController>();
   EXPECT_EQ(game::SDKController::Instance(), placed);
 }
 

@@ -66,14 +66,14 @@ struct QuietManagers {
 
   game::GameManager& Wire(engine::SceneObject& managers, game::PlayField* world = nullptr,
                           game::StageManager* stage = nullptr) {
-    auto* gm = managers.AddComponent<game::GameManager>();
+    auto* gm = managers.Add<game::GameManager>();
     gm->uiMaster = &screens;
     gm->adsManager = &ads;
     gm->resourceMaster = world ? world : &field;
-    gm->stageMaster = stage ? stage : managers.AddComponent<game::StageManager>();
-    gm->battery = managers.AddComponent<game::ShieldBattery>();
+    gm->stageMaster = stage ? stage : managers.Add<game::StageManager>();
+    gm->battery = managers.Add<game::ShieldBattery>();
     gm->battery->gameMaster = gm;
-    gm->battery->upgrades = managers.AddComponent<game::UpgradeManager>();
+    gm->battery->upgrades = managers.Add<game::UpgradeManager>();
     return *gm;
   }
 };

@@ -71,7 +71,7 @@ const BackKeyCase kCases[] = {
        EXPECT_FALSE(f.Shown(f.ui().resultScreen));
        EXPECT_FALSE(f.gm().isGameEnded());
      }},
-    {"MainMenuAsksToLeave", [](UiTest& f) { f.ui().fadeScreen->SetActive(true); },
+    {"MainMenuAsksToLeave", [](UiTest& f) { f.ui().fadeScreen->SetSwitchedOn(true); },
      [](UiTest& f) {
        EXPECT_TRUE(f.Shown(f.ui().leaveConfirmation));
        EXPECT_FALSE(f.Shown(f.ui().mainMenu));

@@ -25,7 +25,7 @@ TEST(Boot, LoadsTheScreensInOrderRunsThePreloadsAndEndsOnTheMainMenu) {
   TempSettings settings;
   BootedGame game(settings.path());
   game.Frames(2);  // the first load ends at the first physics step after the boot starts
-  EXPECT_TRUE(game.handles.uiMaster->loadingScreen && game.handles.uiMaster->loadingScreen->activeSelf())
+  EXPECT_TRUE(game.handles.uiMaster->loadingScreen && game.handles.uiMaster->loadingScreen->switchedOn())
       << "the loading screen covers the boot";
   ASSERT_TRUE(game.Boot());
 
@@ -36,11 +36,11 @@ TEST(Boot, LoadsTheScreensInOrderRunsThePreloadsAndEndsOnTheMainMenu) {
   ASSERT_EQ(game.handles.canvas->childCount(), 12u);
   for (size_t i = 0; i < 12; ++i) EXPECT_EQ(game.handles.canvas->Child(i)->name, order[i]);
 
-  EXPECT_TRUE(ui.mainMenu->activeSelf());
+  EXPECT_TRUE(ui.mainMenu->switchedOn());
   for (engine::SceneObject* hidden :
        {ui.inGame, ui.upgradeScreen, ui.pauseScreen, ui.tutorialScreen, ui.resultScreen, ui.leaveConfirmation,
         ui.fadeScreen, ui.deflectScreen, ui.rewardAds, ui.loadingScreen, ui.cameraLoading})
-    EXPECT_FALSE(hidden->activeSelf()) << hidden->name;
+    EXPECT_FALSE(hidden->switchedOn()) << hidden->name;
 
   // The preloads ran to the end, one after another.
   auto* gm = game.handles.gameMaster;
@@ -83,11 +83,11 @@ TEST(Boot, EveryScreenStoredActiveStillBootsToTheMainMenu) {
     game.Frames(30);
 
     game::UIManager& ui = *game.handles.uiMaster;
-    EXPECT_TRUE(ui.mainMenu->activeSelf());
+    EXPECT_TRUE(ui.mainMenu->switchedOn());
     for (engine::SceneObject* hidden :
          {ui.inGame, ui.upgradeScreen, ui.pauseScreen, ui.tutorialScreen, ui.resultScreen, ui.leaveConfirmation,
           ui.fadeScreen, ui.deflectScreen, ui.rewardAds, ui.loadingScreen, ui.cameraLoading})
-      EXPECT_FALSE(hidden->activeSelf()) << hidden->name;
+      EXPECT_FALSE(hidden->switchedOn()) << hidden->name;
     EXPECT_FALSE(game.handles.gameMaster->isGameStarted());
     game.handles.gameMaster->StartGame();  // and play goes on from the menu
     game.Frames(30);
@@ -109,7 +109,7 @@ TEST(Boot, MusicSettingDecidesTheSoundToggle) {
     }
     BootedGame game(settings.path());
     ASSERT_TRUE(game.Boot());
-    auto* menu = game.handles.uiMaster->mainMenu->GetComponent<game::UIMainMenu>();
+    auto* menu = game.handles.uiMaster->mainMenu->Find<game::UIMainMenu>();
     EXPECT_EQ(menu->sound->isOn(), c.toggleOn) << "Music = " << c.music;
   }
 }
@@ -126,8 +126,8 @@ TEST(Boot, TheLoadingBarFollowsTheBootToTheEnd) {
     EXPECT_GE(progress, last) << "frame " << game.frame();
     EXPECT_LE(progress, 1.0f);
     last = progress;
-    if (!ui.loadingScreen || !ui.loadingScreen->activeSelf()) continue;
-    const float bar = ui.loadingScreen->GetComponent<game::UILoading>()->bar->value();
+    if (!ui.loadingScreen || !ui.loadingScreen->switchedOn()) continue;
+    const float bar = ui.loadingScreen->Find<game::UILoading>()->bar->value();
     EXPECT_LE(bar, progress + 1e-6f) << "the bar never runs ahead of the boot";
     if (progress > 0.5f && progress < 1.0f) barMidway = bar;
   }

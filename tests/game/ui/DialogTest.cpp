@@ -141,7 +141,7 @@ TEST_F(DialogTest, TheCoinsOfAGameAreCreditedOnceHoweverOftenItIsLeft) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ui().fadeScreen->SetActive(false);
+    ui().fadeScreen->SetSwitchedOn(false);
     game::RunPeer::coin(gm()) = 7;
     LoseWith(40);
     c.leave(*this);
@@ -162,9 +162,9 @@ TEST_F(DialogTest, TheCoinsOfAGameAreCreditedOnceHoweverOftenItIsLeft) {
 
 TEST_F(DialogTest, TheLoseDialogShowsTheFinalScoreAndLeadsBackOrOn) {
   engine::SceneObject* dialog = engine::CreateUIObject(*ui().canvas, "LoseDialog");
-  dialog->SetActive(false);
+  dialog->SetSwitchedOn(false);
   game::ui::Screen(*dialog, game::ui::palette::CLEAR, false);
-  auto* lose = dialog->AddComponent<game::UILose>();
+  auto* lose = dialog->Add<game::UILose>();
   lose->score = &game::ui::Label(*dialog, "Score", game::ui::At(0.5f, 0.5f, 600, 100), "", 60);
   lose->backToMenu = &game::ui::TextButton(*dialog, "Menu", game::ui::At(0.5f, 0.3f, 500, 150), "MENU");
   lose->retry = &game::ui::TextButton(*dialog, "Retry", game::ui::At(0.5f, 0.15f, 500, 150), "RETRY");
@@ -172,7 +172,7 @@ TEST_F(DialogTest, TheLoseDialogShowsTheFinalScoreAndLeadsBackOrOn) {
   LoseWith(40);
   game::RunPeer::stageCheck(gm()) = 105;
   game::RunPeer::distanceTemp(gm()) = 40;
-  dialog->SetActive(true);
+  dialog->SetSwitchedOn(true);
   EXPECT_EQ(lose->score->text, "Score : 80") << "the points times the stage multiplier";
 
   game.Frame();
@@ -180,16 +180,16 @@ TEST_F(DialogTest, TheLoseDialogShowsTheFinalScoreAndLeadsBackOrOn) {
   RunSeconds(1.2f);
   EXPECT_TRUE(gm().isGameStarted()) << "a retry starts a new game";
   EXPECT_TRUE(Shown(ui().inGame));
-  EXPECT_FALSE(dialog->activeSelf());
+  EXPECT_FALSE(dialog->switchedOn());
 
-  dialog->SetActive(true);
+  dialog->SetSwitchedOn(true);
   game.Frame();
   Tap(*lose->backToMenu);
   EXPECT_TRUE(Shown(ui().mainMenu));
   EXPECT_FALSE(Shown(ui().inGame));
   EXPECT_FALSE(Shown(ui().resultScreen));
   EXPECT_FALSE(gm().isGameStarted());
-  EXPECT_FALSE(dialog->activeSelf());
+  EXPECT_FALSE(dialog->switchedOn());
 }
 
 // Staying is the big button, and leaving sits at least a finger's width (8 mm on a phone
@@ -197,8 +197,8 @@ TEST_F(DialogTest, TheLoseDialogShowsTheFinalScoreAndLeadsBackOrOn) {
 TEST_F(DialogTest, TheLeaveConfirmationKeepsQuittingAFingerAwayFromStaying) {
   auto& leave = ScreenComponent<game::UILeaveConfirmation>(ui().leaveConfirmation);
   PressBack();
-  const engine::Rect yes = leave.yes->GetComponent<engine::RectTransform>()->screenRect();
-  const engine::Rect no = leave.no->GetComponent<engine::RectTransform>()->screenRect();
+  const engine::Rect yes = leave.yes->Find<engine::UiRect>()->screenRect();
+  const engine::Rect no = leave.no->Find<engine::UiRect>()->screenRect();
   const float canvasUnitsPerPixel = 1080.0f / game.scene.System<engine::Input>().screenSize.x;
   const float gap = std::max({yes.min.x - no.max.x, no.min.x - yes.max.x, yes.min.y - no.max.y, no.min.y - yes.max.y});
   EXPECT_GE(gap * canvasUnitsPerPixel, 8.0f / 25.4f * 420.0f);
@@ -256,9 +256,9 @@ TEST_F(DialogTest, DecliningTheReviveEndsTheGameATenthOfASecondLater) {
     RunSeconds(0.2f);
     EXPECT_TRUE(Shown(ui().resultScreen));
     EXPECT_FALSE(gm().isGameStarted());
-    ui().resultScreen->SetActive(false);
+    ui().resultScreen->SetSwitchedOn(false);
     gm().EndGame();
-    ui().mainMenu->SetActive(true);
+    ui().mainMenu->SetSwitchedOn(true);
   }
 }
 
@@ -312,10 +312,10 @@ TEST_F(DialogTest, TheMusicResumesAfterTheReviveAdvertisement) {
     EXPECT_EQ(Shown(ui().resultScreen), !c.rewarded);
     EXPECT_TRUE(sound.BGM->isPlaying());
     EXPECT_EQ(sound.BGM->mute, !c.soundOn);
-    ui().resultScreen->SetActive(false);
-    ui().inGame->SetActive(false);
+    ui().resultScreen->SetSwitchedOn(false);
+    ui().inGame->SetSwitchedOn(false);
     gm().EndGame();
-    ui().mainMenu->SetActive(true);
+    ui().mainMenu->SetSwitchedOn(true);
   }
 }
 

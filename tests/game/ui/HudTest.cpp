@@ -25,7 +25,7 @@ protected:
   void ShowHud(bool playing) {
     game::RunPeer::isGameStarted(gm()) = playing;
     game::RunPeer::timer(gm()) = 1000;  // the combo never lapses during a test
-    ui().inGame->SetActive(true);
+    ui().inGame->SetSwitchedOn(true);
   }
   float gauge() { return hud().comboGauge->value(); }
 };
@@ -48,7 +48,7 @@ TEST_F(HudTest, WhilePausedTheLabelsAreStillWrittenAndTheTimersStandStill) {
   game.Frames(10);
   EXPECT_EQ(hud().scoreText->text, "42");
   EXPECT_EQ(hud().comboText->text, "Combo 3X");
-  EXPECT_TRUE(hud().combo->activeSelf());
+  EXPECT_TRUE(hud().combo->switchedOn());
   EXPECT_FLOAT_EQ(hud().distance->value(), 0.5f);
   EXPECT_FLOAT_EQ(gauge(), gaugeBefore);
   EXPECT_FLOAT_EQ(hud().timerTutorial, hintBefore);
@@ -63,7 +63,7 @@ TEST_F(HudTest, TheComboLabelShowsFromAComboOfTwo) {
   for (const Case& c : cases) {
     game::RunPeer::combo(gm()) = c.combo;
     game.Frame();
-    EXPECT_EQ(hud().combo->activeSelf(), c.shown) << "combo " << c.combo;
+    EXPECT_EQ(hud().combo->switchedOn(), c.shown) << "combo " << c.combo;
   }
   game::RunPeer::combo(gm()) = 2;
   game.Frame();
@@ -136,7 +136,7 @@ TEST_F(HudTest, TheStageBarCountsFromZeroInStageOneAndFromTheStageStartLater) {
     const char *now, *next;
   } cases[] = {{1, 30, 30, 0, 15, 0.5f, "1", "2"}, {3, 105, 40, 65, 75, 0.25f, "3", "4"}};
   for (const Case& c : cases) {
-    ui().inGame->SetActive(false);
+    ui().inGame->SetSwitchedOn(false);
     stage().stageCount = c.stage;
     game::RunPeer::stageCheck(gm()) = c.stageCheck;
     game::RunPeer::distanceTemp(gm()) = c.distanceTemp;
@@ -153,24 +153,24 @@ TEST_F(HudTest, TheStageBarCountsFromZeroInStageOneAndFromTheStageStartLater) {
 TEST_F(HudTest, TheTouchHintShowsAfterTwoAndAHalfSecondsWithoutATouch) {
   ShowHud(true);
   game.Frames(74);
-  EXPECT_FALSE(hud().tutorial->activeSelf());
+  EXPECT_FALSE(hud().tutorial->switchedOn());
   game.Frames(2);
-  EXPECT_TRUE(hud().tutorial->activeSelf());
+  EXPECT_TRUE(hud().tutorial->switchedOn());
 
   const glm::vec2 middle = game.input->screenSize * 0.5f;
   game.script.PointerDown(game.frame() + 1, middle);
   game.script.PointerUp(game.frame() + 31, middle);
   game.Frame();
-  EXPECT_FALSE(hud().tutorial->activeSelf()) << "a touch hides it at once";
+  EXPECT_FALSE(hud().tutorial->switchedOn()) << "a touch hides it at once";
   game.Frames(29);
-  EXPECT_FALSE(hud().tutorial->activeSelf()) << "and keeps it hidden while the finger stays";
+  EXPECT_FALSE(hud().tutorial->switchedOn()) << "and keeps it hidden while the finger stays";
   EXPECT_EQ(hud().timerTutorial, 0.0f);
 
   game.Frame();  // released
   game.Frames(73);
-  EXPECT_FALSE(hud().tutorial->activeSelf());
+  EXPECT_FALSE(hud().tutorial->switchedOn());
   game.Frames(2);
-  EXPECT_TRUE(hud().tutorial->activeSelf()) << "2.5 s after the last frame with a touch";
+  EXPECT_TRUE(hud().tutorial->switchedOn()) << "2.5 s after the last frame with a touch";
 }
 
 TEST_F(HudTest, TheComboLabelPopsOnlyWhileItShows) {
@@ -196,19 +196,19 @@ TEST_F(HudTest, TheComboLabelPopsOnlyWhileItShows) {
 
 TEST_F(HudTest, ActivationFillsTheBatteryShowsTheJoystickAndLiftsTheFade) {
   ui().battery->SetValue(0.3f);
-  ui().fadeScreen->SetActive(true);
-  ui().virtualJoystick->SetActive(false);
+  ui().fadeScreen->SetSwitchedOn(true);
+  ui().virtualJoystick->SetSwitchedOn(false);
   game.LoadAds();
   StartPlay();
   EXPECT_FLOAT_EQ(ui().battery->value(), 1.0f);
   EXPECT_EQ(ui().battery, hud().batteryShield);
-  EXPECT_TRUE(ui().virtualJoystick->activeSelf());
-  EXPECT_FALSE(ui().fadeScreen->activeSelf());
+  EXPECT_TRUE(ui().virtualJoystick->switchedOn());
+  EXPECT_FALSE(ui().fadeScreen->switchedOn());
   EXPECT_EQ(hud().stageNow->text, "1");
   EXPECT_EQ(hud().nextStage->text, "2");
   EXPECT_TRUE(game.house->banner().visible);
 
-  ui().inGame->SetActive(false);
+  ui().inGame->SetSwitchedOn(false);
   EXPECT_FALSE(game.house->banner().visible) << "leaving the in-game screen hides the banner";
 }
 
@@ -228,7 +228,7 @@ TEST_F(HudTest, GoingToTheBackgroundPausesOnlyFromTheInGameScreen) {
 
 TEST_F(HudTest, TheFlashIsNotRestartedWhileItShowsAndLeavesInRealTime) {
   for (float timeScale : {1.0f, 0.0f}) {
-    auto& flash = *ui().deflectScreen->GetComponent<game::UIDeflect>();
+    auto& flash = *ui().deflectScreen->Find<game::UIDeflect>();
     game.scene.time.timeScale = timeScale;
     game::RunPeer::combo(gm()) = 1;
     ui().CallDeflect();
@@ -241,9 +241,9 @@ TEST_F(HudTest, TheFlashIsNotRestartedWhileItShowsAndLeavesInRealTime) {
     ui().CallDeflect();
     EXPECT_EQ(flash.t, 1) << "not re-tinted";
     game.Frames(4);
-    EXPECT_TRUE(ui().deflectScreen->activeSelf()) << "7 frames after the first deflection";
+    EXPECT_TRUE(ui().deflectScreen->switchedOn()) << "7 frames after the first deflection";
     game.Frame();
-    EXPECT_FALSE(ui().deflectScreen->activeSelf()) << "0.25 s after the first deflection, time scale " << timeScale;
+    EXPECT_FALSE(ui().deflectScreen->switchedOn()) << "0.25 s after the first deflection, time scale " << timeScale;
   }
 }
 

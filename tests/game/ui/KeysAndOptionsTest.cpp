@@ -50,7 +50,7 @@ public:
   UIOptions& OpenOptions() {
     game::UIOptions::Open(game.scene);
     game.Frame();
-    return *ui().optionsScreen->GetComponent<game::UIOptions>();
+    return *ui().optionsScreen->Find<game::UIOptions>();
   }
   game::DesktopOptions& options() { return *game.scene.FindComponent<game::DesktopOptions>(); }
 };
@@ -166,7 +166,7 @@ TEST(KeysAfterConsent, OneEnterOnTheMainMenuAfterTheConsentQuestionStartsAGame) 
   key(Command::Submit);
   ASSERT_FALSE(consent.isOpen());
   key(Command::Submit);
-  EXPECT_TRUE(game.handles.uiMaster->tutorialScreen->activeInHierarchy()) << "START was pressed";
+  EXPECT_TRUE(game.handles.uiMaster->tutorialScreen->liveInTree()) << "START was pressed";
 }
 
 TEST_F(KeysTest, TheReviveOfferWorkedByKeysInPlay) {
@@ -191,7 +191,7 @@ TEST_F(KeysTest, TheRingIsNeverDrawnOverAHiddenWidget) {
   ui().UIState(1);  // the upgrade screen, opened between two keys
   game.Frame();
   ASSERT_TRUE(focus().ringVisible());
-  EXPECT_TRUE(Focused()->activeInHierarchy());
+  EXPECT_TRUE(Focused()->liveInTree());
   EXPECT_EQ(Focused()->name, "Home");
   // A press that closes its own screen: the frame that shows the next one shows its focus.
   game.script.CommandDown(game.frame() + 1, Command::Submit);
@@ -220,7 +220,7 @@ TEST_F(KeysTest, TheHudTakesNoFocusInPlay) {
   for (int i = 0; i < 12; ++i) Key(Command::Left);
   EXPECT_EQ(Focused(), nullptr) << "a focus put on the bar is dropped";
   EXPECT_GT(hud().batteryShield->value(), 0.8f);
-  EXPECT_TRUE(shield.activeSelf());
+  EXPECT_TRUE(shield.switchedOn());
 }
 
 TEST_F(KeysTest, InPlayTheShieldKeyIsAHeldFingerAndSpaceOpensNothing) {
@@ -229,14 +229,14 @@ TEST_F(KeysTest, InPlayTheShieldKeyIsAHeldFingerAndSpaceOpensNothing) {
   game.script.CommandDown(game.frame() + 1, Command::Shield);
   game.script.CommandDown(game.frame() + 1, Command::Submit);  // Space is both
   game.Frame();
-  EXPECT_TRUE(shield.activeSelf());
+  EXPECT_TRUE(shield.switchedOn());
   EXPECT_FALSE(gm().battery->charging()) << "the battery drains";
   EXPECT_FALSE(gm().isGamePaused()) << "the HUD's pause button is out of the keys' reach";
   game.Frames(30);
-  EXPECT_TRUE(shield.activeSelf()) << "held, it stays up";
+  EXPECT_TRUE(shield.switchedOn()) << "held, it stays up";
   game.script.CommandUp(game.frame() + 1, Command::Shield);
   game.Frames(2);
-  EXPECT_FALSE(shield.activeSelf());
+  EXPECT_FALSE(shield.switchedOn());
   EXPECT_TRUE(gm().battery->charging());
 }
 
@@ -271,7 +271,7 @@ TEST_F(KeysTest, HintsNameTheInputInUse) {
   game.Frame();
   ASSERT_TRUE(Shown(ui().tutorialScreen));
   engine::SceneObject& card = *ui().tutorialScreen->FindChild("Card");
-  auto said = [&](const char* line) { return card.FindChild(line)->GetComponent<engine::Text>()->text; };
+  auto said = [&](const char* line) { return card.FindChild(line)->Find<engine::Text>()->text; };
   auto use = [&](engine::ScriptedInput::Kind kind, const char* name) {
     game.script.Add({game.frame() + 1, kind, {}, name, 0});
     game.Frame();
@@ -297,13 +297,13 @@ TEST_F(KeysTest, HintsNameTheInputInUse) {
   ASSERT_TRUE(gm().isGameStarted());
   game::ResourceManager::Instance()->DeactivateSpawner();  // nothing ends this game meanwhile
   game::ResourceManager::Instance()->DespawnEnemy();
-  const engine::Text& hint = *hud().tutorial->FindChild("Text")->GetComponent<engine::Text>();
+  const engine::Text& hint = *hud().tutorial->FindChild("Text")->Find<engine::Text>();
   game.script.CommandDown(game.frame() + 1, Command::Shield);
   RunSeconds(4);
-  EXPECT_FALSE(hud().tutorial->activeSelf()) << "the shield is up";
+  EXPECT_FALSE(hud().tutorial->switchedOn()) << "the shield is up";
   game.script.CommandUp(game.frame() + 1, Command::Shield);
   RunSeconds(2.7f);
-  ASSERT_TRUE(hud().tutorial->activeSelf()) << "2.5 s after the key let go";
+  ASSERT_TRUE(hud().tutorial->switchedOn()) << "2.5 s after the key let go";
   EXPECT_EQ(hint.text, "Hold Left Shift to raise the shield, Left/Right to turn it");
 }
 
@@ -325,7 +325,7 @@ private:
 TEST_F(KeysTest, OptionsAreAppliedAtOnceStoredAndBackAfterARelaunch) {
   UIOptions& screen = OpenOptions();
   // The music slider dragged from its right end to 40 %, the effects one stepped down by a key.
-  const engine::Rect bar = screen.music.bar->GetComponent<engine::RectTransform>()->screenRect();
+  const engine::Rect bar = screen.music.bar->Find<engine::UiRect>()->screenRect();
   const float y = bar.center().y;
   game.script.PointerDown(game.frame() + 1, {bar.max.x - 1, y});
   game.script.PointerMove(game.frame() + 2, {bar.min.x + bar.width() * 0.2f, y});
@@ -360,7 +360,7 @@ TEST_F(KeysTest, OptionsAreAppliedAtOnceStoredAndBackAfterARelaunch) {
     EXPECT_TRUE(g.scene.app.fullscreen());
     EXPECT_FALSE(g.scene.app.vsync());
     EXPECT_FALSE(g.scene.System<engine::HapticsSystem>().enabled);
-    EXPECT_EQ(g.handles.uiMaster->deflectScreen->GetComponent<game::FlashFade>()->peakAlpha, 20) << "a quarter of 80";
+    EXPECT_EQ(g.handles.uiMaster->deflectScreen->Find<game::FlashFade>()->peakAlpha, 20) << "a quarter of 80";
     EXPECT_EQ(g.input->bindings.shield.key, "Left Shift");
     EXPECT_EQ(g.input->bindings.back.padButton, "y");
     EXPECT_EQ(g.input->bindings.pause.key, "P") << "untouched bindings keep their defaults";
@@ -386,11 +386,11 @@ TEST_F(KeysTest, TheOptionsControlsStayOnTheCard) {
   game.Frame();
   const engine::SceneObject* card = ui().optionsScreen->FindChild("Dialog");
   ASSERT_NE(card, nullptr);
-  const engine::Rect inside = card->GetComponent<engine::RectTransform>()->screenRect();
-  std::vector<engine::RectTransform*> rects;
-  card->GetComponentsInChildren(rects, true);
+  const engine::Rect inside = card->Find<engine::UiRect>()->screenRect();
+  std::vector<engine::UiRect*> rects;
+  card->FindAllInTree(rects, true);
   EXPECT_GT(rects.size(), 60u) << "both pages";
-  for (const engine::RectTransform* r : rects) {
+  for (const engine::UiRect* r : rects) {
     const engine::Rect rect = r->screenRect();
     EXPECT_TRUE(rect.min.x >= inside.min.x && rect.max.x <= inside.max.x && rect.min.y >= inside.min.y &&
                 rect.max.y <= inside.max.y)
@@ -431,7 +431,7 @@ TEST_F(KeysTest, RebindingSwapsAConflictSaysSoAndCanBeReset) {
   bindTo(1, false, "F12");
   EXPECT_EQ(b.pause.key, "Space") << "refused";
   EXPECT_EQ(screen.status->text, "F12 is the game's own key: pick another");
-  EXPECT_FALSE(screen.bindings[3].pad.button->interactable) << "a pad turns with its stick";
+  EXPECT_FALSE(screen.bindings[3].pad.button->takesPresses) << "a pad turns with its stick";
   EXPECT_EQ(screen.bindings[3].pad.caption->text, "Stick");
 
   Tap(*screen.reset);
@@ -447,8 +447,8 @@ TEST_F(KeysTest, EscapeCancelsARebindingAndTheTutorialCanBeShownAgain) {
   StartPlay();  // the tutorial has been seen in this run
   Lose();
   RunSeconds(1.3f);
-  ui().resultScreen->SetActive(false);
-  ui().mainMenu->SetActive(true);
+  ui().resultScreen->SetSwitchedOn(false);
+  ui().mainMenu->SetSwitchedOn(true);
   gm().EndGame();
   UIOptions& screen = OpenOptions();
   NamedKeys keys(game.script);
@@ -499,7 +499,7 @@ TEST_F(KeysTest, ThePromotionPanelGivesWayToDialogsAndNeverPassesATapOn) {
     game.script.PointerUp(game.frame() + 2, at);
     game.Frames(2);
   };
-  const engine::Rect panelRect = panel.GetComponent<engine::RectTransform>()->screenRect();
+  const engine::Rect panelRect = panel.Find<engine::UiRect>()->screenRect();
 
   showPanel();
   tapAt(panelRect.center());
@@ -512,7 +512,7 @@ TEST_F(KeysTest, ThePromotionPanelGivesWayToDialogsAndNeverPassesATapOn) {
     const char* name;
     std::function<void()> open, close;
   } dialogs[] = {
-      {"options", [&] { OpenOptions(); }, [&] { ui().optionsScreen->GetComponent<UIOptions>()->Close(); }},
+      {"options", [&] { OpenOptions(); }, [&] { ui().optionsScreen->Find<UIOptions>()->Close(); }},
       {"consent", [&] { game.scene.FindComponent<game::UIConsent>(true)->Open(); },
        [&] { game.scene.FindComponent<game::UIConsent>(true)->Confirm(); }},
   };
@@ -521,14 +521,14 @@ TEST_F(KeysTest, ThePromotionPanelGivesWayToDialogsAndNeverPassesATapOn) {
     showPanel();
     d.open();
     game.Frame();
-    EXPECT_FALSE(panel.object().activeInHierarchy()) << "stopped as the dialog opened";
+    EXPECT_FALSE(panel.object().liveInTree()) << "stopped as the dialog opened";
     d.close();
     game.Frame();
   }
 
   UIOptions& screen = OpenOptions();
   showPanel();  // as if it had stayed
-  const engine::Rect vsync = screen.vsync.button->GetComponent<engine::RectTransform>()->screenRect();
+  const engine::Rect vsync = screen.vsync.button->Find<engine::UiRect>()->screenRect();
   ASSERT_LT(vsync.min.x, panelRect.max.x) << "the panel hides the switch's left part";
   const std::string before = screen.vsync.caption->text;
   const float y = vsync.center().y;

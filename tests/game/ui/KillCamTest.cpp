@@ -5,8 +5,8 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/render/DrawHistory.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/core/SettingsKeys.h"
 #include "game/ui/HouseAdView.h"
 #include "game/ui/KillCam.h"
@@ -56,8 +56,8 @@ protected:
             rm->player->transform.position(),
             robot->transform().position(),
             gm->isGameEnded(),
-            ui->resultScreen->activeSelf(),
-            ui->rewardAds->activeSelf()};
+            ui->resultScreen->switchedOn(),
+            ui->rewardAds->switchedOn()};
   }
 
   // Frames until the replay has ended; how many it took.
@@ -113,7 +113,7 @@ TEST_F(KillCamTest, AHitPlaysTheLastSecondsAgainAtHalfSpeedWithTheShotAndItsRobo
   EXPECT_EQ(history->shown, nullptr);
 
   RunFor(1.5f);
-  EXPECT_TRUE(ui->resultScreen->activeSelf()) << "then the result screen, as without it";
+  EXPECT_TRUE(ui->resultScreen->switchedOn()) << "then the result screen, as without it";
   EXPECT_EQ(Events(engine::ProgressionStatus::Fail), 1);
 }
 
@@ -127,7 +127,7 @@ TEST_F(KillCamTest, TheGameGoesOnAfterItExactlyAsWithoutIt) {
       SetUp();  // a fresh game each time, the same seed
       PlayToHit(on, reviveReady);
       if (on) {
-        EXPECT_FALSE(ui->rewardAds->activeSelf()) << "the offer waits behind the replay";
+        EXPECT_FALSE(ui->rewardAds->switchedOn()) << "the offer waits behind the replay";
         EXPECT_GT(PlayOut(), 100);
       }
       for (int i = 0; i < 45; ++i) Frame();  // past the wait for the result screen
@@ -158,7 +158,7 @@ TEST_F(KillCamTest, TheSkipButtonOrAnyKeyEndsItAtOnce) {
     EXPECT_EQ(history->shown, nullptr);
     EXPECT_FALSE(scene().time.held);
     RunFor(1.5f);
-    EXPECT_TRUE(ui->resultScreen->activeSelf());
+    EXPECT_TRUE(ui->resultScreen->switchedOn());
   }
 }
 
@@ -170,8 +170,8 @@ TEST_F(KillCamTest, TheBannerCoversNoPartOfTheSkipButton) {
   ASSERT_TRUE(cam->isPlaying());
   const auto* ads = scene().FindComponent<game::HouseAdView>(true);
   ASSERT_NE(ads, nullptr);
-  const engine::Rect banner = ads->banner->GetComponent<engine::RectTransform>()->screenRect();
-  const engine::Rect skip = cam->skip->GetComponent<engine::RectTransform>()->screenRect();
+  const engine::Rect banner = ads->banner->Find<engine::UiRect>()->screenRect();
+  const engine::Rect skip = cam->skip->Find<engine::UiRect>()->screenRect();
   EXPECT_GE(skip.min.y, banner.max.y) << "the banner reaches " << banner.max.y << ", SKIP starts at " << skip.min.y;
 }
 
@@ -188,7 +188,7 @@ TEST_F(KillCamTest, TheOptionTurnsItOffAndIsStored) {
   }
 
   game::UIOptions::Open(scene());
-  auto* options = ui->optionsScreen->GetComponent<game::UIOptions>();
+  auto* options = ui->optionsScreen->Find<game::UIOptions>();
   ASSERT_NE(options->showHit.button, nullptr);
   options->showHit.button->onClick.Invoke();
   Frame();

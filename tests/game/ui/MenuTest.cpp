@@ -40,9 +40,9 @@ protected:
   };
   std::array<Row, 3> Rows() {
     game::UIUpgrade& u = upgrades();
-    return {Row{u.shieldCapacity->interactable, u.capacityText->text, u.capacityLevelText->text},
-            Row{u.shieldRecover->interactable, u.recoverText->text, u.recoverLevelText->text},
-            Row{u.immuneDuration->interactable, u.immuneText->text, u.immuneLevelText->text}};
+    return {Row{u.shieldCapacity->takesPresses, u.capacityText->text, u.capacityLevelText->text},
+            Row{u.shieldRecover->takesPresses, u.recoverText->text, u.recoverLevelText->text},
+            Row{u.immuneDuration->takesPresses, u.immuneText->text, u.immuneLevelText->text}};
   }
 };
 
@@ -109,15 +109,15 @@ TEST_F(MenuTest, TheHomeScreenShowsStageAndCoinsAndAsksForAVideoFromItsSecondSho
   stage().stageCount = 4;
   ui().UIState(1);
   EXPECT_EQ(hidden, 1);
-  ui().fadeScreen->SetActive(true);
+  ui().fadeScreen->SetSwitchedOn(true);
   ui().UIState(0);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(menu().stageLevel->text, "Stage : 4");
   EXPECT_EQ(menu().highScore->text, "321");
   RunSeconds(0.4f);
-  EXPECT_TRUE(ui().fadeScreen->activeSelf());
+  EXPECT_TRUE(ui().fadeScreen->switchedOn());
   RunSeconds(0.2f);
-  EXPECT_FALSE(ui().fadeScreen->activeSelf()) << "0.5 s after the menu shows";
+  EXPECT_FALSE(ui().fadeScreen->switchedOn()) << "0.5 s after the menu shows";
   menu().showCPVideo = nullptr;  // the counters go before the scene does
   menu().hideCPVideo = nullptr;
 }
@@ -135,7 +135,7 @@ TEST_F(MenuTest, StartingAGameFillsTheBatteryFromTheStageStartAndReportsTheStage
   EXPECT_FLOAT_EQ(gm().score(), 65.0f);
   EXPECT_TRUE(gm().reviveLeft());
   EXPECT_FLOAT_EQ(gm().battery->charge(), ui().upgradeManager->shieldCapacity);
-  EXPECT_TRUE(hud().pauseButton->object().activeSelf());
+  EXPECT_TRUE(hud().pauseButton->object().switchedOn());
   const auto& events = game.scene.System<engine::AnalyticsService>().recorder()->events;
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().status, engine::ProgressionStatus::Start);
@@ -165,12 +165,12 @@ TEST_F(MenuTest, BoughtUpgradesApplyToTheBatteryAtOnce) {
 // button must not draw its ring over the menus. In play the same press does.
 TEST_F(MenuTest, OnlyPlayLetsPressesReachTheStick) {
   engine::Joystick& stick = *ui().joystick;
-  const glm::vec2 beside = menu().startButton->GetComponent<engine::RectTransform>()->screenRect().center() +
+  const glm::vec2 beside = menu().startButton->Find<engine::UiRect>()->screenRect().center() +
                            glm::vec2(0, 150);  // pixels: between the play button and the coins
   auto press = [&] {
     game.script.PointerDown(game.frame() + 1, beside);
     game.Frame();
-    const bool held = stick.isHeld() || stick.background->object().activeSelf();
+    const bool held = stick.isHeld() || stick.background->object().switchedOn();
     game.script.PointerUp(game.frame() + 1, beside);
     game.Frame();
     return held;

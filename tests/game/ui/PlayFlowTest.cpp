@@ -165,8 +165,8 @@ TEST_F(PlayFlowTest, ALateOrStrayIntentIsRefusedAndChangesNothing) {
     EXPECT_TRUE(Logged(c.line)) << "the refusal is a debug line";
     gm().EndGame();
     RunSeconds(0.6f);
-    for (engine::SceneObject* screen : {ui().inGame, ui().resultScreen, ui().pauseScreen}) screen->SetActive(false);
-    ui().mainMenu->SetActive(true);
+    for (engine::SceneObject* screen : {ui().inGame, ui().resultScreen, ui().pauseScreen}) screen->SetSwitchedOn(false);
+    ui().mainMenu->SetSwitchedOn(true);
   }
 }
 
@@ -198,7 +198,7 @@ TEST_F(PlayFlowTest, LeavingFromAPauseInTheMomentAfterAnEndStaysInTheMenu) {
     EXPECT_FALSE(Shown(ui().resultScreen));
     EXPECT_FALSE(Shown(ui().inGame));
     gm().EndGame();
-    ui().mainMenu->SetActive(true);
+    ui().mainMenu->SetSwitchedOn(true);
   }
 }
 
@@ -210,12 +210,12 @@ TEST_F(PlayFlowTest, AStageWonUnderAPauseStartsHeldByIt) {
   gm().DefeatBoss();
   VisitTheBackground();
   ASSERT_EQ(gm().phase(), Phase::Paused);
-  EXPECT_FALSE(hud().pauseButton->object().activeSelf()) << "a won stage's moment cannot be paused by it";
+  EXPECT_FALSE(hud().pauseButton->object().switchedOn()) << "a won stage's moment cannot be paused by it";
   RunSeconds(1.3f);
   EXPECT_EQ(gm().phase(), Phase::Paused);
   EXPECT_EQ(gm().phaseUnderPause(), Phase::Playing);
   EXPECT_EQ(stage().stageCount, 2);
-  EXPECT_TRUE(hud().pauseButton->object().activeSelf());
+  EXPECT_TRUE(hud().pauseButton->object().switchedOn());
   EXPECT_TRUE(Shown(ui().pauseScreen));
   pause().ResumeClick();
   game.Frame();

@@ -15,8 +15,8 @@
 #include "engine/sdk/ServerAdNetwork.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "engine/video/VideoBackend.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/content/OverlayTemplates.h"
@@ -42,8 +42,8 @@ protected:
     network = owned.get();
     scene.System<engine::AdService>().SetNetwork(std::move(owned));
     engine::SceneObject* overlay = scene.CreateObject("Overlay");
-    engine::RectTransform::Of(*overlay);
-    overlay->AddComponent<engine::Canvas>();
+    engine::UiRect::Of(*overlay);
+    overlay->Add<engine::Canvas>();
     view = &game::BuildServerAdView(*overlay);
   }
 
@@ -81,11 +81,11 @@ TEST_F(ServerAdViewTest, ShowsTheBannersPictureAndAFullScreenPictureThatOpensIts
   banner->Load({});
   interstitial->Load({});
   RunUntil([&] { return loaded == 2; });
-  EXPECT_FALSE(view->banner->activeSelf()) << "loaded is not shown";
+  EXPECT_FALSE(view->banner->switchedOn()) << "loaded is not shown";
 
   banner->Show();
   loop.Frame(0.1f);
-  ASSERT_TRUE(view->banner->activeSelf());
+  ASSERT_TRUE(view->banner->switchedOn());
   EXPECT_EQ(view->bannerPicture->sprite, engine::Sprite::Picture(std::string(network->banner().creativePath)));
   EXPECT_TRUE(view->bannerPicture->enabled);
   view->BannerClicked();
@@ -108,7 +108,7 @@ TEST_F(ServerAdViewTest, ShowsTheBannersPictureAndAFullScreenPictureThatOpensIts
   EXPECT_EQ(scene.app.openedUrls().size(), 2u) << "no link once the ad is gone";
   banner->Hide();
   loop.Frame(0.1f);
-  EXPECT_FALSE(view->banner->activeSelf());
+  EXPECT_FALSE(view->banner->switchedOn());
   view->BannerClicked();
   EXPECT_EQ(scene.app.openedUrls().size(), 2u) << "nor once the banner is hidden";
 }
@@ -135,7 +135,7 @@ TEST_F(ServerAdViewTest, ARewardedClipPlaysSilentlyWithTheSoundOffAndStopsWithTh
 TEST_F(ServerAdViewTest, ABannerClipAndARewardedClipLeaveThePanelsClipPlaying) {
   scene.System<engine::VideoService>().cacheDir = (cache.path() / "clips").string();
   engine::SceneObject* panel = scene.CreateObject("Panel");
-  auto* promo = panel->AddComponent<engine::VideoPlayer>();
+  auto* promo = panel->Add<engine::VideoPlayer>();
   promo->url = server.url("/media/menu.webm");
   promo->Play();
   RunUntil([&] { return promo->state() == engine::VideoPlayer::State::Playing; });

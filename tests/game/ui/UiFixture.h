@@ -1,8 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/Widget.h"
 #include "game/core/GameManager.h"
 #include "game/core/StageManager.h"
 #include "game/ui/UIGameplay.h"
@@ -23,10 +23,10 @@ public:  // open to the cases of table-driven tests
   game::GameManager& gm() { return *game.handles.gameMaster; }
   game::StageManager& stage() { return *game::StageManager::Instance(); }
   game::UIGameplay& hud() { return *ui().UIG; }
-  game::UIMainMenu& menu() { return *ui().mainMenu->GetComponent<game::UIMainMenu>(); }
+  game::UIMainMenu& menu() { return *ui().mainMenu->Find<game::UIMainMenu>(); }
   template <class T>
   T& ScreenComponent(engine::SceneObject* screen) {
-    return *screen->GetComponent<T>();
+    return *screen->Find<T>();
   }
 
   // Starts a game from the main menu without the first-run tutorial.
@@ -39,7 +39,7 @@ public:  // open to the cases of table-driven tests
   // A finger down on the widget's centre in the next frame and up in the one after, as
   // the UI delivers a press.
   void Tap(engine::Component& widget) {
-    const glm::vec2 at = widget.GetComponent<engine::RectTransform>()->screenRect().center();
+    const glm::vec2 at = widget.Find<engine::UiRect>()->screenRect().center();
     game.script.PointerDown(game.frame() + 1, at);
     game.script.PointerUp(game.frame() + 2, at);
     game.Frames(2);
@@ -61,7 +61,7 @@ public:  // open to the cases of table-driven tests
   }
   void RunSeconds(float seconds) { game.Frames(static_cast<int>(seconds * 30.0f + 0.5f)); }
 
-  static bool Shown(const engine::SceneObject* screen) { return screen && screen->activeInHierarchy(); }
+  static bool Shown(const engine::SceneObject* screen) { return screen && screen->liveInTree(); }
 
   TempSettings settings;
   BootedGame game{settings.path()};

@@ -7,8 +7,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UiRect.h"
 #include "game/ui/VirtualJoystick.h"
 
 namespace {
@@ -21,21 +21,21 @@ protected:
     input.SetSource(&script);
     scene.System<engine::UISystem>();
     engine::SceneObject* canvas = scene.CreateObject("Canvas");
-    engine::RectTransform::Of(*canvas);
-    canvas->AddComponent<engine::Canvas>();
+    engine::UiRect::Of(*canvas);
+    canvas->Add<engine::Canvas>();
     engine::SceneObject* widget = engine::CreateUIObject(*canvas, "Joystick");
-    auto& area = engine::RectTransform::Of(*widget);
+    auto& area = engine::UiRect::Of(*widget);
     area.anchorMin = {0, 0};
     area.anchorMax = {1, 1};
-    area.sizeDelta = {0, 0};
-    widget->AddComponent<engine::Image>()->color = {255, 255, 255, 0};
+    area.sizeOverAnchors = {0, 0};
+    widget->Add<engine::Image>()->color = {255, 255, 255, 0};
     knob = engine::CreateUIObject(*widget, "KnobArea");
-    knob->GetComponent<engine::RectTransform>()->sizeDelta = {300, 300};
-    knob->AddComponent<engine::Image>();
+    knob->Find<engine::UiRect>()->sizeOverAnchors = {300, 300};
+    knob->Add<engine::Image>();
     stick = engine::CreateUIObject(*knob, "Stick");
-    stick->GetComponent<engine::RectTransform>()->sizeDelta = {100, 100};
-    stick->AddComponent<engine::Image>();
-    joystick = widget->AddComponent<game::VirtualJoystick>();
+    stick->Find<engine::UiRect>()->sizeOverAnchors = {100, 100};
+    stick->Add<engine::Image>();
+    joystick = widget->Add<game::VirtualJoystick>();
   }
 
   void Down(glm::vec2 pixels) {
@@ -50,8 +50,8 @@ protected:
     script.PointerUp(scene.time.frameCount + 1, pixels);
     loop.Frame(1.0f / 30);
   }
-  glm::vec2 stickOffset() const { return stick->GetComponent<engine::RectTransform>()->anchoredPosition; }
-  glm::vec2 knobPlace() const { return knob->GetComponent<engine::RectTransform>()->localPosition(); }
+  glm::vec2 stickOffset() const { return stick->Find<engine::UiRect>()->anchorOffset; }
+  glm::vec2 knobPlace() const { return knob->Find<engine::UiRect>()->localPosition(); }
 
   engine::Scene scene;
   engine::Input& input = scene.System<engine::Input>();
@@ -63,9 +63,9 @@ protected:
 };
 
 TEST_F(VirtualJoystickTest, TheKnobAppearsWhereTheFingerGoesDown) {
-  EXPECT_FALSE(knob->activeSelf()) << "hidden until a touch";
+  EXPECT_FALSE(knob->switchedOn()) << "hidden until a touch";
   Down({100, 200});
-  EXPECT_TRUE(knob->activeSelf());
+  EXPECT_TRUE(knob->switchedOn());
   // Pixels (100, 200) are canvas (200, 400); the widget's origin is the canvas centre.
   EXPECT_EQ(knobPlace(), glm::vec2(200 - 540, 400 - 960));
   EXPECT_EQ(joystick->inputVector(), glm::vec2(0, 0));
@@ -102,7 +102,7 @@ TEST_F(VirtualJoystickTest, ReleasingResetsTheVectorAndTheStickBeforeHiding) {
   Up({470, 480});
   EXPECT_EQ(joystick->inputVector(), glm::vec2(0, 0));
   EXPECT_EQ(stickOffset(), glm::vec2(0, 0));
-  EXPECT_FALSE(knob->activeSelf());
+  EXPECT_FALSE(knob->switchedOn());
 }
 
 TEST_F(VirtualJoystickTest, APressThatCannotBePlacedStillShowsTheKnobWhereItWas) {
@@ -113,9 +113,9 @@ TEST_F(VirtualJoystickTest, APressThatCannotBePlacedStillShowsTheKnobWhereItWas)
   engine::PointerEvent press;
   press.position = press.pressPosition = {400, 700};
   joystick->SetKnobOn(press);
-  EXPECT_TRUE(knob->activeSelf());
+  EXPECT_TRUE(knob->switchedOn());
   EXPECT_EQ(knobPlace(), before);
-  joystick->OnDrag(press);
+  joystick->OnPressDrag(press);
   EXPECT_EQ(joystick->inputVector(), glm::vec2(0, 0)) << "a drag that cannot be placed changes nothing";
 }
 

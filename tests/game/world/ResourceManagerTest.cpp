@@ -51,7 +51,7 @@ TEST_F(World, PreLoadBuildsTheWholeWorldOneInstancePerPhysicsStep) {
     ExpectNear(tile->transform.position(), {0, 0, 70.0f * i});
     EXPECT_EQ(tile->templatePath(), i % 2 == 0 ? "Prefabs/Environments" : "Prefabs/Environments2");
     EXPECT_EQ(tile->parent(), rm->backgroundParent);
-    EXPECT_TRUE(tile->activeSelf());
+    EXPECT_TRUE(tile->switchedOn());
     EXPECT_EQ(tile->tag, "Ground");
   }
 
@@ -61,26 +61,26 @@ TEST_F(World, PreLoadBuildsTheWholeWorldOneInstancePerPhysicsStep) {
   for (int key = 1; key <= ResourceManager::MAX_ENEMY_WEAPON; ++key) {
     for (SceneObject* o : rm->enemyDict.at(key)) {
       ++enemies;
-      EXPECT_FALSE(o->activeSelf());
+      EXPECT_FALSE(o->switchedOn());
       EXPECT_EQ(o->parent(), rm->enemyParent);
       EXPECT_EQ(o->tag, "Enemy");
       EXPECT_EQ(o->templatePath(), "Prefabs/Enemy/Enemy" + std::to_string(key));
-      ASSERT_NE(o->GetComponent<Enemy>(), nullptr);
-      EXPECT_EQ(static_cast<int>(o->GetComponent<Enemy>()->bulletType), key) << "the pool key is the weapon";
+      ASSERT_NE(o->Find<Enemy>(), nullptr);
+      EXPECT_EQ(static_cast<int>(o->Find<Enemy>()->bulletType), key) << "the pool key is the weapon";
     }
     for (SceneObject* o : rm->bulletDict.at(key)) {
       ++bullets;
-      EXPECT_FALSE(o->activeSelf());
+      EXPECT_FALSE(o->switchedOn());
       EXPECT_EQ(o->parent(), rm->bulletParent);
       EXPECT_EQ(o->tag, key >= 6 ? "Rocket" : "Bullet") << "key " << key;
-      EXPECT_NE(o->GetComponent<Bullet>(), nullptr);
+      EXPECT_NE(o->Find<Bullet>(), nullptr);
     }
   }
   EXPECT_EQ(enemies, 42u);
   EXPECT_EQ(bullets, 49u);
   ASSERT_EQ(rm->bossBulletQueue.size(), 3u);
   for (SceneObject* o : rm->bossBulletQueue) {
-    EXPECT_FALSE(o->activeSelf());
+    EXPECT_FALSE(o->switchedOn());
     EXPECT_EQ(o->tag, "Bullet") << "a deflected boss bullet must be able to hurt its boss";
   }
 
@@ -88,18 +88,18 @@ TEST_F(World, PreLoadBuildsTheWholeWorldOneInstancePerPhysicsStep) {
   for (size_t b = 0; b < 3; ++b) {
     ASSERT_NE(rm->boss[b], nullptr);
     EXPECT_EQ(rm->boss[b]->templatePath(), bossPaths[b]);
-    EXPECT_FALSE(rm->boss[b]->activeSelf());
+    EXPECT_FALSE(rm->boss[b]->switchedOn());
     EXPECT_EQ(rm->boss[b]->parent(), rm->enemyParent);
-    EXPECT_EQ(rm->boss[b]->GetComponent<Enemy>()->enemyType, game::Enums::ENEMY::BOSS);
+    EXPECT_EQ(rm->boss[b]->Find<Enemy>()->enemyType, game::Enums::ENEMY::BOSS);
   }
 
   SceneObject* player = rm->player;
   ASSERT_NE(player, nullptr);
-  EXPECT_TRUE(player->activeInHierarchy());
+  EXPECT_TRUE(player->liveInTree());
   EXPECT_EQ(player->parent(), rm->playerParent);
   EXPECT_EQ(player->tag, "Player");
   ASSERT_GE(player->childCount(), 12u);
-  EXPECT_EQ(rm->ply, player->GetComponent<game::Player>());
+  EXPECT_EQ(rm->ply, player->Find<game::Player>());
   ASSERT_NE(rm->ply, nullptr);
   EXPECT_EQ(rm->bulletTarget, player->Child(1));
   EXPECT_EQ(rm->environmentSpawn, player->Child(2));
@@ -107,8 +107,8 @@ TEST_F(World, PreLoadBuildsTheWholeWorldOneInstancePerPhysicsStep) {
   for (size_t k = 0; k < 6; ++k) {
     EXPECT_EQ(rm->spwn[k], player->Child(4 + k));
     ASSERT_NE(rm->spwnProp[k], nullptr);
-    EXPECT_EQ(rm->spwnProp[k], player->Child(4 + k)->GetComponent<game::Spawner>());
-    EXPECT_FALSE(rm->spwn[k]->activeSelf()) << "slots are off until a stage starts them";
+    EXPECT_EQ(rm->spwnProp[k], player->Child(4 + k)->Find<game::Spawner>());
+    EXPECT_FALSE(rm->spwn[k]->switchedOn()) << "slots are off until a stage starts them";
   }
   // Slots and the boss point lie ahead of the character on the ground; the aim point at chest height.
   for (SceneObject* slot : rm->spwn) {
@@ -140,8 +140,8 @@ TEST_F(Pools, TheEighthBulletOfAKeyIsTheFirstTakenOverWithoutANewActivation) {
   const glm::quat rot = engine::EulerToQuat({0, 90, 0});
   SceneObject* first = rm->SpawnBullet(3, {1, 2, 3}, rot);
   ASSERT_NE(first, nullptr);
-  Bullet* b = first->GetComponent<Bullet>();
-  EXPECT_TRUE(first->activeSelf());
+  Bullet* b = first->Find<Bullet>();
+  EXPECT_TRUE(first->switchedOn());
   ExpectNear(first->transform.position(), {1, 2, 3});
   EXPECT_LT(engine::AngleBetween(first->transform.rotation(), rot), 0.01f);
 
@@ -166,15 +166,15 @@ TEST_F(Pools, ASourceBecomesTheShooterAndNoSourceKeepsTheOldOne) {
   SceneObject* shooter = rm->enemyDict.at(1).front()->FindChild("Target");
   ASSERT_NE(shooter, nullptr);
   SceneObject* bullet = rm->SpawnBullet(1, {}, {}, shooter);
-  EXPECT_EQ(bullet->GetComponent<Bullet>()->shooter.get(), shooter);
+  EXPECT_EQ(bullet->Find<Bullet>()->shooter.get(), shooter);
   for (int n = 0; n < 6; ++n) rm->SpawnBullet(1, {}, {});
   EXPECT_EQ(rm->SpawnBullet(1, {}, {}), bullet);
-  EXPECT_EQ(bullet->GetComponent<Bullet>()->shooter.get(), shooter);
+  EXPECT_EQ(bullet->Find<Bullet>()->shooter.get(), shooter);
 
   SceneObject* boss = rm->SpawnBossBullet({0, 1, 2}, {}, shooter);
   ASSERT_NE(boss, nullptr);
-  EXPECT_TRUE(boss->activeSelf());
-  EXPECT_EQ(boss->GetComponent<Bullet>()->shooter.get(), shooter);
+  EXPECT_TRUE(boss->switchedOn());
+  EXPECT_EQ(boss->Find<Bullet>()->shooter.get(), shooter);
   EXPECT_EQ(rm->bossBulletQueue.back(), boss);
 }
 
@@ -182,8 +182,8 @@ TEST_F(Pools, ASpawnedEnemyIsPlacedBeforeItResetsItself) {
   const glm::vec3 pos{6, 0, 80};
   SceneObject* robot = rm->SpawnEnemy(2, pos, glm::quat(1, 0, 0, 0));
   ASSERT_NE(robot, nullptr);
-  Enemy* e = robot->GetComponent<Enemy>();
-  EXPECT_TRUE(robot->activeSelf());
+  Enemy* e = robot->Find<Enemy>();
+  EXPECT_TRUE(robot->switchedOn());
   ExpectNear(robot->transform.position(), pos);
   // OnObjectSpawn turns the robot towards (0, 0, 1) from where it stands: from the
   // requested place only if the placement came first.
@@ -192,7 +192,7 @@ TEST_F(Pools, ASpawnedEnemyIsPlacedBeforeItResetsItself) {
   EXPECT_EQ(e->health, Enemy::SPAWN_HEALTH);
   EXPECT_FALSE(e->isDeath);
   EXPECT_TRUE(e->canShoot);
-  EXPECT_TRUE(e->target->activeSelf());
+  EXPECT_TRUE(e->target->switchedOn());
 }
 
 TEST_F(Pools, AMissingKeyWritesItsLineAndChangesNoPool) {
@@ -236,31 +236,31 @@ TEST_F(Pools, DespawnsSwitchEverythingOffAndKeepTheQueueOrder) {
   EXPECT_EQ(rm->enemyDict, enemies);
   EXPECT_EQ(rm->bossBulletQueue, bossBullets);
   for (const auto& [key, queue] : rm->bulletDict)
-    for (SceneObject* o : queue) EXPECT_FALSE(o->activeSelf());
-  for (SceneObject* o : rm->bossBulletQueue) EXPECT_FALSE(o->activeSelf());
+    for (SceneObject* o : queue) EXPECT_FALSE(o->switchedOn());
+  for (SceneObject* o : rm->bossBulletQueue) EXPECT_FALSE(o->switchedOn());
   EXPECT_EQ(ActiveEnemies(), 0);
 }
 
 TEST_F(Pools, SpawnBossPlacesOnlyThatBossAtTheBossPointWithABigDust) {
   rm->player->transform.SetPosition({0, 0, 123});
   const glm::vec3 point = rm->bossSpawn->transform.position();
-  Enemy* boss1 = rm->boss[1]->GetComponent<Enemy>();
+  Enemy* boss1 = rm->boss[1]->Find<Enemy>();
   boss1->health = 0;
   boss1->isDeath = true;
 
   rm->SpawnBoss(1);
-  EXPECT_TRUE(rm->boss[1]->activeSelf());
+  EXPECT_TRUE(rm->boss[1]->switchedOn());
   ExpectNear(rm->boss[1]->transform.position(), point);
   EXPECT_EQ(boss1->health, Enemy::BOSS_HEALTH);
   EXPECT_FALSE(boss1->isDeath);
-  EXPECT_FALSE(rm->boss[0]->activeSelf());
-  EXPECT_FALSE(rm->boss[2]->activeSelf());
+  EXPECT_FALSE(rm->boss[0]->switchedOn());
+  EXPECT_FALSE(rm->boss[2]->switchedOn());
   ASSERT_EQ(sm->hieDust.size(), 1u);
   ExpectNear(sm->hieDust[0]->transform.position(), point);
   ExpectNear(sm->hieDust[0]->transform.localScale, {4, 6, 4});
 
   rm->DespawnBoss();
-  for (SceneObject* b : rm->boss) EXPECT_FALSE(b->activeSelf());
+  for (SceneObject* b : rm->boss) EXPECT_FALSE(b->switchedOn());
 }
 
 TEST_F(Pools, ResetPlayerPutsTheCharacterBackToAFreshRunWhereItStands) {
@@ -268,20 +268,20 @@ TEST_F(Pools, ResetPlayerPutsTheCharacterBackToAFreshRunWhereItStands) {
   rm->player->transform.SetPosition({0, 0, 321});
   game::RunPeer::score(*gm) = 42;
   ply->isDeath = ply->isBoss = ply->isBarrier = ply->isCounting = true;
-  ply->shield->SetActive(true);
-  ply->particle->SetActive(true);
-  ply->immuneObject->SetActive(true);
-  ply->meshPlayer->SetActive(false);
+  ply->shield->SetSwitchedOn(true);
+  ply->particle->SetSwitchedOn(true);
+  ply->immuneObject->SetSwitchedOn(true);
+  ply->meshPlayer->SetSwitchedOn(false);
 
   rm->ResetPlayer();
   EXPECT_FALSE(ply->isDeath);
   EXPECT_FALSE(ply->isBoss);
   EXPECT_FALSE(ply->isBarrier);
   EXPECT_FALSE(ply->isCounting);
-  EXPECT_FALSE(ply->shield->activeSelf());
-  EXPECT_FALSE(ply->particle->activeSelf());
-  EXPECT_FALSE(ply->immuneObject->activeSelf());
-  EXPECT_TRUE(ply->meshPlayer->activeSelf());
+  EXPECT_FALSE(ply->shield->switchedOn());
+  EXPECT_FALSE(ply->particle->switchedOn());
+  EXPECT_FALSE(ply->immuneObject->switchedOn());
+  EXPECT_TRUE(ply->meshPlayer->switchedOn());
   EXPECT_EQ(ply->score, 42.0f);
   EXPECT_EQ(rm->player->transform.position().z, 321.0f) << "the next stage runs on over the tiles ahead";
 }

@@ -16,7 +16,7 @@ protected:
   }
   // Slot 1 switched on and set up by hand, without the start's chance of a robot at once.
   Spawner* ManualSlot(int weapon, float sec) {
-    rm->spwn[0]->SetActive(true);
+    rm->spwn[0]->SetSwitchedOn(true);
     rm->spwnProp[0]->Set(weapon, sec);
     return rm->spwnProp[0];
   }
@@ -50,7 +50,7 @@ TEST_F(Slots, APausedGameFreezesTheSlot) {
 }
 
 TEST_F(Slots, ASlotNeverSetUpDoesNotTickEvenWhenActive) {
-  rm->spwn[2]->SetActive(true);
+  rm->spwn[2]->SetSwitchedOn(true);
   RunFor(12.0f);
   EXPECT_EQ(ActiveEnemies(), 0);
 }
@@ -100,7 +100,7 @@ TEST_F(Slots, StartingASlotMaySpawnAtOnceByTheStageThreshold) {
     sm->stageCount = c.stage;
     scene.random.Script({c.draw});
     rm->StartSpawner(3, 3, 6);
-    EXPECT_TRUE(rm->spwn[2]->activeSelf());
+    EXPECT_TRUE(rm->spwn[2]->switchedOn());
     EXPECT_EQ(rm->spwnProp[2]->c, 3);
     EXPECT_EQ(ActiveEnemies(3), c.atOnce ? 1 : 0) << "stage " << c.stage << ", draw " << c.draw;
   }
@@ -113,7 +113,7 @@ TEST_F(Slots, DeactivationResetsTheCountAndARestartBeginsAtHalfTheNewInterval) {
   Spawner* slot = rm->spwnProp[1];
   EXPECT_GT(slot->t, 2.9f);
   rm->DeactivateSpawner();
-  EXPECT_FALSE(rm->spwn[1]->activeSelf());
+  EXPECT_FALSE(rm->spwn[1]->switchedOn());
   EXPECT_EQ(slot->t, 0.0f);
   EXPECT_EQ(slot->c, 2) << "keeps its kind while off";
   scene.random.Script({0.0});

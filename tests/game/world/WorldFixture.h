@@ -29,22 +29,21 @@ protected:
     scene.log.SetDebugEnabled(true);
     game::RegisterWorldTemplates(scene.resources);
     game::RegisterStageTable(scene.resources);
-    scene.resources.Register("Test/Dust",
-                             [](engine::SceneObject& root) { root.AddComponent<engine::ParticleSystem>(); });
+    scene.resources.Register("Test/Dust", [](engine::SceneObject& root) { root.Add<engine::ParticleSystem>(); });
     managers = scene.CreateObject("Managers");
     // The controller drives no world here: the tests drive it themselves.
-    sm = managers->AddComponent<game::StageManager>();
+    sm = managers->Add<game::StageManager>();
     gm = &quiet.Wire(*managers, nullptr, sm);
-    managers->AddComponent<game::UpgradeManager>();
-    rm = managers->AddComponent<game::ResourceManager>();
+    managers->Add<game::UpgradeManager>();
+    rm = managers->Add<game::ResourceManager>();
     rm->bulletParent = scene.CreateObject("Bullets");
     rm->enemyParent = scene.CreateObject("Enemies");
     rm->playerParent = scene.CreateObject("PlayerRoot");
     rm->backgroundParent = scene.CreateObject("Background");
     sm->resourceMaster = rm;
     sm->oriDust = engine::BuildObject(scene.resources.Find("Test/Dust"), nullptr);
-    sm->oriDust->SetActive(false);
-    runner = scene.CreateObject("Runner")->AddComponent<engine::Component>();
+    sm->oriDust->SetSwitchedOn(false);
+    runner = scene.CreateObject("Runner")->Add<engine::Component>();
   }
 
   void Frames(int n) {
@@ -67,7 +66,7 @@ protected:
 
   int ActiveEnemies(int key) const {
     int n = 0;
-    for (engine::SceneObject* o : rm->enemyDict.at(key)) n += o->activeSelf() ? 1 : 0;
+    for (engine::SceneObject* o : rm->enemyDict.at(key)) n += o->switchedOn() ? 1 : 0;
     return n;
   }
 

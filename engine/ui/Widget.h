@@ -12,7 +12,7 @@ class Image;
 // and comes up over it again. "Over it" means the topmost raycast target under the pointer
 // is the widget's object or one of its children.
 //
-//   frame event                  interactable  held after  state         Press()
+//   frame event                  takesPresses  held after  state         Press()
 //   down over it                 yes           yes         Pressed       -
 //   down over it                 no            no          Disabled      -
 //   held, pointer over it        yes           yes         Pressed       -
@@ -21,37 +21,37 @@ class Image;
 //   up over it, was held         no (since)    no          Disabled      -
 //   up off it, was held          yes           no          Normal        -
 //   deactivated while held       -             no          -             -
-class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
+class Widget : public Component, public IPressDown, public IPressUp {
 public:
   enum class State { Normal, Pressed, Disabled };
 
-  bool interactable = true;
+  bool takesPresses = true;
   bool navigable = true;                    // reachable by the keys' focus (see FocusSystem)
   bool preferredFocus = false;              // where the keys' focus starts on its screen
-  Image* targetGraphic = nullptr;           // tinted by state; the object's own Image when unset
-  Color32 normalColor{255, 255, 255, 255};  // multipliers of targetGraphic's colour
+  Image* tintTarget = nullptr;              // tinted by state; the object's own Image when unset
+  Color32 normalColor{255, 255, 255, 255};  // multipliers of tintTarget's colour
   Color32 pressedColor{200, 200, 200, 255};
   Color32 disabledColor{200, 200, 200, 128};
 
   State state() const;
-  Color32 stateColor() const;  // the renderer multiplies targetGraphic's colour by this
+  Color32 stateColor() const;  // the renderer multiplies tintTarget's colour by this
   bool isHeld() const { return held_; }
 
-  // The keys' press: the same as a completed click, on an interactable widget only.
+  // The keys' press: the same as a completed click, on an takesPresses widget only.
   void Submit() {
-    if (interactable) Press();
+    if (takesPresses) Press();
   }
   // An arrow key while focused (x right, y up): true when the widget took it for itself,
   // as a slider does for its value; false lets the focus move on.
   virtual bool Move(glm::vec2 /*direction*/) { return false; }
 
-  void Awake() override;
-  void OnDisable() override;
-  void OnPointerDown(const PointerEvent& event) override;
-  void OnPointerUp(const PointerEvent& event) override;
+  void OnFirstWake() override;
+  void OnSleep() override;
+  void OnPressDown(const PointerEvent& event) override;
+  void OnPressUp(const PointerEvent& event) override;
 
 protected:
-  virtual void Press() = 0;  // a completed press on an interactable widget
+  virtual void Press() = 0;  // a completed press on an takesPresses widget
 
 private:
   bool IsOver(const SceneObject* hit) const;

@@ -1,4 +1,4 @@
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Widget.h"
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
@@ -6,25 +6,25 @@
 
 namespace engine {
 
-void Selectable::Awake() {
-  if (!targetGraphic) targetGraphic = GetComponent<Image>();
+void Widget::OnFirstWake() {
+  if (!tintTarget) tintTarget = Find<Image>();
 }
 
-void Selectable::OnDisable() { held_ = false; }
+void Widget::OnSleep() { held_ = false; }
 
-bool Selectable::IsOver(const SceneObject* hit) const {
+bool Widget::IsOver(const SceneObject* hit) const {
   for (const SceneObject* o = hit; o; o = o->parent())
     if (o == &object()) return true;
   return false;
 }
 
-Selectable::State Selectable::state() const {
-  if (!interactable) return State::Disabled;
+Widget::State Widget::state() const {
+  if (!takesPresses) return State::Disabled;
   const auto* ui = scene().FindSystem<UISystem>();
   return held_ && ui && IsOver(ui->hovered()) ? State::Pressed : State::Normal;
 }
 
-Color32 Selectable::stateColor() const {
+Color32 Widget::stateColor() const {
   switch (state()) {
     case State::Normal:
       return normalColor;
@@ -36,10 +36,10 @@ Color32 Selectable::stateColor() const {
   return normalColor;
 }
 
-void Selectable::OnPointerDown(const PointerEvent& /*event*/) { held_ = interactable; }
+void Widget::OnPressDown(const PointerEvent& /*event*/) { held_ = takesPresses; }
 
-void Selectable::OnPointerUp(const PointerEvent& event) {
-  const bool completed = held_ && interactable && IsOver(event.hit);
+void Widget::OnPressUp(const PointerEvent& event) {
+  const bool completed = held_ && takesPresses && IsOver(event.hit);
   held_ = false;
   if (completed) Press();
 }

@@ -3,7 +3,7 @@
 #include "tests/engine/ui/UIFixture.h"
 
 using engine::Canvas;
-using engine::RectTransform;
+using engine::UiRect;
 
 namespace {
 
@@ -34,13 +34,13 @@ TEST_P(CanvasScaling, ScalesTheReferenceLayoutToTheScreen) {
   EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f);
   ExpectNear(canvas->size(), c.canvasSize, "canvas size");
 
-  auto* corner = engine::CreateUIObject(*canvasObject, "corner")->GetComponent<RectTransform>();
+  auto* corner = engine::CreateUIObject(*canvasObject, "corner")->Find<UiRect>();
   corner->anchorMin = corner->anchorMax = corner->pivot = {1, 1};
-  corner->sizeDelta = {100, 50};
+  corner->sizeOverAnchors = {100, 50};
   ExpectNear(corner->screenRect().max, c.screen, "corner widget's upper right");
   ExpectNear(corner->screenRect().size(), glm::vec2(100, 50) * c.scale, "corner widget's size");
 
-  auto* centred = engine::CreateUIObject(*canvasObject, "centred")->GetComponent<RectTransform>();
+  auto* centred = engine::CreateUIObject(*canvasObject, "centred")->Find<UiRect>();
   ExpectNear(centred->screenRect().center(), c.screen * 0.5f, "centred widget");
 
   const glm::vec2 pixel{123, 456};
@@ -53,21 +53,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{{1080, 1920}, Canvas::ScaleMode::Expand, 0, 1.0f, {1080, 1920}},
                       // Landscape: the whole 1920-unit height fits, the canvas widens.
                       ScaleCase{{1920, 1080}, Canvas::ScaleMode::Expand, 0, 0.5625f, {3413.333f, 1920}},
-                      ScaleCase{{1920, 1080}, Canvas::ScaleMode::MatchWidthOrHeight, 0, 1920.0f / 1080, {1080, 607.5f}},
-                      ScaleCase{{1920, 1080}, Canvas::ScaleMode::MatchWidthOrHeight, 0.5f, 1.0f, {1920, 1080}},
-                      ScaleCase{{1920, 1080}, Canvas::ScaleMode::MatchWidthOrHeight, 1, 0.5625f, {3413.333f, 1920}},
-                      ScaleCase{{540, 960}, Canvas::ScaleMode::MatchWidthOrHeight, 0.5f, 0.5f, {1080, 1920}}));
+                      ScaleCase{
+                          {1920, 1080}, Canvas::ScaleMode::BlendWidthAndHeight, 0, 1920.0f / 1080, {1080, 607.5f}},
+                      ScaleCase{{1920, 1080}, Canvas::ScaleMode::BlendWidthAndHeight, 0.5f, 1.0f, {1920, 1080}},
+                      ScaleCase{{1920, 1080}, Canvas::ScaleMode::BlendWidthAndHeight, 1, 0.5625f, {3413.333f, 1920}},
+                      ScaleCase{{540, 960}, Canvas::ScaleMode::BlendWidthAndHeight, 0.5f, 0.5f, {1080, 1920}}));
 
 class LocalPoint : public ui_test::UIFixture {
 protected:
   LocalPoint() : UIFixture({540, 960}) {  // half the reference: 2 canvas units a pixel
-    panel = engine::CreateUIObject(*canvasObject, "panel")->GetComponent<RectTransform>();
+    panel = engine::CreateUIObject(*canvasObject, "panel")->Find<UiRect>();
     panel->anchorMin = panel->anchorMax = {0, 1};  // pinned to the upper left corner
     panel->pivot = {0.25f, 1};
-    panel->sizeDelta = {400, 200};
-    panel->anchoredPosition = {100, -300};  // pivot at canvas (100, 1620)
+    panel->sizeOverAnchors = {400, 200};
+    panel->anchorOffset = {100, -300};  // pivot at canvas (100, 1620)
   }
-  RectTransform* panel = nullptr;
+  UiRect* panel = nullptr;
 };
 
 TEST_F(LocalPoint, ScreenPointsConvertAroundANonCentredPivot) {
@@ -98,10 +99,10 @@ TEST_F(LocalPoint, ScreenPointsConvertAroundANonCentredPivot) {
 }
 
 TEST_F(LocalPoint, NestedStretchedChildAndScaleFollowTheParentChain) {
-  auto* child = engine::CreateUIObject(panel->object(), "child")->GetComponent<RectTransform>();
+  auto* child = engine::CreateUIObject(panel->object(), "child")->Find<UiRect>();
   child->anchorMin = {0, 0};
   child->anchorMax = {1, 1};
-  child->sizeDelta = {-20, -20};  // 10 units inside the panel on every side
+  child->sizeOverAnchors = {-20, -20};  // 10 units inside the panel on every side
   ExpectNear(child->size(), {380, 180}, "stretched size");
   ExpectNear(child->canvasRect().min, {10, 1430}, "stretched child");
 
@@ -121,7 +122,7 @@ TEST_F(LocalPoint, NestedStretchedChildAndScaleFollowTheParentChain) {
 }
 
 TEST_F(LocalPoint, SetLocalPositionMovesThePivotInTheParentsSpace) {
-  auto* child = engine::CreateUIObject(panel->object(), "child")->GetComponent<RectTransform>();
+  auto* child = engine::CreateUIObject(panel->object(), "child")->Find<UiRect>();
   child->anchorMin = child->anchorMax = {1, 0};
   child->pivot = {0, 0};
   child->SetLocalPosition({20, -30});

@@ -14,33 +14,33 @@ class SceneObject;
 //
 // Units are canvas units (see Canvas). Each rectangle has a local space whose origin is its
 // pivot. The anchors are fractions of the parent's rectangle; the anchor reference point is
-// the anchors interpolated by the pivot, and `anchoredPosition` is the pivot's offset from
-// it. The size is the anchors' span of the parent plus `sizeDelta` (so with both anchors
-// together, `sizeDelta` is the size). The object's Transform contributes only its
+// the anchors interpolated by the pivot, and `anchorOffset` is the pivot's offset from
+// it. The size is the anchors' span of the parent plus `sizeOverAnchors` (so with both anchors
+// together, `sizeOverAnchors` is the size). The object's Transform contributes only its
 // localScale (x, y), applied around the pivot, so a scale tween pops a widget; rotation and
 // the Transform's position are not used by the UI.
 //
 // The object that carries the Canvas is the root: its rectangle is the whole canvas and its
-// own anchors, position and scale are ignored. A rectangle whose parent object has no RectTransform and that
+// own anchors, position and scale are ignored. A rectangle whose parent object has no UiRect and that
 // has no Canvas is laid out against an empty parent at the canvas origin, in canvas units.
-class RectTransform : public Component {
+class UiRect : public Component {
 public:
   glm::vec2 anchorMin{0.5f, 0.5f};  // fraction of the parent's rectangle
   glm::vec2 anchorMax{0.5f, 0.5f};
-  glm::vec2 pivot{0.5f, 0.5f};             // fraction of this rectangle
-  glm::vec2 sizeDelta{100.0f, 100.0f};     // canvas units added to the anchors' span
-  glm::vec2 anchoredPosition{0.0f, 0.0f};  // canvas units from the anchor reference point
+  glm::vec2 pivot{0.5f, 0.5f};                // fraction of this rectangle
+  glm::vec2 sizeOverAnchors{100.0f, 100.0f};  // canvas units added to the anchors' span
+  glm::vec2 anchorOffset{0.0f, 0.0f};         // canvas units from the anchor reference point
 
-  // The RectTransform of `object`, added when it has none.
-  static RectTransform& Of(SceneObject& object);
+  // The UiRect of `object`, added when it has none.
+  static UiRect& Of(SceneObject& object);
 
-  RectTransform* parentRect() const;  // on the parent object, if any
-  Canvas* canvas() const;             // on the root of the chain, if any
+  UiRect* parentRect() const;  // on the parent object, if any
+  Canvas* canvas() const;      // on the root of the chain, if any
 
   // This rectangle in its own local space (origin at the pivot).
   Rect rect() const;
   glm::vec2 size() const { return rect().size(); }
-  // The pivot in the parent's local space; setting it moves anchoredPosition.
+  // The pivot in the parent's local space; setting it moves anchorOffset.
   glm::vec2 localPosition() const;
   void SetLocalPosition(glm::vec2 position);
   glm::vec2 localScale() const;
@@ -64,7 +64,7 @@ private:
   float PixelsPerUnit() const;
 };
 
-// A new child of `parent` with a RectTransform, for building UI in code and in templates.
+// A new child of `parent` with a UiRect, for building UI in code and in templates.
 SceneObject* CreateUIObject(SceneObject& parent, std::string name);
 
 }  // namespace engine
