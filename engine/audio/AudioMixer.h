@@ -20,7 +20,7 @@ public:
   virtual ~AudioMixer() = default;
 
   // Mixed on top of whatever the source plays, at the source's volume times `volumeScale`.
-  virtual void PlayOneShot(AudioSourceId source, const AudioClipPtr& clip, float volumeScale) = 0;
+  virtual void PlayOnce(AudioSourceId source, const AudioClipPtr& clip, float volumeScale) = 0;
   // Replaces the source's clip and plays it from the start.
   virtual void Play(AudioSourceId source, const AudioClipPtr& clip) = 0;
   // Ends the clip and the one-shots of the source.

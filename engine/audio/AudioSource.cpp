@@ -60,12 +60,12 @@ void AudioSource::Play() {
   if (AudioMixer* mixer = ReadyMixer("Play")) mixer->Play(id_, clip);
 }
 
-void AudioSource::PlayOneShot(const AudioClipPtr& oneShotClip, float volumeScale) {
+void AudioSource::PlayOnce(const AudioClipPtr& oneShotClip, float volumeScale) {
   if (!oneShotClip) {
-    scene().log.Error("AudioSource.PlayOneShot on '" + object().name + "' without a clip");
+    scene().log.Error("AudioSource.PlayOnce on '" + object().name + "' without a clip");
     return;
   }
-  if (AudioMixer* mixer = ReadyMixer("PlayOneShot")) mixer->PlayOneShot(id_, oneShotClip, Unit(volumeScale));
+  if (AudioMixer* mixer = ReadyMixer("PlayOnce")) mixer->PlayOnce(id_, oneShotClip, Unit(volumeScale));
 }
 
 // Nothing plays on an inactive object, so these have nothing to do there.

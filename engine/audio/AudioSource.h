@@ -33,7 +33,7 @@ public:
   void UnPause();  // continues from where Pause held them
   // Mixes `oneShotClip` on top of whatever the source plays, at volume times
   // `volumeScale` (clamped to [0, 1]). Pause, Stop and deactivation reach it too.
-  void PlayOneShot(const AudioClipPtr& oneShotClip, float volumeScale = 1);
+  void PlayOnce(const AudioClipPtr& oneShotClip, float volumeScale = 1);
 
   bool isPlaying() const;  // the clip sounds: started, not paused, not ended
   float time() const;      // seconds into the clip; 0 when stopped

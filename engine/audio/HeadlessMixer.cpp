@@ -31,7 +31,7 @@ void HeadlessMixer::Record(Kind kind, const Channel& channel, const AudioClipPtr
   events_.push_back({kind, channel.id, clip, volume, channel.mute});
 }
 
-void HeadlessMixer::PlayOneShot(AudioSourceId source, const AudioClipPtr& clip, float volumeScale) {
+void HeadlessMixer::PlayOnce(AudioSourceId source, const AudioClipPtr& clip, float volumeScale) {
   Channel& c = Get(source);
   Record(Kind::OneShot, c, clip, c.volume * volumeScale);
   if (clip && clip->sampleCount() > 0) c.oneShots.push_back({clip});

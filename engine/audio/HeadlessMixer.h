@@ -37,7 +37,7 @@ public:
     size_t oneShots = 0;  // one-shots still sounding
   };
 
-  void PlayOneShot(AudioSourceId source, const AudioClipPtr& clip, float volumeScale) override;
+  void PlayOnce(AudioSourceId source, const AudioClipPtr& clip, float volumeScale) override;
   void Play(AudioSourceId source, const AudioClipPtr& clip) override;
   void Stop(AudioSourceId source) override;
   void Pause(AudioSourceId source) override;

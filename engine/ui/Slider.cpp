@@ -24,11 +24,11 @@ float Slider::valueFraction() const {
 void Slider::SetValue(float v) {
   if (std::isnan(v)) return;
   const float before = value();
-  SetValueWithoutNotify(v);
-  if (value() != before) onValueChanged.Invoke(value());
+  SetValueQuietly(v);
+  if (value() != before) onChange.Invoke(value());
 }
 
-void Slider::SetValueWithoutNotify(float v) {
+void Slider::SetValueQuietly(float v) {
   if (std::isnan(v)) return;
   value_ = Clamp(v);
   UpdateVisuals();

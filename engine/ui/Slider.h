@@ -9,7 +9,7 @@ class UiRect;
 
 // A bar showing a value within [minValue, maxValue]. A value outside the range is clamped
 // to it, so a slider from 0 to 1 given 22.5 shows 1 and one given -3 shows 0; a NaN is
-// ignored. onValueChanged runs with the new value only when the clamped value changes. A
+// ignored. onChange runs with the new value only when the clamped value changes. A
 // range changed later re-clamps what value() reports.
 //
 // A slider whose object catches the pointer (a raycast-target image on it or a child) is
@@ -28,14 +28,14 @@ public:
   float maxValue = 1.0f;
   Direction direction = Direction::LeftToRight;
   float keyStep = 0.1f;  // of the range, per arrow press
-  UIEvent<float> onValueChanged;
+  UIEvent<float> onChange;
   Image* fillImage = nullptr;    // gets fillFraction = valueFraction() and the direction
   UiRect* handleRect = nullptr;  // anchored at valueFraction() along the direction
 
   float value() const;
   float valueFraction() const;  // 0..1 over the range; 0 for an empty range
   void SetValue(float value);
-  void SetValueWithoutNotify(float value);
+  void SetValueQuietly(float value);
 
   void OnFirstWake() override;
   void AfterUpdate() override { UpdateVisuals(); }  // follows range edits made in the frame

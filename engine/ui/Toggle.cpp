@@ -9,13 +9,13 @@ void Toggle::OnFirstWake() {
   ShowGraphic();
 }
 
-void Toggle::SetIsOn(bool on) {
+void Toggle::SetOn(bool on) {
   if (on == isOn_) return;
-  SetIsOnWithoutNotify(on);
-  onValueChanged.Invoke(on);
+  SetOnQuietly(on);
+  onChange.Invoke(on);
 }
 
-void Toggle::SetIsOnWithoutNotify(bool on) {
+void Toggle::SetOnQuietly(bool on) {
   isOn_ = on;
   ShowGraphic();
 }

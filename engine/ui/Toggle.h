@@ -6,21 +6,21 @@ namespace engine {
 
 class Image;
 
-// An on/off switch. A completed press flips it. onValueChanged runs with the new value
-// only when the value really changes, whether by a press or by SetIsOn.
+// An on/off switch. A completed press flips it. onChange runs with the new value
+// only when the value really changes, whether by a press or by SetOn.
 class Toggle : public Widget {
 public:
-  UIEvent<bool> onValueChanged;
+  UIEvent<bool> onChange;
   Image* graphic = nullptr;  // the check mark: enabled while on, disabled while off
 
   bool isOn() const { return isOn_; }
-  void SetIsOn(bool on);
-  void SetIsOnWithoutNotify(bool on);
+  void SetOn(bool on);
+  void SetOnQuietly(bool on);
 
   void OnFirstWake() override;
 
 protected:
-  void Press() override { SetIsOn(!isOn_); }
+  void Press() override { SetOn(!isOn_); }
 
 private:
   void ShowGraphic();

@@ -139,8 +139,8 @@ void ParticleManager::PlayTextComboParticle(int32_t combo, glm::vec3 pos) {
   CallCombo(TEXT_COMBO, combo, pos + glm::vec3(0, TEXT_HEIGHT, 0), textParticleComb);
 }
 
-void ParticleManager::PlayOneShot(SceneObject* instance, OneShot& pending, glm::vec3 pos, float seconds,
-                                  const char* what) {
+void ParticleManager::PlayOnce(SceneObject* instance, OneShot& pending, glm::vec3 pos, float seconds,
+                               const char* what) {
   if (!instance) {
     scene().log.Error(std::string("ParticleManager: ") + what + " played before the preload made it");
     return;
@@ -163,20 +163,20 @@ void ParticleManager::SwitchOffDue(SceneObject* instance, OneShot& pending, doub
 void ParticleManager::PlayExplode(glm::vec3 pos) {
   // Off first, so a running explosion starts over at the new place.
   if (explode) explode->SetSwitchedOn(false);
-  PlayOneShot(explode, explodeDue_, pos, EXPLODE_TIME, "explosion");
+  PlayOnce(explode, explodeDue_, pos, EXPLODE_TIME, "explosion");
   if (explode) sound_->PlayExplosionSound();
 }
 
 void ParticleManager::PlayBazookaHead(glm::vec3 pos) {
-  PlayOneShot(bazookaFront, frontDue_, pos, ONE_SHOT_TIME, "front muzzle flash");
+  PlayOnce(bazookaFront, frontDue_, pos, ONE_SHOT_TIME, "front muzzle flash");
 }
 
 void ParticleManager::PlayBazookaBack(glm::vec3 pos) {
-  PlayOneShot(bazookaBehind, behindDue_, pos, ONE_SHOT_TIME, "rear muzzle flash");
+  PlayOnce(bazookaBehind, behindDue_, pos, ONE_SHOT_TIME, "rear muzzle flash");
 }
 
 void ParticleManager::PlayShieldBash(glm::vec3 pos) {
-  PlayOneShot(shieldHit, shieldHitDue_, pos, ONE_SHOT_TIME, "shield hit");
+  PlayOnce(shieldHit, shieldHitDue_, pos, ONE_SHOT_TIME, "shield hit");
 }
 
 void ParticleManager::InstantiateVfx(std::string id, glm::vec3 vec, float lifeTime) {

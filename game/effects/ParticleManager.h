@@ -93,7 +93,7 @@ private:
     void Push(double when);
   };
 
-  void PlayOneShot(engine::SceneObject* instance, OneShot& pending, glm::vec3 pos, float seconds, const char* what);
+  void PlayOnce(engine::SceneObject* instance, OneShot& pending, glm::vec3 pos, float seconds, const char* what);
   void SwitchOffDue(engine::SceneObject* instance, OneShot& pending, double now);
   enum ComboKind { SHIELD_COMBO, EXPLODE_COMBO, TEXT_COMBO, COMBO_KINDS };
   engine::SceneObject* CallCombo(ComboKind kind, int32_t combo, glm::vec3 pos,

@@ -55,12 +55,12 @@ void SoundManager::PlaySfx(int index) {
     scene().log.Debug("SoundManager: no effect clip at index " + std::to_string(index));
     return;
   }
-  SFX->PlayOneShot(audioSFX[index]);
+  SFX->PlayOnce(audioSFX[index]);
 }
 
 void SoundManager::PlayExplosionCombo(int combo) {
   if (!SFX || combo < 0 || static_cast<size_t>(combo) >= audioSFXex.size() || !audioSFXex[combo]) return;
-  SFX->PlayOneShot(audioSFXex[combo]);
+  SFX->PlayOnce(audioSFXex[combo]);
 }
 
 void SoundManager::PlayHomeSound() {

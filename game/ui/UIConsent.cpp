@@ -20,8 +20,8 @@ void UIConsent::ListRequiredParts(PartList& parts) {
 
 void UIConsent::Start() {
   confirm->onClick.AddListener([this] { Confirm(); });
-  personalisedAds->onValueChanged.AddListener([this](bool) { ShowStates(); });
-  shareAnalytics->onValueChanged.AddListener([this](bool) { ShowStates(); });
+  personalisedAds->onChange.AddListener([this](bool) { ShowStates(); });
+  shareAnalytics->onChange.AddListener([this](bool) { ShowStates(); });
 }
 
 void UIConsent::Update() {
@@ -39,8 +39,8 @@ bool UIConsent::isOpen() const { return dialog->liveInTree(); }
 
 void UIConsent::Open() {
   const Consent consent = Consent::Load(scene().settings());
-  personalisedAds->SetIsOnWithoutNotify(consent.personalisedAds);
-  shareAnalytics->SetIsOnWithoutNotify(consent.shareAnalytics);
+  personalisedAds->SetOnQuietly(consent.personalisedAds);
+  shareAnalytics->SetOnQuietly(consent.shareAnalytics);
   ShowStates();
   dialog->SetSwitchedOn(true);
 }

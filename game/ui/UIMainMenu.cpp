@@ -37,7 +37,7 @@ void UIMainMenu::StartInit() {
   stageMaster = &Require<StageManager>();
   resourceMaster = &Require<ResourceManager>();
   startButton->onClick.AddListener([this] { StartClick(); });
-  sound->onValueChanged.AddListener([this](bool on) { SoundClick(on); });
+  sound->onChange.AddListener([this](bool on) { SoundClick(on); });
   upgradeButton->onClick.AddListener([this] { UpgradeButton(); });
   // The cross-promotion video plays over the menu; a hook set beforehand stays.
   SDKController* sdk = &Require<SDKController>();

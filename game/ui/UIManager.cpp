@@ -168,7 +168,7 @@ engine::Task UIManager::ShowMenu() {
   SetSwitchedOn(cameraLoading, false);
   SM->CallSFX();
   const int music = scene().settings().GetInt(SettingsKeys::MUSIC, 0);
-  if (UIMM && UIMM->sound) UIMM->sound->SetIsOn(music == 0);
+  if (UIMM && UIMM->sound) UIMM->sound->SetOn(music == 0);
   SM->PlayHomeSound();
   co_return;
 }

@@ -33,7 +33,7 @@ void OnSlide(engine::Slider* bar, std::function<void(int)> action) {
   bar->minValue = 0;
   bar->maxValue = DesktopOptions::FULL_VOLUME;
   bar->keyStep = static_cast<float>(UIOptions::VOLUME_STEP) / DesktopOptions::FULL_VOLUME;
-  bar->onValueChanged.AddListener([action = std::move(action)](float v) { action(static_cast<int>(std::lround(v))); });
+  bar->onChange.AddListener([action = std::move(action)](float v) { action(static_cast<int>(std::lround(v))); });
 }
 
 void Click() { Require<SoundManager>().PlayClickSound(); }
@@ -152,7 +152,7 @@ void UIOptions::AfterUpdate() {
 
 void UIOptions::Refresh() {
   auto volume = [](Volume& v, int percent) {
-    if (v.bar) v.bar->SetValueWithoutNotify(static_cast<float>(percent));
+    if (v.bar) v.bar->SetValueQuietly(static_cast<float>(percent));
     SetText(v.percent, std::to_string(percent) + "%");
   };
   volume(music, options_->musicVolume);

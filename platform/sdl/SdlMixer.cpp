@@ -101,7 +101,7 @@ void SdlMixer::ApplyVolume(const Source& s) const {
     Mix_Volume(o.channel, static_cast<int>(std::lround(base * std::clamp(o.scale, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
-void SdlMixer::PlayOneShot(engine::AudioSourceId source, const engine::AudioClipPtr& clip, float volumeScale) {
+void SdlMixer::PlayOnce(engine::AudioSourceId source, const engine::AudioClipPtr& clip, float volumeScale) {
   Source& s = Get(source);
   Mix_Chunk* chunk = open_ ? ChunkFor(clip) : nullptr;
   if (!chunk) return;

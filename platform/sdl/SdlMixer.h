@@ -33,7 +33,7 @@ public:
   bool silent() const { return silent_; }  // no real device: the dummy driver plays
   const std::string& driver() const { return driver_; }
 
-  void PlayOneShot(engine::AudioSourceId source, const engine::AudioClipPtr& clip, float volumeScale) override;
+  void PlayOnce(engine::AudioSourceId source, const engine::AudioClipPtr& clip, float volumeScale) override;
   void Play(engine::AudioSourceId source, const engine::AudioClipPtr& clip) override;
   void Stop(engine::AudioSourceId source) override;
   void Pause(engine::AudioSourceId source) override;

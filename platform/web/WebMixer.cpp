@@ -30,7 +30,7 @@ double WebMixer::KeyOf(const engine::AudioClipPtr& clip) {
   return key;
 }
 
-void WebMixer::PlayOneShot(engine::AudioSourceId source, const engine::AudioClipPtr& clip, float volumeScale) {
+void WebMixer::PlayOnce(engine::AudioSourceId source, const engine::AudioClipPtr& clip, float volumeScale) {
   if (clip) bulwark_audio_one_shot(source, KeyOf(clip), volumeScale);
 }
 void WebMixer::Play(engine::AudioSourceId source, const engine::AudioClipPtr& clip) {

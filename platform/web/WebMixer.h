@@ -14,7 +14,7 @@ public:
   // False where the browser has no Web Audio.
   bool Open();
 
-  void PlayOneShot(engine::AudioSourceId source, const engine::AudioClipPtr& clip, float volumeScale) override;
+  void PlayOnce(engine::AudioSourceId source, const engine::AudioClipPtr& clip, float volumeScale) override;
   void Play(engine::AudioSourceId source, const engine::AudioClipPtr& clip) override;
   void Stop(engine::AudioSourceId source) override;
   void Pause(engine::AudioSourceId source) override;

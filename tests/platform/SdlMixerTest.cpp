@@ -54,7 +54,7 @@ protected:
 
 TEST_F(SdlMixerTest, OneShotsMixOnTheirOwnChannelsAndFreeThemWhenDone) {
   const AudioClipPtr shot = Tone("shot", 0.05f);
-  for (int i = 0; i < 3; ++i) mixer.PlayOneShot(1, shot, 1);
+  for (int i = 0; i < 3; ++i) mixer.PlayOnce(1, shot, 1);
   EXPECT_EQ(mixer.channelsInUse(), 3);
   EXPECT_FALSE(mixer.IsPlaying(1));   // one-shots are not the source's clip
   EXPECT_EQ(mixer.chunkCount(), 1u);  // one chunk for the three
@@ -107,7 +107,7 @@ TEST_F(SdlMixerTest, ChunksOutliveNothingTheyPointInto) {
   {
     AudioClipPtr clip = Tone("long", 2.0f);
     mixer.Play(5, clip);
-    mixer.PlayOneShot(5, clip, 1);
+    mixer.PlayOnce(5, clip, 1);
   }
   Wait(0.05);
   mixer.Release(5);

@@ -61,13 +61,13 @@ TEST_F(AudioSourceTest, OneShotIsRecordedWithItsVolumeAndMixesOverTheClip) {
   source->volume = 0.8f;
   source->clip = music;
   source->Play();
-  source->PlayOneShot(ping, 0.5f);
-  source->PlayOneShot(ping);     // full volume of the source
-  source->PlayOneShot(ping, 3);  // a scale above 1 cannot amplify
-  source->PlayOneShot(nullptr);  // an error line, nothing played
+  source->PlayOnce(ping, 0.5f);
+  source->PlayOnce(ping);     // full volume of the source
+  source->PlayOnce(ping, 3);  // a scale above 1 cannot amplify
+  source->PlayOnce(nullptr);  // an error line, nothing played
   EXPECT_THAT(Calls(), ElementsAre("SetVolume 0.80", "Play music 0.80", "OneShot ping 0.40", "OneShot ping 0.80",
                                    "OneShot ping 0.80"));
-  EXPECT_TRUE(scene.log.Contains("PlayOneShot on 'speaker' without a clip"));
+  EXPECT_TRUE(scene.log.Contains("PlayOnce on 'speaker' without a clip"));
   EXPECT_EQ(mixer->Count(Kind::OneShot, "ping"), 3u);
 
   EXPECT_TRUE(source->isPlaying()) << "one-shots do not replace the clip";
@@ -79,7 +79,7 @@ TEST_F(AudioSourceTest, OneShotIsRecordedWithItsVolumeAndMixesOverTheClip) {
 
 TEST_F(AudioSourceTest, LongRunsKeepTheLatestCalls) {
   mixer->historyLimit = 4;
-  for (int i = 1; i <= 10; ++i) source->PlayOneShot(ping, 0.1f * static_cast<float>(i));
+  for (int i = 1; i <= 10; ++i) source->PlayOnce(ping, 0.1f * static_cast<float>(i));
   ASSERT_LE(mixer->events().size(), 4u);
   EXPECT_EQ(Calls().back(), "OneShot ping 1.00");
 }
@@ -104,7 +104,7 @@ TEST_F(AudioSourceTest, PlayRestartsFromTheStartEvenWhenPaused) {
 TEST_F(AudioSourceTest, PauseHoldsThePositionAndUnPauseContinuesFromIt) {
   source->clip = music;
   source->Play();
-  source->PlayOneShot(ping);
+  source->PlayOnce(ping);
   Frames(3);
   source->Pause();
   EXPECT_FALSE(source->isPlaying());
@@ -124,14 +124,14 @@ TEST_F(AudioSourceTest, MuteSilencesWithoutStopping) {
   source->Play();
   Frames(3);
   source->mute = true;
-  source->PlayOneShot(ping);  // the same frame as the change: muted already
+  source->PlayOnce(ping);  // the same frame as the change: muted already
   Frames(3);
   EXPECT_TRUE(source->isPlaying());
   EXPECT_NEAR(source->time(), 0.2f, kTolerance) << "a muted clip keeps advancing";
   EXPECT_TRUE(mixer->state(source->id()).mute);
   source->mute = false;
   Frames(1);  // reaches the mixer at the next frame's start
-  source->PlayOneShot(ping);
+  source->PlayOnce(ping);
   EXPECT_THAT(Calls(), ElementsAre("Play music 1.00", "SetMute muted", "OneShot ping 1.00 muted", "SetMute",
                                    "OneShot ping 1.00"));
 }
@@ -162,7 +162,7 @@ TEST_F(AudioSourceTest, DeactivatingStopsAndActivatingDoesNotResume) {
   holder->SetParent(parent);
   source->clip = music;
   source->Play();
-  source->PlayOneShot(ping);
+  source->PlayOnce(ping);
   Frames(3);
   mixer->ClearEvents();
 
@@ -170,10 +170,10 @@ TEST_F(AudioSourceTest, DeactivatingStopsAndActivatingDoesNotResume) {
   EXPECT_FALSE(source->isPlaying());
   EXPECT_EQ(mixer->state(source->id()).oneShots, 0u);
   source->Play();  // refused on an inactive object
-  source->PlayOneShot(ping);
+  source->PlayOnce(ping);
   Frames(3);
   EXPECT_THAT(Calls(), ElementsAre("Stop"));
-  EXPECT_TRUE(scene.log.Contains("AudioSource.PlayOneShot refused: 'speaker' is inactive"));
+  EXPECT_TRUE(scene.log.Contains("AudioSource.PlayOnce refused: 'speaker' is inactive"));
 
   parent->SetSwitchedOn(true);
   Frames(3);

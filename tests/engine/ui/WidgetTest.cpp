@@ -29,7 +29,7 @@ protected:
     s->minValue = min;
     s->maxValue = max;
     s->fillImage = fill;
-    s->onValueChanged.AddListener([this](float v) { changes.push_back(v); });
+    s->onChange.AddListener([this](float v) { changes.push_back(v); });
     return s;
   }
   engine::Image* fill = nullptr;
@@ -66,7 +66,7 @@ TEST_F(Widgets, SliderNotifiesOnlyWhenTheShownValueChanges) {
   s->SetValue(5);  // still shows 1
   s->SetValue(std::numeric_limits<float>::quiet_NaN());
   s->SetValue(0.5f);
-  s->SetValueWithoutNotify(0.75f);
+  s->SetValueQuietly(0.75f);
   s->SetValue(0.75f);
   EXPECT_THAT(changes, ElementsAre(1.0f, 0.5f));
   EXPECT_FLOAT_EQ(s->value(), 0.75f) << "a NaN is ignored, the silent set is kept";
@@ -137,17 +137,17 @@ TEST_F(Widgets, ToggleRunsItsHandlerOnlyWhenTheValueChanges) {
   auto* t = o->Add<Toggle>();
   t->graphic = check;
   std::vector<bool> calls;
-  t->onValueChanged.AddListener([&](bool on) { calls.push_back(on); });
+  t->onChange.AddListener([&](bool on) { calls.push_back(on); });
 
   ASSERT_TRUE(t->isOn());
-  t->SetIsOn(true);  // already on
+  t->SetOn(true);  // already on
   EXPECT_TRUE(calls.empty());
-  t->SetIsOn(false);
-  t->SetIsOn(false);
+  t->SetOn(false);
+  t->SetOn(false);
   EXPECT_FALSE(check->enabled) << "the check mark hides while off";
-  t->SetIsOnWithoutNotify(true);
+  t->SetOnQuietly(true);
   EXPECT_TRUE(check->enabled);
-  t->SetIsOn(true);
+  t->SetOn(true);
   EXPECT_THAT(calls, ElementsAre(false));
 
   Tap({50, 50}, {50, 50});

@@ -381,8 +381,8 @@ TEST_F(KeysTest, OptionsAreAppliedAtOnceStoredAndBackAfterARelaunch) {
 // end, lies on its card.
 TEST_F(KeysTest, TheOptionsControlsStayOnTheCard) {
   UIOptions& screen = OpenOptions();
-  screen.music.bar->SetValueWithoutNotify(100);
-  screen.effects.bar->SetValueWithoutNotify(0);
+  screen.music.bar->SetValueQuietly(100);
+  screen.effects.bar->SetValueQuietly(0);
   game.Frame();
   const engine::SceneObject* card = ui().optionsScreen->FindChild("Dialog");
   ASSERT_NE(card, nullptr);
