@@ -72,6 +72,7 @@ public:
   GlRenderer* renderer() { return renderer_.get(); }
   SdlInput* input() { return input_.get(); }
   int64_t framesDrawn() const { return framesDrawn_; }  // frames drawn and shown; none while hidden
+  bool soundOpening() const { return sound_.valid(); }  // the device's opening has not ended yet
   // Milliseconds from `startedAt` to the end of the first frame's swap; 0 before it.
   double firstFrameMs() const { return firstFrameMs_; }
   // The machine as this backend sees it, one "what: value" a line (GL renderer, drivers).

@@ -574,6 +574,9 @@ TEST_F(GameScreens, AMinimisedWindowRestsAndTheCursorHidesInPlay) {
     const int64_t since = frame - stepFrame;
     switch (step) {
       case Boot:
+        // The sound device, opening on its own thread, announces itself with events that
+        // would wake a resting loop early.
+        if (runner_->soundOpening()) return true;
         handles_.consent->Confirm();
         EXPECT_TRUE(cursorShown()) << "in the menu";
         PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
