@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/sdl/GlTexture.h"
+
 namespace platform {
 
 size_t TextCache::Hash::operator()(const KeyView& k) const {
@@ -26,11 +28,7 @@ int TextCache::RoundedPixelSize(float pixelSize) {
 unsigned TextCache::NewTexture() {
   unsigned id = 0;
   glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  BindSmoothTexture(id);
   return id;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/sdl/GlTexture.h"
+
 extern "C" {  // web-library.js
 int bulwark_video_open(int id, const char* path, int muted, char** error);
 void bulwark_video_close(int id);
@@ -63,11 +65,7 @@ unsigned WebVideoBackend::Refresh() {
   if (!HasPicture()) return 0;
   if (!texture_) {
     glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    BindSmoothTexture(texture_);
   }
   return bulwark_video_upload(id_, texture_) ? texture_ : 0;
 }
